@@ -31,6 +31,21 @@ int main(int argc, char** argv) {
     cli.add_option("--dump-scene", o.dumpScene, "write the live object tree as JSON at exit");
     cli.add_option("--log-file", o.logFile, "also write the log to this file");
     cli.add_option("--start-scene", o.startScene, "scene to start with");
+    std::string window;
+    cli.add_option("--window", window, "window size in pixels, WxH (default 540x960)")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            char x = 0;
+            return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 &&
+                           h > 0 && w <= 16384 && h <= 16384
+                       ? std::string()
+                       : std::string("expected WxH, for example 540x960");
+        });
+    cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
+    cli.add_option("--screenshot", o.screenshot, "write frame --screenshot-frame as this PNG file");
+    cli.add_option("--screenshot-frame", o.screenshotFrame, "frame number of --screenshot (default 60)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--script", o.script, "run the input commands of this file");
     shell::AddOptions(cli, shellOptions);
     try {
         cli.parse(argc, argv);
@@ -42,6 +57,7 @@ int main(int argc, char** argv) {
         return platform::Application::kExitUsage;
     }
 
+    if (!window.empty()) std::sscanf(window.c_str(), "%d%*c%d", &o.windowWidth, &o.windowHeight);
     if (int code = shell::Prepare(o, shellOptions); code != 0) return code;
 
     std::unique_ptr<platform::AppBackend> backend;
