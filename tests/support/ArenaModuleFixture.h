@@ -12,16 +12,19 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "shell/KRMain.h"
-#include "support/TempFolder.h"
+#include "support/EngineFixture.h"
 
 class ArenaModuleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::Log::SetEchoInfo(false);
         std::string error;
-        ASSERT_TRUE(platform::PlayerPrefs::Open(dir / "settings.db", error)) << error;
+        ASSERT_TRUE(platform::PlayerPrefs::Open((dir.path() / "settings.db").string(), error))
+            << error;
         platform::Clock::SetFixed(platform::DateTime::FromParts(2026, 12, 22, 10, 0, 0));
         Boot();
     }
@@ -52,7 +55,7 @@ protected:
         Boot();
     }
 
-    testsupport::TempFolder dir;
+    testing_support::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
     Korvo::Rondafel::BallPlayerPrefsManage* prefs = nullptr;
     Korvo::Rondafel::BallData* data = nullptr;
