@@ -5,11 +5,36 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/GLDevice.h"
 
 namespace platform {
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver keeps a few bytes until exit and is unloaded when the window closes;
+// kept loaded, the leak checker can name it and its suppression applies.
+void PinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* n = info->dlpi_name;
+            for (const char* part : {"dri", "EGL", "GLX", "gallium", "glapi", "LLVM"})
+                if (n && std::strstr(n, part)) dlopen(n, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void PinGlDriver() {}
+#endif
+}  // namespace
 
 SdlWindow::~SdlWindow() {
     Close();
@@ -45,6 +70,7 @@ bool SdlWindow::Open(const Options& o, std::string& error) {
         return false;
     }
     context_ = ctx;
+    PinGlDriver();
     SDL_GL_MakeCurrent(w, ctx);
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     if (!GLDevice::Init(error)) {

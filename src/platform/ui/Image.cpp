@@ -138,7 +138,7 @@ void Image::Deserialize(const Fields& f) {
         AssetGroup& g = f.group() ? *f.group() : Resources::Group();
         sprite_ = g.Load<Sprite>(path);
     }
-    f.Get("type", type);
+    f.Get("imageType", type);  // "type" names the component itself
     f.Get("fillMethod", fillMethod);
     float fa = fillAmount_;
     if (f.Get("fillAmount", fa)) set_fillAmount(fa);
