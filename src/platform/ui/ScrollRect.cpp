@@ -84,7 +84,8 @@ void ScrollRect::set_normalizedPosition(Vec2 n) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     const RectTransform* v = view();
     if (!content || !v) return;
-    UILayout::ScreenPointToLocalPointInRectangle(*v, e.position, dragStartPointer_);
+    // From where the finger touched down, so the content stays under it.
+    UILayout::ScreenPointToLocalPointInRectangle(*v, e.pressPosition, dragStartPointer_);
     dragStartContent_ = content->anchoredPosition();
     lastPosition_ = dragStartContent_;
     velocity_ = {};
