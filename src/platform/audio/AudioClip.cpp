@@ -82,29 +82,32 @@ std::unique_ptr<AudioClip> AudioClip::Create(const std::string& name, const std:
                                              int channels, int frequency) {
     channels = std::max(1, channels);
     uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<uint8_t> b(44 + dataSize);
-    auto put32 = [&](size_t at, uint32_t v) {
+    std::vector<uint8_t> b;
+    b.reserve(44 + dataSize);
+    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto put32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i)
-            b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
-    auto put16 = [&](size_t at, uint16_t v) {
-        b[at] = static_cast<uint8_t>(v);
-        b[at + 1] = static_cast<uint8_t>(v >> 8);
+    auto put16 = [&](uint16_t v) {
+        b.push_back(static_cast<uint8_t>(v));
+        b.push_back(static_cast<uint8_t>(v >> 8));
     };
-    std::memcpy(&b[0], "RIFF", 4);
-    put32(4, 36 + dataSize);
-    std::memcpy(&b[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, static_cast<uint16_t>(channels));
-    put32(24, static_cast<uint32_t>(frequency));
-    put32(28, static_cast<uint32_t>(frequency * channels * 2));
-    put16(32, static_cast<uint16_t>(channels * 2));
-    put16(34, 16);
-    std::memcpy(&b[36], "data", 4);
-    put32(40, dataSize);
-    for (size_t i = 0; i < samples.size(); ++i)
-        put16(44 + i * 2, static_cast<uint16_t>(samples[i]));
+    tag("RIFF");
+    put32(36 + dataSize);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);  // PCM
+    put16(static_cast<uint16_t>(channels));
+    put32(static_cast<uint32_t>(frequency));
+    put32(static_cast<uint32_t>(frequency * channels * 2));
+    put16(static_cast<uint16_t>(channels * 2));
+    put16(16);
+    tag("data");
+    put32(dataSize);
+    for (int16_t v : samples)
+        put16(static_cast<uint16_t>(v));
     std::string error;
     auto clip = FromBytes(std::move(b), error);
     if (clip) clip->set_name(name);

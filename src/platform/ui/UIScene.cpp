@@ -34,11 +34,22 @@ struct WalkState {
 };
 
 void Walk(GameObject* g, const UIRect& frame, WalkState st, std::vector<UIElement>& out) {
-    // A canvas group, mask and nested canvas change what applies from here down.
+    // One pass over the components: canvas groups, masks and a nested canvas change what
+    // applies from here down; graphics are drawn here.
+    bool masks = false, hideOwn = false;
+    size_t first = out.size();
     for (auto& c : g->components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
         Component* p = c.get();
-        if (auto* group = dynamic_cast<CanvasGroup*>(p)) {
+        if (auto* graphic = dynamic_cast<Graphic*>(p)) {
+            UIElement& e = out.emplace_back();
+            e.graphic = graphic;
+            e.frame = frame;
+            e.color = Multiply(graphic->color(), graphic->tint());
+            e.clip = st.clip;
+            e.clipRect = st.clipRect;
+            e.canvas = st.root;
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(p)) {
             if (group->ignoreParentGroups) {
                 st.alpha = group->alpha();
                 st.blocks = group->blocksRaycasts;
@@ -46,28 +57,20 @@ void Walk(GameObject* g, const UIRect& frame, WalkState st, std::vector<UIElemen
                 st.alpha *= group->alpha();
                 st.blocks = st.blocks && group->blocksRaycasts;
             }
-        } else if (auto* canvas = dynamic_cast<Canvas*>(p); canvas && canvas != st.root && canvas->overrideSorting) {
-            st.order = canvas->sortingOrder;
+        } else if (auto* canvas = dynamic_cast<Canvas*>(p)) {
+            if (canvas != st.root && canvas->overrideSorting) st.order = canvas->sortingOrder;
+        } else if (dynamic_cast<RectMask2D*>(p)) {
+            masks = true;
+        } else if (auto* mask = dynamic_cast<Mask*>(p)) {
+            masks = true;
+            hideOwn = !mask->showMaskGraphic;  // its graphic clips without being drawn
         }
     }
-    bool masks = g->GetComponent<RectMask2D>() || g->GetComponent<Mask>();
-    Mask* mask = g->GetComponent<Mask>();
-    for (auto& c : g->components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (!graphic || graphic->IsDestroyed() || !graphic->enabled()) continue;
-        if (mask && mask->enabled() && !mask->showMaskGraphic) continue;
-        UIElement e;
-        e.graphic = graphic;
-        e.frame = frame;
-        Color col = Multiply(graphic->color(), graphic->tint());
-        col.a *= st.alpha;
-        e.color = col;
-        e.sortingOrder = st.order;
-        e.blocksRaycasts = st.blocks;
-        e.clip = st.clip;
-        e.clipRect = st.clipRect;
-        e.canvas = st.root;
-        out.push_back(e);
+    if (hideOwn) out.resize(first);
+    for (size_t i = first; i < out.size(); ++i) {
+        out[i].color.a *= st.alpha;
+        out[i].sortingOrder = st.order;
+        out[i].blocksRaycasts = st.blocks;
     }
     if (masks) {
         Vec3 a = frame.world.MultiplyPoint3x4({frame.rect.x, frame.rect.y, 0});
@@ -105,8 +108,8 @@ void UIScene::Collect(std::vector<UIElement>& out) {
         st.root = c;
         Walk(c->gameObject(), frame, st, out);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const UIElement& a, const UIElement& b) { return a.sortingOrder < b.sortingOrder; });
+    auto byOrder = [](const UIElement& a, const UIElement& b) { return a.sortingOrder < b.sortingOrder; };
+    if (!std::is_sorted(out.begin(), out.end(), byOrder)) std::stable_sort(out.begin(), out.end(), byOrder);
 }
 
 std::vector<RaycastResult> UIScene::RaycastAll(Vec2 screen) {
