@@ -37,14 +37,15 @@ int main(int argc, char** argv) {
         ->check([](const std::string& v) {
             int w = 0, h = 0;
             char x = 0;
-            return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 &&
-                           h > 0 && w <= 16384 && h <= 16384
+            return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') &&
+                           w > 0 && h > 0 && w <= 16384 && h <= 16384
                        ? std::string()
                        : std::string("expected WxH, for example 540x960");
         });
     cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
     cli.add_option("--screenshot", o.screenshot, "write frame --screenshot-frame as this PNG file");
-    cli.add_option("--screenshot-frame", o.screenshotFrame, "frame number of --screenshot (default 60)")
+    cli.add_option("--screenshot-frame", o.screenshotFrame,
+                   "frame number of --screenshot (default 60)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--script", o.script, "run the input commands of this file");
     shell::AddOptions(cli, shellOptions);

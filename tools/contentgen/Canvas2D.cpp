@@ -40,8 +40,8 @@ void Canvas2D::Fill(const Shape& shape, const Paint& paint, int x0, int y0, int 
 
 void Canvas2D::Ellipse(float cx, float cy, float rx, float ry, const Paint& paint) {
     Fill([=](float x, float y) { return EllipseCoverage(x, y, cx, cy, rx, ry); }, paint,
-         static_cast<int>(cx - rx - 2), static_cast<int>(cy - ry - 2), static_cast<int>(cx + rx + 2),
-         static_cast<int>(cy + ry + 2));
+         static_cast<int>(cx - rx - 2), static_cast<int>(cy - ry - 2),
+         static_cast<int>(cx + rx + 2), static_cast<int>(cy + ry + 2));
 }
 
 void Canvas2D::Ball(float cx, float cy, float r, Color base) {
@@ -57,8 +57,8 @@ void Canvas2D::Ball(float cx, float cy, float r, Color base) {
     });
 }
 
-void Canvas2D::Text(const std::string& text, float cx, float cy, float size, Color color, Color outline,
-                    float outlineWidth) {
+void Canvas2D::Text(const std::string& text, float cx, float cy, float size, Color color,
+                    Color outline, float outlineWidth) {
     platform::Font* font = platform::Font::Default();
     if (!font) return;
     auto layout = font->Layout(text, size, 1, {cx - 2000, cy - size, 4000, 2 * size},
@@ -76,13 +76,16 @@ void Canvas2D::Text(const std::string& text, float cx, float cy, float size, Col
         for (auto& q : layout.quads) {
             float grow = pass == 0 ? outlineWidth : 0;
             const platform::Rect& p = q.position;
-            for (int y = static_cast<int>(p.y - grow - 1); y <= static_cast<int>(p.yMax() + grow + 1); ++y)
-                for (int x = static_cast<int>(p.x - grow - 1); x <= static_cast<int>(p.xMax() + grow + 1); ++x) {
+            for (int y = static_cast<int>(p.y - grow - 1);
+                 y <= static_cast<int>(p.yMax() + grow + 1); ++y)
+                for (int x = static_cast<int>(p.x - grow - 1);
+                     x <= static_cast<int>(p.xMax() + grow + 1); ++x) {
                     float px = x + 0.5f, py = y + 0.5f, k = 0;
                     if (pass == 0) {
                         for (int a = 0; a < 12; ++a) {
                             float ang = a * 3.14159265f / 6;
-                            k = std::max(k, coverage(q, px + std::cos(ang) * grow, py + std::sin(ang) * grow));
+                            k = std::max(k, coverage(q, px + std::cos(ang) * grow,
+                                                     py + std::sin(ang) * grow));
                         }
                     } else {
                         k = coverage(q, px, py);

@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
-        std::fprintf(stderr, "rondafel-contentgen: cannot create %s: %s\n", file.parent_path().c_str(),
-                     ec.message().c_str());
+        std::fprintf(stderr, "rondafel-contentgen: cannot create %s: %s\n",
+                     file.parent_path().c_str(), ec.message().c_str());
         return 1;
     }
     if (!contentgen::DrawLoadingPicture()->WritePNG(file.string())) return 1;

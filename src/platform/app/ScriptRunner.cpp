@@ -34,7 +34,8 @@ std::unique_ptr<Loaded>& LoadedScript() {
     if (!loaded) return;
     auto runner = std::make_shared<ScriptRunner>(loaded->file, loaded->commands);
     // Before the UI handles the frame's input, so a click lands in the same frame.
-    e.AddHook(FramePhase::Input, [runner] { runner->Step(); }, -100);
+    e.AddHook(
+        FramePhase::Input, [runner] { runner->Step(); }, -100);
 });
 
 // The script is read before the first scene; a broken one ends the run at once.
@@ -54,8 +55,9 @@ std::unique_ptr<Loaded>& LoadedScript() {
 }();
 
 const std::map<std::string, size_t>& Arity() {
-    static const std::map<std::string, size_t> a = {{"wait", 1},  {"click", 1}, {"drag", 4},  {"key", 2},
-                                                    {"text", 0},  {"screenshot", 1}, {"expect", 1}, {"quit", 0}};
+    static const std::map<std::string, size_t> a = {{"wait", 1},   {"click", 1}, {"drag", 4},
+                                                    {"key", 2},    {"text", 0},  {"screenshot", 1},
+                                                    {"expect", 1}, {"quit", 0}};
     return a;
 }
 
@@ -113,13 +115,16 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<Command>& out, std
         while (ls >> a)
             c.args.push_back(a);
         if (c.verb != "text" && c.args.size() != arity->second) {
-            error = std::to_string(n) + ": " + c.verb + " takes " + std::to_string(arity->second) + " argument(s)";
+            error = std::to_string(n) + ": " + c.verb + " takes " + std::to_string(arity->second) +
+                    " argument(s)";
             return false;
         }
         double number = 0;
         for (size_t i = 0; i < c.args.size(); ++i) {
-            bool numeric = (c.verb == "wait") || (c.verb == "drag" && i >= 1) || (c.verb == "key" && i == 1);
-            if (numeric && (!ParseNumber(c.args[i], number) || ((c.verb == "wait" || i == c.args.size() - 1) && number < 0))) {
+            bool numeric =
+                (c.verb == "wait") || (c.verb == "drag" && i >= 1) || (c.verb == "key" && i == 1);
+            if (numeric && (!ParseNumber(c.args[i], number) ||
+                            ((c.verb == "wait" || i == c.args.size() - 1) && number < 0))) {
                 error = std::to_string(n) + ": \"" + c.args[i] + "\" is not a valid number";
                 return false;
             }
@@ -219,7 +224,8 @@ void ScriptRunner::Step() {
         }
         if (hold_) {
             float k = hold_->end > hold_->start
-                          ? static_cast<float>(std::min(1.0, (now - hold_->start) / (hold_->end - hold_->start)))
+                          ? static_cast<float>(
+                                std::min(1.0, (now - hold_->start) / (hold_->end - hold_->start)))
                           : 1.0f;
             if (hold_->drag) {
                 Vec2 p = hold_->from + hold_->delta * k;
@@ -260,7 +266,8 @@ bool ScriptRunner::Execute(const Command& c) {
             return false;  // what the click opens appears before the next command
         }
         double seconds = std::stod(c.args[3]);
-        hold_ = Hold{true, now, now + seconds, *p, {std::stof(c.args[1]), std::stof(c.args[2])}, {}};
+        hold_ =
+            Hold{true, now, now + seconds, *p, {std::stof(c.args[1]), std::stof(c.args[2])}, {}};
         return false;
     }
     if (v == "key") {

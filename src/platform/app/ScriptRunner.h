@@ -4,7 +4,9 @@
 //   wait SECONDS            click PATH             drag PATH DX DY SECONDS
 //   key NAME SECONDS        text STRING            screenshot FILE
 //   expect PATH             quit
-// PATH goes from a scene root by object names; a "**" segment matches any depth.
+// PATH goes from a scene root by object names; a "**" segment matches any depth. A
+// drag moves DX, DY screen pixels (y up) over SECONDS; wait and hold times are real
+// seconds (virtual ones headless), so a paused game does not stall the script.
 // Blank lines and lines starting with '#' are skipped. An unknown command, a missing
 // object or a failed expect ends the run with Application::kExitScript and a message
 // naming the line.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/app/Application.h"
@@ -22,13 +23,20 @@ constexpr int kDefaultFrameRate = 60;
 
 const char* AxisName(int axis) {
     switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: return "LeftX";
-        case SDL_CONTROLLER_AXIS_LEFTY: return "LeftY";
-        case SDL_CONTROLLER_AXIS_RIGHTX: return "RightX";
-        case SDL_CONTROLLER_AXIS_RIGHTY: return "RightY";
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return "TriggerLeft";
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return "TriggerRight";
-        default: return nullptr;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return "LeftX";
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return "LeftY";
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return "RightX";
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return "RightY";
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return "TriggerLeft";
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return "TriggerRight";
+        default:
+            return nullptr;
     }
 }
 }  // namespace
@@ -43,8 +51,18 @@ bool SdlBackend::Init(const AppOptions& o, std::string& error) {
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen;
     if (!window_.Open(wo, error)) {
-        SDL_Quit();
-        return false;
+        // No display and no driver asked for: draw off screen rather than not at all.
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if (driver && *driver) {
+            SDL_Quit();
+            return false;
+        }
+        Log::Warning(error + ": no display, rendering off screen");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!window_.Open(wo, error)) {
+            SDL_Quit();
+            return false;
+        }
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warning(std::string("no gamepad support: ") + SDL_GetError());
@@ -63,7 +81,8 @@ double SdlBackend::Realtime() const {
 }
 
 float SdlBackend::NextDelta() {
-    int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
+    int fps =
+        Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
     double frame = 1.0 / fps;
     double lastT = static_cast<double>(last_ - start_) / frequency_;
     double wait = lastT + frame - Now();
@@ -86,7 +105,9 @@ void SdlBackend::HandleEvent(const void* ev) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
     float ppp = window_.pixelsPerPoint();
     auto mouse = [&](int x, int y) { return Vec2{x * ppp, Screen::height() - y * ppp}; };
-    auto touch = [&](float x, float y) { return Vec2{x * Screen::width(), Screen::height() * (1 - y)}; };
+    auto touch = [&](float x, float y) {
+        return Vec2{x * Screen::width(), Screen::height() * (1 - y)};
+    };
     switch (e.type) {
         case SDL_QUIT:
             Application::Quit(Application::kExitOk);
@@ -124,17 +145,22 @@ void SdlBackend::HandleEvent(const void* ev) {
             InputRouter::PointerMove(InputRouter::kMouse, mouse(e.motion.x, e.motion.y));
             break;
         case SDL_FINGERDOWN:
-            InputRouter::PointerDown(static_cast<int>(e.tfinger.fingerId & 0xFFFF), touch(e.tfinger.x, e.tfinger.y));
+            InputRouter::PointerDown(static_cast<int>(e.tfinger.fingerId & 0xFFFF),
+                                     touch(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION:
-            InputRouter::PointerMove(static_cast<int>(e.tfinger.fingerId & 0xFFFF), touch(e.tfinger.x, e.tfinger.y));
+            InputRouter::PointerMove(static_cast<int>(e.tfinger.fingerId & 0xFFFF),
+                                     touch(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
-            InputRouter::PointerUp(static_cast<int>(e.tfinger.fingerId & 0xFFFF), touch(e.tfinger.x, e.tfinger.y));
+            InputRouter::PointerUp(static_cast<int>(e.tfinger.fingerId & 0xFFFF),
+                                   touch(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat) InputRouter::KeyDown(SDL_GetKeyName(e.key.keysym.sym));
-            else if (e.key.keysym.sym == SDLK_BACKSPACE) InputRouter::KeyDown("Backspace");
+            if (!e.key.repeat)
+                InputRouter::KeyDown(SDL_GetKeyName(e.key.keysym.sym));
+            else if (e.key.keysym.sym == SDLK_BACKSPACE)
+                InputRouter::KeyDown("Backspace");
             break;
         case SDL_KEYUP:
             InputRouter::KeyUp(SDL_GetKeyName(e.key.keysym.sym));
@@ -146,8 +172,8 @@ void SdlBackend::HandleEvent(const void* ev) {
             if (!gamepad_) gamepad_ = SDL_GameControllerOpen(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (gamepad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(gamepad_))) ==
-                                e.cdevice.which) {
+            if (gamepad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                                static_cast<SDL_GameController*>(gamepad_))) == e.cdevice.which) {
                 SDL_GameControllerClose(static_cast<SDL_GameController*>(gamepad_));
                 gamepad_ = nullptr;
             }
@@ -156,13 +182,16 @@ void SdlBackend::HandleEvent(const void* ev) {
             if (const char* name = AxisName(e.caxis.axis)) {
                 float v = e.caxis.value / 32767.0f;
                 // Stick y is down-positive in SDL; ours is up.
-                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ||
+                    e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY)
+                    v = -v;
                 InputRouter::GamepadAxis(name, std::clamp(v, -1.0f, 1.0f));
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+            if (const char* name = SDL_GameControllerGetStringForButton(
+                    static_cast<SDL_GameControllerButton>(e.cbutton.button)))
                 InputRouter::GamepadButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
     }

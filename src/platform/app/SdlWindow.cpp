@@ -55,8 +55,8 @@ bool SdlWindow::Open(const Options& o, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                     o.height, flags);
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         Close();
@@ -77,8 +77,8 @@ bool SdlWindow::Open(const Options& o, std::string& error) {
         Close();
         return false;
     }
-    Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+              ", GL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     Screen::SetFullScreen(o.fullscreen);
     UpdateScreenSize();
     return true;

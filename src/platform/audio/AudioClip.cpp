@@ -27,8 +27,10 @@ uint16_t U16(const uint8_t* p) {
 }
 
 // RIFF/WAVE: the "fmt " chunk gives the rate and layout, the "data" chunk the samples.
-bool ParseWav(const std::vector<uint8_t>& b, float& length, int& freq, int& channels, std::string& error) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+bool ParseWav(const std::vector<uint8_t>& b, float& length, int& freq, int& channels,
+              std::string& error) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
         error = "not a WAV file";
         return false;
     }
@@ -61,7 +63,8 @@ std::unique_ptr<AudioClip> AudioClip::FromBytes(std::vector<uint8_t> bytes, std:
     auto clip = std::make_unique<AudioClip>();
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
         int err = 0;
-        stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &err, nullptr);
+        stb_vorbis* v =
+            stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &err, nullptr);
         if (!v) {
             error = "broken OGG Vorbis data";
             return nullptr;
@@ -78,8 +81,9 @@ std::unique_ptr<AudioClip> AudioClip::FromBytes(std::vector<uint8_t> bytes, std:
     return clip;
 }
 
-std::unique_ptr<AudioClip> AudioClip::Create(const std::string& name, const std::vector<int16_t>& samples,
-                                             int channels, int frequency) {
+std::unique_ptr<AudioClip> AudioClip::Create(const std::string& name,
+                                             const std::vector<int16_t>& samples, int channels,
+                                             int frequency) {
     channels = std::max(1, channels);
     uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
     std::vector<uint8_t> b;

@@ -20,8 +20,9 @@ public:
     // Reads WAV or OGG bytes; nullptr with `error` set when they are neither.
     static std::unique_ptr<AudioClip> FromBytes(std::vector<uint8_t> bytes, std::string& error);
     // A clip from 16-bit PCM samples (interleaved when stereo).
-    static std::unique_ptr<AudioClip> Create(const std::string& name, const std::vector<int16_t>& samples,
-                                             int channels, int frequency);
+    static std::unique_ptr<AudioClip> Create(const std::string& name,
+                                             const std::vector<int16_t>& samples, int channels,
+                                             int frequency);
     static std::unique_ptr<Asset> Load(const std::string& path, class AssetGroup& group);
 
     // The device's decoded copy (Mix_Chunk), made on first use; nullptr without a device.

@@ -28,7 +28,8 @@ bool AudioDevice::Open() {
     g_open = TryOpen();
     if (!g_open) {
         // ALSA starts and then finds no device on a machine without a sound card.
-        Log::Warning(std::string("audio device failed (") + Mix_GetError() + "): using the dummy driver");
+        Log::Warning(std::string("audio device failed (") + Mix_GetError() +
+                     "): using the dummy driver");
         SDL_AudioQuit();
         if (SDL_AudioInit("dummy") == 0) g_open = TryOpen();
     }

@@ -121,7 +121,8 @@ bool AudioSource::isPlaying() const {
     if (paused_) return false;
     double now = Now();
     if (mainActive_ && main_.Sounding(now)) return true;
-    return std::any_of(shots_.begin(), shots_.end(), [now](const Voice& v) { return v.Sounding(now); });
+    return std::any_of(shots_.begin(), shots_.end(),
+                       [now](const Voice& v) { return v.Sounding(now); });
 }
 
 float AudioSource::time() const {

@@ -23,7 +23,8 @@ namespace {
 
 void AnimationCurve::Evaluate(float t, float out[4]) const {
     if (keys.empty()) return;
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    auto it = std::upper_bound(keys.begin(), keys.end(), t,
+                               [](float v, const Keyframe& k) { return v < k.time; });
     const Keyframe& b = it == keys.end() ? keys.back() : *it;
     const Keyframe& a = it == keys.begin() ? keys.front() : *(it - 1);
     float span = b.time - a.time;
@@ -102,7 +103,8 @@ std::unique_ptr<Asset> AnimationClip::Load(const std::string& path, AssetGroup&)
     return clip;
 }
 
-void Animator::AddState(const std::string& name, AnimationClip* clip, float stateSpeed, const std::string& next) {
+void Animator::AddState(const std::string& name, AnimationClip* clip, float stateSpeed,
+                        const std::string& next) {
     states_[name] = {name, clip, stateSpeed, next};
 }
 
@@ -166,7 +168,8 @@ void Animator::Apply() {
                 break;
             case AnimProperty::Color:
                 for (auto& c : target->gameObject()->components())
-                    if (auto* ct = dynamic_cast<ColorTarget*>(c.get())) ct->set_animatedColor({v[0], v[1], v[2], v[3]});
+                    if (auto* ct = dynamic_cast<ColorTarget*>(c.get()))
+                        ct->set_animatedColor({v[0], v[1], v[2], v[3]});
                 break;
         }
     }

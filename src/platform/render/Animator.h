@@ -51,7 +51,8 @@ public:
     float speed = 1;
     std::string defaultState;
 
-    void AddState(const std::string& name, AnimationClip* clip, float speed = 1, const std::string& next = "");
+    void AddState(const std::string& name, AnimationClip* clip, float speed = 1,
+                  const std::string& next = "");
     // Starts `state` from the normalised time given (0 = its start). Unknown names are
     // logged and change nothing.
     void Play(const std::string& state, int layer = -1, float normalizedTime = 0);

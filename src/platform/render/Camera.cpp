@@ -32,8 +32,10 @@ Camera* Camera::main() {
 }
 
 Rect Camera::pixelRect() const {
-    float w = targetTexture ? static_cast<float>(targetTexture->width()) : static_cast<float>(Screen::width());
-    float h = targetTexture ? static_cast<float>(targetTexture->height()) : static_cast<float>(Screen::height());
+    float w = targetTexture ? static_cast<float>(targetTexture->width())
+                            : static_cast<float>(Screen::width());
+    float h = targetTexture ? static_cast<float>(targetTexture->height())
+                            : static_cast<float>(Screen::height());
     return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 int Camera::pixelWidth() const {
@@ -49,7 +51,8 @@ float Camera::aspect() const {
 
 Mat4 Camera::worldToCameraMatrix() const {
     // Our world is left-handed; GL's eye space looks down -z.
-    return FlipZ() * Mat4::TRS(transform()->position(), transform()->rotation(), Vec3::one()).inverse();
+    return FlipZ() *
+           Mat4::TRS(transform()->position(), transform()->rotation(), Vec3::one()).inverse();
 }
 
 Mat4 Camera::projectionMatrix() const {
@@ -87,7 +90,8 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 vp) const {
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
     Rect r = pixelRect();
-    return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0, s.z};
+    return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0,
+            s.z};
 }
 Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
     Rect r = pixelRect();

@@ -46,10 +46,11 @@ std::unique_ptr<Font> Font::FromFile(const std::string& file) {
     std::unique_ptr<Font> f(new Font());
     f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     f->info_ = std::make_unique<Info>();
-    if (f->data_.empty() ||
-        !stbtt_InitFont(&f->info_->font, f->data_.data(), stbtt_GetFontOffsetForIndex(f->data_.data(), 0)))
+    if (f->data_.empty() || !stbtt_InitFont(&f->info_->font, f->data_.data(),
+                                            stbtt_GetFontOffsetForIndex(f->data_.data(), 0)))
         return nullptr;
-    stbtt_GetFontVMetrics(&f->info_->font, &f->info_->ascent, &f->info_->descent, &f->info_->lineGap);
+    stbtt_GetFontVMetrics(&f->info_->font, &f->info_->ascent, &f->info_->descent,
+                          &f->info_->lineGap);
     f->atlas_ = std::make_unique<Texture2D>(kAtlasSize, kAtlasSize);
     f->atlas_->set_name("font atlas");
     return f;
@@ -101,10 +102,11 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, int px) {
         // The bitmap's first row is its top; the atlas keeps the bottom row first.
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                atlas_->SetPixel32(ax + 1 + x, ay + 1 + (h - 1 - y), {255, 255, 255, bmp[static_cast<size_t>(y) * w + x]});
+                atlas_->SetPixel32(ax + 1 + x, ay + 1 + (h - 1 - y),
+                                   {255, 255, 255, bmp[static_cast<size_t>(y) * w + x]});
         atlas_->Apply();
-        g.uv = {(ax + 1.0f) / kAtlasSize, (ay + 1.0f) / kAtlasSize, static_cast<float>(w) / kAtlasSize,
-                static_cast<float>(h) / kAtlasSize};
+        g.uv = {(ax + 1.0f) / kAtlasSize, (ay + 1.0f) / kAtlasSize,
+                static_cast<float>(w) / kAtlasSize, static_cast<float>(h) / kAtlasSize};
         g.x0 = static_cast<float>(ix0);
         g.x1 = static_cast<float>(ix1);
         g.y0 = static_cast<float>(-iy1);
@@ -139,15 +141,16 @@ Vec2 Font::Measure(const std::string& utf8, float size) {
     return {r.width, r.height};
 }
 
-TextLayoutResult Font::Layout(const std::string& utf8, float size, float ppu, const Rect& box, TextAnchor anchor,
-                              bool wrap, float lineSpacing) {
+TextLayoutResult Font::Layout(const std::string& utf8, float size, float ppu, const Rect& box,
+                              TextAnchor anchor, bool wrap, float lineSpacing) {
     TextLayoutResult out;
     if (utf8.empty() || size <= 0 || ppu <= 0) return out;
     int px = PixelSize(size, ppu);
     float scale = stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(px));
     float unit = size / px;  // layout units per rasterised pixel
     float ascent = info_->ascent * scale * unit;
-    float lineHeight = (info_->ascent - info_->descent + info_->lineGap) * scale * unit * lineSpacing;
+    float lineHeight =
+        (info_->ascent - info_->descent + info_->lineGap) * scale * unit * lineSpacing;
 
     // Break into lines: at '\n', and when wrapping at the last space that still fits.
     std::vector<uint32_t> cps = DecodeUtf8(utf8);
@@ -190,20 +193,26 @@ TextLayoutResult Font::Layout(const std::string& utf8, float size, float ppu, co
     out.lines = static_cast<int>(lines.size());
     out.height = lineHeight * lines.size();
     int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
-    float top = row == 0 ? box.yMax() : row == 1 ? box.center().y + out.height / 2 : box.y + out.height;
+    float top = row == 0   ? box.yMax()
+                : row == 1 ? box.center().y + out.height / 2
+                           : box.y + out.height;
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& ln = lines[l];
         out.width = std::max(out.width, ln.width);
-        float x = col == 0 ? box.x : col == 1 ? box.center().x - ln.width / 2 : box.xMax() - ln.width;
+        float x = col == 0   ? box.x
+                  : col == 1 ? box.center().x - ln.width / 2
+                             : box.xMax() - ln.width;
         float baseline = top - ascent - lineHeight * l;
         for (size_t i = ln.begin; i < ln.end; ++i) {
             const Glyph& g = GetGlyph(cps[i], px);
             if (g.valid)
-                out.quads.push_back({{x + g.x0 * unit, baseline + g.y0 * unit, (g.x1 - g.x0) * unit, (g.y1 - g.y0) * unit},
+                out.quads.push_back({{x + g.x0 * unit, baseline + g.y0 * unit, (g.x1 - g.x0) * unit,
+                                      (g.y1 - g.y0) * unit},
                                      g.uv});
             x += g.advance * unit;
             if (i + 1 < ln.end)
-                x += stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(cps[i]), static_cast<int>(cps[i + 1])) *
+                x += stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(cps[i]),
+                                                   static_cast<int>(cps[i + 1])) *
                      scale * unit;
         }
     }

@@ -14,9 +14,15 @@ namespace platform {
 
 // Where text sits in its box: rows upper/middle/lower, columns left/center/right.
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 struct GlyphQuad {
@@ -43,8 +49,8 @@ public:
 
     // Lays `utf8` out in `box` (layout units, y up): `size` is the font size in units and
     // `pixelsPerUnit` the screen pixels one unit covers (glyphs are rasterised at that size).
-    TextLayoutResult Layout(const std::string& utf8, float size, float pixelsPerUnit, const Rect& box,
-                            TextAnchor anchor, bool wrap, float lineSpacing = 1);
+    TextLayoutResult Layout(const std::string& utf8, float size, float pixelsPerUnit,
+                            const Rect& box, TextAnchor anchor, bool wrap, float lineSpacing = 1);
     // Width and height the text needs without wrapping.
     Vec2 Measure(const std::string& utf8, float size);
 

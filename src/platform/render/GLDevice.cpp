@@ -180,10 +180,11 @@ void BindTexture(Texture2D* t) {
         glBindTexture(GL_TEXTURE_2D, t->glId);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (t->glWidth == t->width() && t->glHeight == t->height()) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA, GL_UNSIGNED_BYTE, t->data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA,
+                            GL_UNSIGNED_BYTE, t->data());
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         t->data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, t->data());
         }
         SetFilter(*t);
         t->glWidth = t->width();
@@ -201,13 +202,15 @@ void EnsureTarget(RenderTexture& t) {
     if (!t.glDepth) glGenRenderbuffers(1, &t.glDepth);
     S().textures.insert(&t);
     glBindTexture(GL_TEXTURE_2D, t.glId);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     SetFilter(t);
     glBindRenderbuffer(GL_RENDERBUFFER, t.glDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width(), t.height());
     glBindFramebuffer(GL_FRAMEBUFFER, t.glFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.glId, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.glDepth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              t.glDepth);
     t.glFbWidth = t.width();
     t.glFbHeight = t.height();
 }
@@ -232,16 +235,19 @@ void UploadMesh(Mesh& m) {
     }
     glBindVertexArray(m.glVao);
     glBindBuffer(GL_ARRAY_BUFFER, m.glVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.glIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.triangles.size() * sizeof(uint32_t)),
-                 m.triangles.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.triangles.size() * sizeof(uint32_t)), m.triangles.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = 12 * sizeof(float);
     const int sizes[4] = {3, 3, 2, 4};
     size_t offset = 0;
     for (int a = 0; a < 4; ++a) {
         glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset));
         offset += sizes[a] * sizeof(float);
     }
     glBindVertexArray(0);
@@ -275,7 +281,8 @@ void DrawMesh(const MeshDraw& d, const Mat4& viewProj, const FrameData& frame) {
     SetBlend(mat.blend);
     BindTexture(mat.mainTexture.get());
     glBindVertexArray(d.mesh->glVao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->triangles.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->triangles.size()), GL_UNSIGNED_INT,
+                   nullptr);
     (void)frame;
 }
 
@@ -292,7 +299,8 @@ void UseMeshProgram(const FrameData& frame) {
     glUniform1i(p.tex, 0);
 }
 
-void DrawBatches(const std::vector<const ImmediateBatch*>& batches, const Mat4& mvp, int fbHeight, bool screen) {
+void DrawBatches(const std::vector<const ImmediateBatch*>& batches, const Mat4& mvp, int fbHeight,
+                 bool screen) {
     if (batches.empty()) return;
     const FlatProgram& p = S().flat;
     glUseProgram(p.id);
@@ -326,7 +334,8 @@ void DrawUI(const std::vector<ImmediateBatch>& ui, int w, int h) {
     list.reserve(ui.size());
     for (auto& b : ui)
         list.push_back(&b);
-    DrawBatches(list, Mat4::Ortho(0, static_cast<float>(w), 0, static_cast<float>(h), -1000, 1000), h, true);
+    DrawBatches(list, Mat4::Ortho(0, static_cast<float>(w), 0, static_cast<float>(h), -1000, 1000),
+                h, true);
 }
 
 void DrawPass(const CameraPass& pass, const FrameData& frame) {
@@ -340,7 +349,8 @@ void DrawPass(const CameraPass& pass, const FrameData& frame) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     GLint vx = static_cast<GLint>(pass.viewport.x), vy = static_cast<GLint>(pass.viewport.y);
-    GLsizei vw = static_cast<GLsizei>(pass.viewport.width), vh = static_cast<GLsizei>(pass.viewport.height);
+    GLsizei vw = static_cast<GLsizei>(pass.viewport.width),
+            vh = static_cast<GLsizei>(pass.viewport.height);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
@@ -422,11 +432,14 @@ bool GLDevice::Init(std::string& error) {
     glBindVertexArray(s.flatVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.flatVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};

@@ -9,12 +9,15 @@ void Material::Deserialize(const Fields& f) {
     f.Get("color", color);
     f.Get("lit", lit);
     bool transparent = false;
-    if (f.Get("transparent", transparent)) blend = transparent ? BlendMode::Alpha : BlendMode::Opaque;
+    if (f.Get("transparent", transparent))
+        blend = transparent ? BlendMode::Alpha : BlendMode::Opaque;
     f.Get("blend", blend);
     std::string look_;
     if (f.Has("look") && f.json()["look"].is_string()) {
         look_ = f.json()["look"].get<std::string>();
-        look = look_ == "water" ? MaterialLook::Water : look_ == "magma" ? MaterialLook::Magma : MaterialLook::Standard;
+        look = look_ == "water"   ? MaterialLook::Water
+               : look_ == "magma" ? MaterialLook::Magma
+                                  : MaterialLook::Standard;
     } else {
         f.Get("look", look);
     }

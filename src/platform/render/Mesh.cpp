@@ -17,8 +17,8 @@ namespace {
 
 // A surface of revolution around y: `profile` gives (radius, y, normal radial, normal y)
 // from bottom to top; the seam repeats its first column so texture coordinates wrap.
-std::unique_ptr<Mesh> Revolve(int segments, const std::vector<Vec2>& ring, const std::vector<Vec2>& normal,
-                              const std::vector<float>& v) {
+std::unique_ptr<Mesh> Revolve(int segments, const std::vector<Vec2>& ring,
+                              const std::vector<Vec2>& normal, const std::vector<float>& v) {
     auto m = std::make_unique<Mesh>();
     int rows = static_cast<int>(ring.size());
     for (int r = 0; r < rows; ++r)
@@ -99,14 +99,22 @@ Mesh* Mesh::Builtin(const std::string& name) {
     static std::map<std::string, std::unique_ptr<Mesh>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second.get();
     std::unique_ptr<Mesh> m;
-    if (name == "Sphere") m = Sphere();
-    else if (name == "Cube" || name == "Box") m = Box();
-    else if (name == "Cylinder") m = Cylinder();
-    else if (name == "Capsule") m = Capsule();
-    else if (name == "Cone") m = Cone();
-    else if (name == "Plane") m = Plane();
-    else if (name == "Quad") m = Quad();
-    else if (name == "Torus") m = Torus();
+    if (name == "Sphere")
+        m = Sphere();
+    else if (name == "Cube" || name == "Box")
+        m = Box();
+    else if (name == "Cylinder")
+        m = Cylinder();
+    else if (name == "Capsule")
+        m = Capsule();
+    else if (name == "Cone")
+        m = Cone();
+    else if (name == "Plane")
+        m = Plane();
+    else if (name == "Quad")
+        m = Quad();
+    else if (name == "Torus")
+        m = Torus();
     if (!m) return nullptr;
     m->set_name(name);
     return (cache[name] = std::move(m)).get();
@@ -129,9 +137,10 @@ std::unique_ptr<Mesh> Mesh::Sphere(int segments, int rings, float radius) {
 std::unique_ptr<Mesh> Mesh::Box(Vec3 size) {
     auto m = std::make_unique<Mesh>();
     Vec3 h = size * 0.5f;
-    const Vec3 axes[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                             {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-                             {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+    const Vec3 axes[6][3] = {
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
     for (auto& f : axes) {
         uint32_t base = static_cast<uint32_t>(m->vertices.size());
         for (int i = 0; i < 4; ++i) {
@@ -141,7 +150,8 @@ std::unique_ptr<Mesh> Mesh::Box(Vec3 size) {
             m->normals.push_back(f[0]);
             m->uv.push_back({(su + 1) / 2, (sv + 1) / 2});
         }
-        m->triangles.insert(m->triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        m->triangles.insert(m->triangles.end(),
+                            {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     m->RecalculateBounds();
     return m;
@@ -277,8 +287,8 @@ std::unique_ptr<Mesh> Mesh::FromObj(const std::string& text, std::string& error)
                 int v = index(vi, pos.size());
                 int t = ti ? index(ti, tex.size()) : -1;
                 int n = ni ? index(ni, nrm.size()) : -1;
-                if (v < 0 || v >= static_cast<int>(pos.size()) || t >= static_cast<int>(tex.size()) ||
-                    n >= static_cast<int>(nrm.size()))
+                if (v < 0 || v >= static_cast<int>(pos.size()) ||
+                    t >= static_cast<int>(tex.size()) || n >= static_cast<int>(nrm.size()))
                     return fail("face index out of range");
                 auto key = std::make_tuple(v, t, n);
                 auto it = seen.find(key);

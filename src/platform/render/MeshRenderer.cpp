@@ -40,7 +40,8 @@ void MeshRenderer::Collect(CameraPass& pass) {
     d.sortingOrder = sortingOrder;
     d.distance = (d.model.MultiplyPoint3x4(m->bounds().center) - pass.position).magnitude();
     (material_->transparent() ? pass.transparent : pass.opaque).push_back(d);
-    if (auto* shadow = GetComponent<BlobShadow>(); shadow && shadow->enabled()) shadow->Collect(pass);
+    if (auto* shadow = GetComponent<BlobShadow>(); shadow && shadow->enabled())
+        shadow->Collect(pass);
 }
 
 void MeshRenderer::Deserialize(const Fields& f) {
@@ -75,7 +76,8 @@ void BlobShadow::Collect(CameraPass& pass) const {
     Vec3 s = transform()->lossyScale();
     float r = size * 0.5f * std::max(s.x, s.z) * (0.6f + 0.4f * fade);
     float y = groundY + 0.01f;
-    Vec3 q[4] = {{p.x - r, y, p.z - r}, {p.x + r, y, p.z - r}, {p.x + r, y, p.z + r}, {p.x - r, y, p.z + r}};
+    Vec3 q[4] = {
+        {p.x - r, y, p.z - r}, {p.x + r, y, p.z - r}, {p.x + r, y, p.z + r}, {p.x - r, y, p.z + r}};
     Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     ImmediateBatch b;
     b.texture = DiscTexture(Color::black());

@@ -26,9 +26,9 @@ public:
 // A soft dark disc on the ground under the object, standing in for a shadow.
 class BlobShadow : public Component {
 public:
-    float size = 1;       // diameter in world units at scale 1
+    float size = 1;  // diameter in world units at scale 1
     float opacity = 0.45f;
-    float groundY = 0;    // world height of the ground it lies on
+    float groundY = 0;  // world height of the ground it lies on
     // Shrinks and fades as the object rises; nothing is drawn below the ground.
     float fadeHeight = 6;
     void Collect(CameraPass& pass) const;

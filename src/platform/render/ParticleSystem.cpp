@@ -68,7 +68,8 @@ void ParticleSystem::Pause(bool withChildren) {
 }
 
 Vec3 ParticleSystem::scale() const {
-    return main.scalingMode == ParticleSystemScalingMode::Local ? transform()->localScale() : transform()->lossyScale();
+    return main.scalingMode == ParticleSystemScalingMode::Local ? transform()->localScale()
+                                                                : transform()->lossyScale();
 }
 
 void ParticleSystem::EmitOne() {
@@ -78,20 +79,25 @@ void ParticleSystem::EmitOne() {
     Vec3 offset;
     switch (shape.shapeType) {
         case ParticleSystemShapeType::Cone: {
-            float a = Random::Range(0.0f, shape.angle) * kDeg2Rad, turn = Random::Range(0.0f, 2 * kPi);
+            float a = Random::Range(0.0f, shape.angle) * kDeg2Rad,
+                  turn = Random::Range(0.0f, 2 * kPi);
             dir = {std::sin(a) * std::cos(turn), std::sin(a) * std::sin(turn), std::cos(a)};
             float r = shape.radius * std::sqrt(Random::Range(0.0f, 1.0f));
             offset = {r * std::cos(turn), r * std::sin(turn), 0};
             break;
         }
         case ParticleSystemShapeType::Sphere:
-            dir = Vec3{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)}.normalized();
+            dir = Vec3{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
+                       Random::Range(-1.0f, 1.0f)}
+                      .normalized();
             if (dir.sqrMagnitude() == 0) dir = Vec3::up();
             offset = dir * shape.radius * Random::Range(0.0f, 1.0f);
             break;
         case ParticleSystemShapeType::Box:
             dir = Vec3::forward();
-            offset = Vec3{Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f)} * shape.radius;
+            offset = Vec3{Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f),
+                          Random::Range(-0.5f, 0.5f)} *
+                     shape.radius;
             break;
     }
     Vec3 s = scale();
@@ -99,8 +105,9 @@ void ParticleSystem::EmitOne() {
     p.velocity = dir * main.startSpeed;
     p.position = offset;
     if (main.simulationSpace == ParticleSystemSimulationSpace::World) {
-        p.position = transform()->TransformPoint(Vec3::Scale(offset, {1 / std::max(s.x, 1e-6f), 1 / std::max(s.y, 1e-6f),
-                                                                      1 / std::max(s.z, 1e-6f)}));
+        p.position = transform()->TransformPoint(Vec3::Scale(
+            offset,
+            {1 / std::max(s.x, 1e-6f), 1 / std::max(s.y, 1e-6f), 1 / std::max(s.z, 1e-6f)}));
         p.velocity = transform()->TransformDirection(p.velocity);
     }
     p.lifetime = std::max(main.startLifetime, 1e-3f);
@@ -133,7 +140,8 @@ void ParticleSystem::Simulate(float dt) {
                     int n = static_cast<int>(emitCarry_);
                     emitCarry_ -= n;
                     Emit(n);
-                    while (nextBurst_ < emission.bursts.size() && emission.bursts[nextBurst_].time <= end) {
+                    while (nextBurst_ < emission.bursts.size() &&
+                           emission.bursts[nextBurst_].time <= end) {
                         Emit(emission.bursts[nextBurst_].count);
                         ++nextBurst_;
                     }
@@ -169,10 +177,12 @@ void ParticleSystem::Collect(CameraPass& pass) {
     Vec3 right{pass.view.at(0, 0), pass.view.at(0, 1), pass.view.at(0, 2)};
     Vec3 up{pass.view.at(1, 0), pass.view.at(1, 1), pass.view.at(1, 2)};
     bool local = main.simulationSpace == ParticleSystemSimulationSpace::Local;
-    Mat4 toWorld = local ? Mat4::TRS(transform()->position(), transform()->rotation(), Vec3::one()) : Mat4{};
+    Mat4 toWorld =
+        local ? Mat4::TRS(transform()->position(), transform()->rotation(), Vec3::one()) : Mat4{};
     float sizeScale = std::max({scale().x, scale().y, scale().z});
     ImmediateBatch b;
-    b.texture = material_->mainTexture ? material_->mainTexture.get() : BlobShadow::DiscTexture(Color::white());
+    b.texture = material_->mainTexture ? material_->mainTexture.get()
+                                       : BlobShadow::DiscTexture(Color::white());
     b.blend = material_->blend == BlendMode::Opaque ? BlendMode::Alpha : material_->blend;
     b.sortingOrder = sortingOrder;
     b.vertices.reserve(particles_.size() * 6);

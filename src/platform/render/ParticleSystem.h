@@ -42,7 +42,7 @@ public:
     } emission;
     struct ShapeModule {
         ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
-        float angle = 25;   // cone half-angle in degrees
+        float angle = 25;  // cone half-angle in degrees
         float radius = 1;
     } shape;
     // Particles fade out over the last part of their life.

@@ -30,14 +30,18 @@ size_t g_draws = 0;
     e.AddHook(FramePhase::Render, &RenderSystem::RenderFrame);
 });
 
-void Gather(GameObject* g, std::vector<Renderer*>& renderers, std::vector<Camera*>& cameras, Light*& light) {
+void Gather(GameObject* g, std::vector<Renderer*>& renderers, std::vector<Camera*>& cameras,
+            Light*& light) {
     if (!g->activeInHierarchy()) return;
     for (auto& c : g->components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
         Component* p = c.get();
-        if (auto* r = dynamic_cast<Renderer*>(p)) renderers.push_back(r);
-        else if (auto* cam = dynamic_cast<Camera*>(p)) cameras.push_back(cam);
-        else if (auto* l = dynamic_cast<Light*>(p); l && !light) light = l;
+        if (auto* r = dynamic_cast<Renderer*>(p))
+            renderers.push_back(r);
+        else if (auto* cam = dynamic_cast<Camera*>(p))
+            cameras.push_back(cam);
+        else if (auto* l = dynamic_cast<Light*>(p); l && !light)
+            light = l;
     }
     for (auto& child : g->children())
         Gather(child.get(), renderers, cameras, light);
@@ -65,7 +69,8 @@ void RenderSystem::Build(FrameData& frame) {
         frame.light.intensity = light->intensity;
         frame.light.ambient = light->ambient;
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* cam : cameras) {
         CameraPass& pass = frame.passes.emplace_back();
         pass.camera = cam;
@@ -74,17 +79,20 @@ void RenderSystem::Build(FrameData& frame) {
         pass.position = cam->transform()->position();
         pass.viewport = cam->pixelRect();
         pass.target = cam->targetTexture;
-        pass.clearColor = cam->clearFlags == CameraClearFlags::SolidColor || cam->clearFlags == CameraClearFlags::Skybox;
+        pass.clearColor = cam->clearFlags == CameraClearFlags::SolidColor ||
+                          cam->clearFlags == CameraClearFlags::Skybox;
         pass.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
         pass.background = cam->backgroundColor;
         for (Renderer* r : renderers)
             if (cam->cullingMask & (1u << (r->gameObject()->layer() & 31))) r->Collect(pass);
-        std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-            if (a.material->renderQueue != b.material->renderQueue)
-                return a.material->renderQueue < b.material->renderQueue;
-            return a.distance < b.distance;
-        });
+        std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
+                         [](const MeshDraw& a, const MeshDraw& b) {
+                             if (a.sortingOrder != b.sortingOrder)
+                                 return a.sortingOrder < b.sortingOrder;
+                             if (a.material->renderQueue != b.material->renderQueue)
+                                 return a.material->renderQueue < b.material->renderQueue;
+                             return a.distance < b.distance;
+                         });
     }
     for (auto& b : Builders())
         b(frame);
@@ -96,7 +104,8 @@ void RenderSystem::Build(FrameData& frame) {
 
 void RenderSystem::RenderFrame() {
     const AppOptions& o = Application::options();
-    if (!o.screenshot.empty() && Time::frameCount() == o.screenshotFrame) RequestScreenshot(o.screenshot);
+    if (!o.screenshot.empty() && Time::frameCount() == o.screenshotFrame)
+        RequestScreenshot(o.screenshot);
     if (!GLDevice::Active()) {
         for (auto& file : Pending())
             Log::Warning("no renderer in this run: screenshot " + file + " not taken");

@@ -10,14 +10,15 @@ namespace {
 // Both pictures and textures load from the same files.
 [[maybe_unused]] const bool registered = [] {
     AssetLoaders::Register(typeid(Sprite), Sprite::Load);
-    AssetLoaders::Register(typeid(Texture2D), [](const std::string& path, AssetGroup&) -> std::unique_ptr<Asset> {
-        auto file = Content::Resolve(path, {".png", ".jpg", ".jpeg", ""});
-        if (!file) {
-            Log::Error("no picture \"" + path + "\" in the content");
-            return nullptr;
-        }
-        return Texture2D::FromFile(file->string());
-    });
+    AssetLoaders::Register(typeid(Texture2D),
+                           [](const std::string& path, AssetGroup&) -> std::unique_ptr<Asset> {
+                               auto file = Content::Resolve(path, {".png", ".jpg", ".jpeg", ""});
+                               if (!file) {
+                                   Log::Error("no picture \"" + path + "\" in the content");
+                                   return nullptr;
+                               }
+                               return Texture2D::FromFile(file->string());
+                           });
     return true;
 }();
 }  // namespace
@@ -37,7 +38,8 @@ std::unique_ptr<Sprite> Sprite::Create(Texture2D* texture, Rect rect, Vec2 pivot
 std::unique_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Vec2 pivot) {
     auto s = std::make_unique<Sprite>();
     if (texture)
-        s->rect_ = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+        s->rect_ = {0, 0, static_cast<float>(texture->width()),
+                    static_cast<float>(texture->height())};
     s->texture_ = std::move(texture);
     s->pivot_ = pivot;
     return s;

@@ -16,7 +16,8 @@ public:
     static std::unique_ptr<Sprite> Create(Texture2D* texture, Rect rect, Vec2 pivot = {0.5f, 0.5f},
                                           float pixelsPerUnit = 100, Border border = {});
     // A sprite that owns its texture.
-    static std::unique_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Vec2 pivot = {0.5f, 0.5f});
+    static std::unique_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture,
+                                          Vec2 pivot = {0.5f, 0.5f});
 
     Texture2D* texture() const { return texture_.get(); }
     const Rect& rect() const { return rect_; }

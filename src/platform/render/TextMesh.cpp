@@ -13,7 +13,8 @@ void TextMesh::Collect(CameraPass& pass) {
     if (!font || text.empty()) return;
     float size = characterSize * fontSize / 10.0f;
     // Rasterise at about 64 pixels a line whatever the world size.
-    auto layout = font->Layout(text, size, 64.0f / std::max(size, 1e-3f), {0, 0, 0, 0}, anchor, false);
+    auto layout =
+        font->Layout(text, size, 64.0f / std::max(size, 1e-3f), {0, 0, 0, 0}, anchor, false);
     ImmediateBatch b;
     b.texture = font->atlas();
     b.sortingOrder = sortingOrder;
@@ -24,7 +25,8 @@ void TextMesh::Collect(CameraPass& pass) {
     for (auto& q : layout.quads) {
         const Rect& r = q.position;
         Vec3 p[4] = {m.MultiplyPoint3x4({r.x, r.y, 0}), m.MultiplyPoint3x4({r.xMax(), r.y, 0}),
-                     m.MultiplyPoint3x4({r.xMax(), r.yMax(), 0}), m.MultiplyPoint3x4({r.x, r.yMax(), 0})};
+                     m.MultiplyPoint3x4({r.xMax(), r.yMax(), 0}),
+                     m.MultiplyPoint3x4({r.x, r.yMax(), 0})};
         Vec2 uv[4] = {q.uv.min(), {q.uv.xMax(), q.uv.y}, q.uv.max(), {q.uv.x, q.uv.yMax()}};
         AddQuad(b.vertices, p, uv, c);
     }

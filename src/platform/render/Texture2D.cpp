@@ -100,14 +100,14 @@ void Texture2D::SetPixels32(std::vector<Color32> pixels) {
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     int w = 0, h = 0, n = 0;
-    stbi_uc* img = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
-                                         &n, 4);
+    stbi_uc* img =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!img) return false;
     Reinitialize(w, h);
     // Files are stored top row first; textures keep the bottom row first.
     for (int y = 0; y < h; ++y)
-        std::memcpy(&pixels_[static_cast<size_t>(h - 1 - y) * w], img + static_cast<size_t>(y) * w * 4,
-                    static_cast<size_t>(w) * 4);
+        std::memcpy(&pixels_[static_cast<size_t>(h - 1 - y) * w],
+                    img + static_cast<size_t>(y) * w * 4, static_cast<size_t>(w) * 4);
     stbi_image_free(img);
     return true;
 }
@@ -158,13 +158,15 @@ bool Texture2D::WritePNG(const std::string& file) const {
         Log::Error("cannot write the picture " + file);
         return false;
     }
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
 std::unique_ptr<Texture2D> Texture2D::FromFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     auto tex = std::make_unique<Texture2D>();
     if (bytes.empty() || !tex->LoadImage(bytes)) {
         Log::Error("cannot read the picture " + file);

@@ -48,9 +48,12 @@ void TrailRenderer::Collect(CameraPass& pass) {
         const Point& a = pts[i - 1];
         const Point& c = pts[i];
         float ageA = Mathf::Clamp01(static_cast<float>((now - a.born) / time));
-        Color ca = Color::Lerp(startColor, endColor, ageA), cc = Color::Lerp(startColor, endColor, age);
+        Color ca = Color::Lerp(startColor, endColor, ageA),
+              cc = Color::Lerp(startColor, endColor, age);
         Color t = material_->color;
-        auto tint = [&](Color k) { return Color32::From({k.r * t.r, k.g * t.g, k.b * t.b, k.a * t.a}); };
+        auto tint = [&](Color k) {
+            return Color32::From({k.r * t.r, k.g * t.g, k.b * t.b, k.a * t.a});
+        };
         Vec3 sa = side[(i - 1) % 2], sc = side[i % 2];
         Vertex v0{a.position - sa, {0, 0}, tint(ca)}, v1{a.position + sa, {0, 1}, tint(ca)};
         Vertex v2{c.position + sc, {1, 1}, tint(cc)}, v3{c.position - sc, {1, 0}, tint(cc)};

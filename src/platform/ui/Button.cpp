@@ -49,7 +49,8 @@ void Toggle::LateUpdate() {
 void Toggle::Set(bool on, bool notify) {
     if (isOn_ == on) return;
     // The last toggle on in a group that must keep one on stays on.
-    if (!on && group_ && group_->isActiveAndEnabled() && !group_->allowSwitchOff && isActiveAndEnabled()) {
+    if (!on && group_ && group_->isActiveAndEnabled() && !group_->allowSwitchOff &&
+        isActiveAndEnabled()) {
         bool othersOn = false;
         for (Toggle* t : group_->ActiveToggles())
             if (t != this) othersOn = true;

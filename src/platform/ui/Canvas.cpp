@@ -46,7 +46,8 @@ float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
     auto* scaler = root->GetComponent<CanvasScaler>();
     if (!scaler || !scaler->enabled()) return 1;
-    return scaler->ComputeScale(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    return scaler->ComputeScale(static_cast<float>(Screen::width()),
+                                static_cast<float>(Screen::height()));
 }
 
 void Canvas::Deserialize(const Fields& f) {

@@ -62,7 +62,8 @@ void HandleDown(int id, Vec2 pos) {
     if (S().selected && S().selected.get() != press) EventSystem::SetSelectedGameObject(nullptr);
     p.press = press;
     d.pointerPress = press;
-    EventSystem::Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    EventSystem::Execute<IPointerDownHandler>(press,
+                                              [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     GameObject* drag = EventSystem::GetEventHandler<IDragHandler>(hit);
     p.drag = drag;
     d.pointerDrag = drag;
@@ -81,10 +82,12 @@ void HandleMove(int id, Vec2 pos) {
     if (!p.drag) return;
     if (!d.dragging && (pos - d.pressPosition).magnitude() >= EventSystem::dragThreshold()) {
         d.dragging = true;
-        EventSystem::Execute<IBeginDragHandler>(p.drag.get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+        EventSystem::Execute<IBeginDragHandler>(p.drag.get(),
+                                                [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         // A drag taken by another object (a scroll view under a button) cancels the press.
         if (p.press && p.press.get() != p.drag.get()) {
-            EventSystem::Execute<IPointerUpHandler>(p.press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+            EventSystem::Execute<IPointerUpHandler>(
+                p.press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
             p.press.reset();
             d.pointerPress = nullptr;
             d.eligibleForClick = false;
@@ -104,12 +107,17 @@ void HandleUp(int id, Vec2 pos) {
     d.pointerCurrentRaycast = UIScene::Raycast(pos);
     GameObject* press = p.press.get();
     d.pointerPress = press;
-    if (press) EventSystem::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-    GameObject* clickHandler = EventSystem::GetEventHandler<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject);
+    if (press)
+        EventSystem::Execute<IPointerUpHandler>(press,
+                                                [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    GameObject* clickHandler =
+        EventSystem::GetEventHandler<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject);
     if (p.press && p.press.get() == clickHandler && d.eligibleForClick)
-        EventSystem::Execute<IPointerClickHandler>(clickHandler, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        EventSystem::Execute<IPointerClickHandler>(
+            clickHandler, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     if (d.dragging && p.drag)
-        EventSystem::Execute<IEndDragHandler>(p.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+        EventSystem::Execute<IEndDragHandler>(p.drag.get(),
+                                              [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     Refresh(d);
     S().pointers.erase(id);
 }
@@ -149,10 +157,12 @@ void EventSystem::Process() {
                 HandleUp(e.id, e.pos);
                 break;
             case QueuedEvent::Text:
-                Execute<ITextInputHandler>(S().selected.get(), [&](ITextInputHandler& h) { h.OnTextInput(e.text); });
+                Execute<ITextInputHandler>(S().selected.get(),
+                                           [&](ITextInputHandler& h) { h.OnTextInput(e.text); });
                 break;
             case QueuedEvent::Key:
-                Execute<ITextInputHandler>(S().selected.get(), [&](ITextInputHandler& h) { h.OnKey(e.text); });
+                Execute<ITextInputHandler>(S().selected.get(),
+                                           [&](ITextInputHandler& h) { h.OnKey(e.text); });
                 break;
         }
     }

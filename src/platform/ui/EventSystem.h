@@ -36,7 +36,8 @@ public:
     static GameObject* GetEventHandler(GameObject* g) {
         for (; g; g = g->parent())
             for (auto& c : g->components())
-                if (dynamic_cast<H*>(c.get()) && !c->IsDestroyed() && c->isActiveAndEnabled()) return g;
+                if (dynamic_cast<H*>(c.get()) && !c->IsDestroyed() && c->isActiveAndEnabled())
+                    return g;
         return nullptr;
     }
     // Calls `f` on each active handler of type H on `g`; false when there was none.

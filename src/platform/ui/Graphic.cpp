@@ -11,9 +11,11 @@ Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-void AddUIQuad(std::vector<Vertex>& out, const Mat4& w, const Rect& pos, const Rect& uv, Color32 c) {
+void AddUIQuad(std::vector<Vertex>& out, const Mat4& w, const Rect& pos, const Rect& uv,
+               Color32 c) {
     Vec3 p[4] = {w.MultiplyPoint3x4({pos.x, pos.y, 0}), w.MultiplyPoint3x4({pos.xMax(), pos.y, 0}),
-                 w.MultiplyPoint3x4({pos.xMax(), pos.yMax(), 0}), w.MultiplyPoint3x4({pos.x, pos.yMax(), 0})};
+                 w.MultiplyPoint3x4({pos.xMax(), pos.yMax(), 0}),
+                 w.MultiplyPoint3x4({pos.x, pos.yMax(), 0})};
     Vec2 t[4] = {uv.min(), {uv.xMax(), uv.y}, uv.max(), {uv.x, uv.yMax()}};
     AddQuad(out, p, t, c);
 }

@@ -48,7 +48,8 @@ protected:
 };
 
 // Adds a quad: `pos` in local units through `world`, `uv` over the texture.
-void AddUIQuad(std::vector<Vertex>& out, const Mat4& world, const Rect& pos, const Rect& uv, Color32 c);
+void AddUIQuad(std::vector<Vertex>& out, const Mat4& world, const Rect& pos, const Rect& uv,
+               Color32 c);
 Color Multiply(Color a, Color b);
 
 }  // namespace platform

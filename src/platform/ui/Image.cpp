@@ -24,7 +24,8 @@ Rect FitAspect(const Rect& r, float aspect) {
 }
 
 Rect SubRect(const Rect& r, float x0, float y0, float x1, float y1) {
-    return Rect::MinMax(r.x + r.width * x0, r.y + r.height * y0, r.x + r.width * x1, r.y + r.height * y1);
+    return Rect::MinMax(r.x + r.width * x0, r.y + r.height * y0, r.x + r.width * x1,
+                        r.y + r.height * y1);
 }
 }  // namespace
 
@@ -40,7 +41,8 @@ void Image::Populate(std::vector<Vertex>& out, const UIRect& frame, Color color)
         return;
     }
     Rect pos = frame.rect;
-    if (preserveAspect && s && s->rect().height > 0) pos = FitAspect(pos, s->rect().width / s->rect().height);
+    if (preserveAspect && s && s->rect().height > 0)
+        pos = FitAspect(pos, s->rect().width / s->rect().height);
     AddUIQuad(out, frame.world, pos, s ? s->uv() : Rect{0, 0, 1, 1}, c);
 }
 
@@ -51,13 +53,17 @@ void Image::PopulateSliced(std::vector<Vertex>& out, const UIRect& frame, Color3
     const Border& b = s.border();
     // Borders shrink together when the rectangle is smaller than they are.
     float k = 1;
-    if (b.left + b.right > r.width && b.left + b.right > 0) k = std::min(k, r.width / (b.left + b.right));
-    if (b.bottom + b.top > r.height && b.bottom + b.top > 0) k = std::min(k, r.height / (b.bottom + b.top));
+    if (b.left + b.right > r.width && b.left + b.right > 0)
+        k = std::min(k, r.width / (b.left + b.right));
+    if (b.bottom + b.top > r.height && b.bottom + b.top > 0)
+        k = std::min(k, r.height / (b.bottom + b.top));
     float xs[4] = {r.x, r.x + b.left * k, r.xMax() - b.right * k, r.xMax()};
     float ys[4] = {r.y, r.y + b.bottom * k, r.yMax() - b.top * k, r.yMax()};
     float sw = s.rect().width, sh = s.rect().height;
-    float us[4] = {uv.x, uv.x + uv.width * b.left / sw, uv.xMax() - uv.width * b.right / sw, uv.xMax()};
-    float vs[4] = {uv.y, uv.y + uv.height * b.bottom / sh, uv.yMax() - uv.height * b.top / sh, uv.yMax()};
+    float us[4] = {uv.x, uv.x + uv.width * b.left / sw, uv.xMax() - uv.width * b.right / sw,
+                   uv.xMax()};
+    float vs[4] = {uv.y, uv.y + uv.height * b.bottom / sh, uv.yMax() - uv.height * b.top / sh,
+                   uv.yMax()};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) {
             if (x == 1 && y == 1 && !fillCenter) continue;
@@ -99,14 +105,16 @@ void Image::PopulateFilled(std::vector<Vertex>& out, const UIRect& frame, Color3
     for (int turn = -2; turn <= 2; ++turn)
         for (float ca : corners) {
             float a = ca + 360.0f * turn;
-            bool inside = sweep < 0 ? (a < start && a > start + sweep) : (a > start && a < start + sweep);
+            bool inside =
+                sweep < 0 ? (a < start && a > start + sweep) : (a > start && a < start + sweep);
             if (inside) angles.push_back(a);
         }
     angles.push_back(start + sweep);
     std::sort(angles.begin(), angles.end());
     auto edge = [&](float deg) {
         float r = deg * kDeg2Rad, cx = std::cos(r), sy = std::sin(r);
-        float t = std::min(std::fabs(cx) > 1e-6f ? hw / std::fabs(cx) : 1e9f, std::fabs(sy) > 1e-6f ? hh / std::fabs(sy) : 1e9f);
+        float t = std::min(std::fabs(cx) > 1e-6f ? hw / std::fabs(cx) : 1e9f,
+                           std::fabs(sy) > 1e-6f ? hh / std::fabs(sy) : 1e9f);
         return Vec2{center.x + cx * t, center.y + sy * t};
     };
     auto toUv = [&](Vec2 p) {

@@ -11,7 +11,13 @@ class Image : public Graphic {
 public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
     // Radial90 and Radial180 sweep like Radial360 here: the game fills whole circles.
-    enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+    enum class FillMethod {
+        Horizontal = 0,
+        Vertical = 1,
+        Radial90 = 2,
+        Radial180 = 3,
+        Radial360 = 4
+    };
     // Horizontal: Left 0 / Right 1; vertical: Bottom 0 / Top 1; radial: Bottom 0, Right 1,
     // Top 2, Left 3.
     Type type = Type::Simple;

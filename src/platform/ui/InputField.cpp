@@ -66,7 +66,8 @@ void InputField::ActivateInputField() {
 }
 
 void InputField::DeactivateInputField() {
-    if (EventSystem::currentSelectedGameObject() == gameObject()) EventSystem::SetSelectedGameObject(nullptr);
+    if (EventSystem::currentSelectedGameObject() == gameObject())
+        EventSystem::SetSelectedGameObject(nullptr);
 }
 
 void InputField::LateUpdate() {

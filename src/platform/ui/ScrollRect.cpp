@@ -25,7 +25,8 @@ bool ScrollRect::Bounds(Rect& viewRect, Rect& contentRect) const {
     Vec3 a = toView.MultiplyPoint3x4({cf.rect.x, cf.rect.y, 0});
     Vec3 b = toView.MultiplyPoint3x4({cf.rect.xMax(), cf.rect.yMax(), 0});
     viewRect = vf.rect;
-    contentRect = Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    contentRect = Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                               std::max(a.y, b.y));
     return true;
 }
 
@@ -107,7 +108,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
         Rect vr, cr;
         Bounds(vr, cr);
         auto rubber = [](float over, float size) {
-            return (1 - 1 / (std::fabs(over) * 0.55f / std::max(size, 1.0f) + 1)) * size * (over < 0 ? -1 : 1);
+            return (1 - 1 / (std::fabs(over) * 0.55f / std::max(size, 1.0f) + 1)) * size *
+                   (over < 0 ? -1 : 1);
         };
         if (o.x != 0) target.x = target.x + o.x - rubber(o.x, vr.width);
         if (o.y != 0) target.y = target.y + o.y - rubber(o.y, vr.height);
@@ -155,9 +157,11 @@ void ScrollRect::LateUpdate() {
 
 void ScrollRect::Deserialize(const Fields& f) {
     if (f.Has("content"))
-        if (GameObject* g = f.Object("content")) content = dynamic_cast<RectTransform*>(g->transform());
+        if (GameObject* g = f.Object("content"))
+            content = dynamic_cast<RectTransform*>(g->transform());
     if (f.Has("viewport"))
-        if (GameObject* g = f.Object("viewport")) viewport = dynamic_cast<RectTransform*>(g->transform());
+        if (GameObject* g = f.Object("viewport"))
+            viewport = dynamic_cast<RectTransform*>(g->transform());
     f.Get("horizontal", horizontal);
     f.Get("vertical", vertical);
     f.Get("movementType", movementType);

@@ -11,7 +11,10 @@
 
 namespace platform {
 
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
 public:
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
     Ref<RectTransform> content;
@@ -30,9 +33,13 @@ public:
     Vec2 normalizedPosition() const;
     void set_normalizedPosition(Vec2 p);
     float verticalNormalizedPosition() const { return normalizedPosition().y; }
-    void set_verticalNormalizedPosition(float v) { set_normalizedPosition({normalizedPosition().x, v}); }
+    void set_verticalNormalizedPosition(float v) {
+        set_normalizedPosition({normalizedPosition().x, v});
+    }
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }
-    void set_horizontalNormalizedPosition(float v) { set_normalizedPosition({v, normalizedPosition().y}); }
+    void set_horizontalNormalizedPosition(float v) {
+        set_normalizedPosition({v, normalizedPosition().y});
+    }
 
     void LateUpdate() override;
     void OnBeginDrag(PointerEventData& e) override;

@@ -32,7 +32,9 @@ void Selectable::LateUpdate() {
 
 void Selectable::UpdateTint() {
     if (transition != Transition::ColorTint || !targetGraphic) return;
-    Color c = !IsInteractable() ? colors.disabledColor : pressed_ ? colors.pressedColor : colors.normalColor;
+    Color c = !IsInteractable() ? colors.disabledColor
+              : pressed_        ? colors.pressedColor
+                                : colors.normalColor;
     float m = colors.colorMultiplier;
     targetGraphic->set_tint({c.r * m, c.g * m, c.b * m, c.a * m});
 }

@@ -26,7 +26,8 @@ UIRect UILayout::Child(const UIRect& parent, const Transform& child) {
         Vec2 amin{pr.x + pr.width * rt->anchorMin.x, pr.y + pr.height * rt->anchorMin.y};
         Vec2 amax{pr.x + pr.width * rt->anchorMax.x, pr.y + pr.height * rt->anchorMax.y};
         Vec2 size = amax - amin + rt->sizeDelta;
-        Vec2 ref{amin.x + (amax.x - amin.x) * rt->pivot.x, amin.y + (amax.y - amin.y) * rt->pivot.y};
+        Vec2 ref{amin.x + (amax.x - amin.x) * rt->pivot.x,
+                 amin.y + (amax.y - amin.y) * rt->pivot.y};
         Vec3 ap = rt->anchoredPosition3D();
         local = {ref.x + ap.x, ref.y + ap.y, ap.z};
         r.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
@@ -90,6 +91,28 @@ bool UILayout::RectangleContainsScreenPoint(const Transform& t, Vec2 screen) {
     if (!Compute(t, r)) return false;
     Vec3 p = r.world.inverse().MultiplyPoint3x4({screen.x, screen.y, 0});
     return r.rect.Contains({p.x, p.y});
+}
+
+Vec2 UILayout::ScreenPosition(const Transform& t) {
+    UIRect r;
+    if (!Compute(t, r)) return {};
+    Vec3 p = r.world.MultiplyPoint3x4({0, 0, 0});
+    return {p.x, p.y};
+}
+
+bool UILayout::SetScreenPosition(RectTransform& t, Vec2 screen) {
+    UIRect self;
+    if (!Compute(t, self)) return false;
+    // The pivot's current screen point, moved by the difference seen in the parent's units.
+    Transform* parent = t.parent();
+    UIRect p;
+    if (!parent || !Compute(*parent, p)) return false;
+    Mat4 toParent = p.world.inverse();
+    Vec3 now = toParent.MultiplyPoint3x4(self.world.MultiplyPoint3x4({0, 0, 0}));
+    Vec3 want = toParent.MultiplyPoint3x4({screen.x, screen.y, 0});
+    Vec2 ap = t.anchoredPosition();
+    t.set_anchoredPosition({ap.x + want.x - now.x, ap.y + want.y - now.y});
+    return true;
 }
 
 }  // namespace platform

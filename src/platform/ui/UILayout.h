@@ -32,6 +32,10 @@ public:
     // The screen point in the rectangle's local units (relative to its pivot).
     static bool ScreenPointToLocalPointInRectangle(const Transform& t, Vec2 screen, Vec2& local);
     static bool RectangleContainsScreenPoint(const Transform& t, Vec2 screen);
+    // Where the pivot is on the screen, and moving it there (by its anchored position):
+    // what UI items that follow objects in the world use.
+    static Vec2 ScreenPosition(const Transform& t);
+    static bool SetScreenPosition(RectTransform& t, Vec2 screen);
 };
 
 }  // namespace platform

@@ -75,12 +75,14 @@ void Walk(GameObject* g, const UIRect& frame, WalkState st, std::vector<UIElemen
     if (masks) {
         Vec3 a = frame.world.MultiplyPoint3x4({frame.rect.x, frame.rect.y, 0});
         Vec3 b = frame.world.MultiplyPoint3x4({frame.rect.xMax(), frame.rect.yMax(), 0});
-        Rect r = Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        Rect r = Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                              std::max(a.y, b.y));
         st.clipRect = st.clip ? st.clipRect.Intersect(r) : r;
         st.clip = true;
     }
     for (auto& child : g->children())
-        if (child->activeInHierarchy()) Walk(child.get(), UILayout::Child(frame, *child->transform()), st, out);
+        if (child->activeInHierarchy())
+            Walk(child.get(), UILayout::Child(frame, *child->transform()), st, out);
 }
 
 void FindCanvases(GameObject* g, std::vector<Canvas*>& out) {
@@ -102,14 +104,18 @@ void UIScene::Collect(std::vector<UIElement>& out) {
     for (Canvas* c : canvases) {
         if (c->renderMode == RenderMode::WorldSpace) continue;  // not drawn by this UI
         UIRect frame = UILayout::CanvasRoot(*c);
-        if (auto* rt = dynamic_cast<RectTransform*>(c->transform())) rt->sizeDelta = frame.rect.size();
+        if (auto* rt = dynamic_cast<RectTransform*>(c->transform()))
+            rt->sizeDelta = frame.rect.size();
         WalkState st;
         st.order = c->sortingOrder;
         st.root = c;
         Walk(c->gameObject(), frame, st, out);
     }
-    auto byOrder = [](const UIElement& a, const UIElement& b) { return a.sortingOrder < b.sortingOrder; };
-    if (!std::is_sorted(out.begin(), out.end(), byOrder)) std::stable_sort(out.begin(), out.end(), byOrder);
+    auto byOrder = [](const UIElement& a, const UIElement& b) {
+        return a.sortingOrder < b.sortingOrder;
+    };
+    if (!std::is_sorted(out.begin(), out.end(), byOrder))
+        std::stable_sort(out.begin(), out.end(), byOrder);
 }
 
 std::vector<RaycastResult> UIScene::RaycastAll(Vec2 screen) {
@@ -137,7 +143,8 @@ void UIScene::Build(FrameData& frame) {
     Collect(elements);
     for (const UIElement& e : elements) {
         std::vector<ImmediateBatch>* list = &frame.ui;
-        if (e.canvas && e.canvas->renderMode == RenderMode::ScreenSpaceCamera && e.canvas->worldCamera)
+        if (e.canvas && e.canvas->renderMode == RenderMode::ScreenSpaceCamera &&
+            e.canvas->worldCamera)
             for (auto& pass : frame.passes)
                 if (pass.camera == e.canvas->worldCamera) list = &pass.overlay;
         Texture2D* tex = e.graphic->mainTexture();

@@ -48,7 +48,8 @@ class ScriptRunnerTest : public testing_support::EngineFixture {};
 TEST_F(ScriptRunnerTest, PathsMatchAnyDepthWithDoubleStars) {
     auto* canvas = GameObject::Create("Canvas");
     auto* main = GameObject::Create("Main", canvas->transform());
-    auto* window = GameObject::Create("UIBallHall", GameObject::Create("WindowUI", main->transform())->transform());
+    auto* window = GameObject::Create(
+        "UIBallHall", GameObject::Create("WindowUI", main->transform())->transform());
     auto* btn = GameObject::Create("gameStartBtn", window->transform());
     EXPECT_EQ(ScriptRunner::FindPath("Canvas/Main/WindowUI/UIBallHall/gameStartBtn"), btn);
     EXPECT_EQ(ScriptRunner::FindPath("Canvas/**/gameStartBtn"), btn);
@@ -71,9 +72,11 @@ TEST_F(ScriptRunnerTest, ClicksGoThroughTheUiAndWaitsHoldTheScript) {
     g->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
     std::vector<ScriptRunner::Command> cmds;
     std::string error;
-    ASSERT_TRUE(ScriptRunner::Parse("click Canvas/btn\nwait 1\nclick Canvas/**/btn\n", cmds, error));
+    ASSERT_TRUE(
+        ScriptRunner::Parse("click Canvas/btn\nwait 1\nclick Canvas/**/btn\n", cmds, error));
     ScriptRunner runner("s", cmds);
-    int hook = engine().AddHook(FramePhase::Input, [&] { runner.Step(); }, -100);
+    int hook = engine().AddHook(
+        FramePhase::Input, [&] { runner.Step(); }, -100);
     Frame();
     EXPECT_EQ(clicks, 1);
     Advance(0.5f);

@@ -22,7 +22,8 @@ std::unique_ptr<AudioClip> Tone(float seconds, int channels = 1) {
 
 // Runs with the sound device closed (headless) and open on SDL's dummy driver: sources
 // must behave the same either way.
-class AudioTest : public testing_support::EngineFixture, public ::testing::WithParamInterface<bool> {
+class AudioTest : public testing_support::EngineFixture,
+                  public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();

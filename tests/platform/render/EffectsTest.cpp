@@ -59,6 +59,7 @@ TEST_F(EffectsTest, GravityPullsParticlesDown) {
     ps->Clear();
     ps->main.startSpeed = 0;
     ps->main.gravityModifier = 1;
+    ps->shape.radius = 0;  // born exactly at the origin
     ps->Emit(1);
     Advance(1.0f, 0.01f);
     ASSERT_EQ(ps->particleCount(), 1);
@@ -90,7 +91,7 @@ TEST_F(EffectsTest, AnimatorPlaysNamedStatesAndMovesOnWhenANonLoopingOneEnds) {
     Advance(0.6f, 0.05f);
     EXPECT_EQ(anim->currentState(), "Idle");
     EXPECT_NEAR(g->transform()->localPosition().y, 2.0f, 1e-4f);  // the end of Hit holds
-    Advance(3.0f, 0.05f);  // one and a half rounds of Idle
+    Advance(3.0f, 0.05f);                                         // one and a half rounds of Idle
     EXPECT_NEAR(g->transform()->localScale().x, 2.0f, 0.1f);
     anim->Play("Missing");
     EXPECT_EQ(anim->currentState(), "Idle");
@@ -99,7 +100,8 @@ TEST_F(EffectsTest, AnimatorPlaysNamedStatesAndMovesOnWhenANonLoopingOneEnds) {
 TEST_F(EffectsTest, AnimationClipRejectsBadCurves) {
     AnimationClip c;
     std::string error;
-    EXPECT_FALSE(c.Read(nlohmann::json::parse(R"({"curves": [{"property": "size", "keys": []}]})"), error));
+    EXPECT_FALSE(
+        c.Read(nlohmann::json::parse(R"({"curves": [{"property": "size", "keys": []}]})"), error));
     EXPECT_NE(error.find("size"), std::string::npos);
     EXPECT_FALSE(c.Read(nlohmann::json::parse(R"({"curves": [{"keys": [[0]]}]})"), error));
 }
@@ -122,8 +124,12 @@ TEST(MeshTest, PrimitivesHaveTheUsualSizes) {
     struct Case {
         const char* name;
         Vec3 extents;
-    } cases[] = {{"Sphere", {0.5f, 0.5f, 0.5f}}, {"Cube", {0.5f, 0.5f, 0.5f}}, {"Cylinder", {0.5f, 1, 0.5f}},
-                 {"Capsule", {0.5f, 1, 0.5f}},   {"Plane", {5, 0, 5}},          {"Quad", {0.5f, 0.5f, 0}},
+    } cases[] = {{"Sphere", {0.5f, 0.5f, 0.5f}},
+                 {"Cube", {0.5f, 0.5f, 0.5f}},
+                 {"Cylinder", {0.5f, 1, 0.5f}},
+                 {"Capsule", {0.5f, 1, 0.5f}},
+                 {"Plane", {5, 0, 5}},
+                 {"Quad", {0.5f, 0.5f, 0}},
                  {"Torus", {0.65f, 0.15f, 0.65f}}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +147,8 @@ TEST(MeshTest, PrimitivesHaveTheUsualSizes) {
 
 TEST(MeshTest, ObjQuadsAreFannedAndErrorsNameTheLine) {
     std::string error;
-    auto m = Mesh::FromObj("# a square\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3/1 4/1\n", error);
+    auto m = Mesh::FromObj(
+        "# a square\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3/1 4/1\n", error);
     ASSERT_NE(m, nullptr) << error;
     EXPECT_EQ(m->triangles.size(), 6u);
     EXPECT_EQ(m->vertices.size(), 4u);

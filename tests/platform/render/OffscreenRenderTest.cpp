@@ -84,9 +84,11 @@ TEST_F(OffscreenRenderTest, CameraMeshesAndUiLandWhereProjected) {
     auto shot = RenderSystem::CaptureScreen();
     ASSERT_NE(shot, nullptr);
     Vec3 centre = cam->WorldToScreenPoint({0, 0, 0});
-    ExpectColor(At(*shot, static_cast<int>(centre.x), static_cast<int>(centre.y)), {1, 0, 0, 1}, "red box");
+    ExpectColor(At(*shot, static_cast<int>(centre.x), static_cast<int>(centre.y)), {1, 0, 0, 1},
+                "red box");
     Vec3 green = cam->WorldToScreenPoint({3, 3, 0});
-    ExpectColor(At(*shot, static_cast<int>(green.x), static_cast<int>(green.y)), {0, 0, 1, 1}, "culled layer");
+    ExpectColor(At(*shot, static_cast<int>(green.x), static_cast<int>(green.y)), {0, 0, 1, 1},
+                "culled layer");
     ExpectColor(At(*shot, 90, 10), {0, 0, 1, 1}, "background");
     ExpectColor(At(*shot, 5, 155), {1, 1, 1, 1}, "UI square");
     ExpectColor(At(*shot, 25, 155), {0, 0, 1, 1}, "beside the UI square");

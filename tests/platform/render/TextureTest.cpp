@@ -10,8 +10,9 @@ std::unique_ptr<Texture2D> Pattern(int w, int h) {
     auto t = std::make_unique<Texture2D>(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            t->SetPixel32(x, y, {static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 50), 200,
-                                static_cast<uint8_t>(255 - x * 10)});
+            t->SetPixel32(x, y,
+                          {static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 50), 200,
+                           static_cast<uint8_t>(255 - x * 10)});
     return t;
 }
 

@@ -15,10 +15,19 @@ using namespace ui_test;
 namespace {
 
 // What the match's joystick is: a component that follows a pointer from down to up.
-class Stick : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class Stick : public Component,
+              public IPointerDownHandler,
+              public IDragHandler,
+              public IPointerUpHandler {
 public:
-    void OnPointerDown(PointerEventData& e) override { log += "down "; start = e.position; }
-    void OnDrag(PointerEventData& e) override { last = e.position - start; ++drags; }
+    void OnPointerDown(PointerEventData& e) override {
+        log += "down ";
+        start = e.position;
+    }
+    void OnDrag(PointerEventData& e) override {
+        last = e.position - start;
+        ++drags;
+    }
     void OnPointerUp(PointerEventData&) override { log += "up "; }
     std::string log;
     Vec2 start, last;
@@ -109,13 +118,13 @@ TEST_F(EventsTest, TogglesFlipAndAGroupKeepsExactlyOneOn) {
     Toggle* toggles[3];
     std::vector<std::string> changes;
     for (int i = 0; i < 3; ++i) {
-        GameObject* g = MakeImage(("t" + std::to_string(i)).c_str(), canvas, {100, 100}, {i * 200.0f - 200, 0});
+        GameObject* g =
+            MakeImage(("t" + std::to_string(i)).c_str(), canvas, {100, 100}, {i * 200.0f - 200, 0});
         toggles[i] = g->AddComponent<Toggle>();
         toggles[i]->SetIsOnWithoutNotify(i == 0);
         toggles[i]->set_group(group);
-        toggles[i]->onValueChanged.AddListener([&changes, i](bool on) {
-            changes.push_back(std::to_string(i) + (on ? "+" : "-"));
-        });
+        toggles[i]->onValueChanged.AddListener(
+            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
     }
     Tap({740, 960});  // the third
     EXPECT_TRUE(toggles[2]->isOn());

@@ -75,8 +75,13 @@ TEST_F(LayoutTest, NestedRectanglesRotationAndScaleCompose) {
     r = UILayout::ScreenRect(*child->transform());
     EXPECT_NEAR(r.center().x, 640 + 400, 0.1f);  // turned a quarter round the panel's centre
     EXPECT_NEAR(r.center().y, 960 - 400, 0.1f);
+    // Following a point on the screen lands the pivot exactly there.
+    ASSERT_TRUE(UILayout::SetScreenPosition(*RT(child), {300, 700}));
+    EXPECT_NEAR(UILayout::ScreenPosition(*child->transform()).x, 300, 0.05f);
+    EXPECT_NEAR(UILayout::ScreenPosition(*child->transform()).y, 700, 0.05f);
     Vec2 local;
-    ASSERT_TRUE(UILayout::ScreenPointToLocalPointInRectangle(*panel->transform(), {640, 1000}, local));
+    ASSERT_TRUE(
+        UILayout::ScreenPointToLocalPointInRectangle(*panel->transform(), {640, 1000}, local));
     EXPECT_NEAR(local.x, 20, 0.05f);
     EXPECT_NEAR(local.y, 0, 0.05f);
 }

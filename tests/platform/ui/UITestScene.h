@@ -8,7 +8,8 @@
 
 namespace ui_test {
 
-inline platform::GameObject* MakeCanvas(const char* name = "Canvas", int order = 0, float match = 0.5f) {
+inline platform::GameObject* MakeCanvas(const char* name = "Canvas", int order = 0,
+                                        float match = 0.5f) {
     auto* g = platform::GameObject::Create(name, nullptr, true);
     g->AddComponent<platform::Canvas>()->sortingOrder = order;
     g->AddComponent<platform::CanvasScaler>()->matchWidthOrHeight = match;
@@ -20,8 +21,8 @@ inline platform::RectTransform* RT(platform::GameObject* g) {
 }
 
 // A rectangle of `size` centred at `pos` from its parent's centre, with an Image.
-inline platform::GameObject* MakeImage(const char* name, platform::GameObject* parent, platform::Vec2 size,
-                                       platform::Vec2 pos = {0, 0}) {
+inline platform::GameObject* MakeImage(const char* name, platform::GameObject* parent,
+                                       platform::Vec2 size, platform::Vec2 pos = {0, 0}) {
     auto* g = platform::GameObject::Create(name, parent->transform(), true);
     RT(g)->sizeDelta = size;
     RT(g)->set_anchoredPosition(pos);
