@@ -96,7 +96,11 @@ int Application::Run() {
         Clock::SetSource([start, b] { return start.AddSeconds(b->Realtime()); });
     }
     for (auto& step : StartupSteps())
-        if (int code = step(options_); code != 0) return code;
+        if (int code = step(options_); code != 0) {
+            backend_->Shutdown();  // the window and the sound device close on this path too
+            Clock::UseSystem();
+            return code;
+        }
 
     {
         Engine engine;

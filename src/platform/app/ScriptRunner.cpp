@@ -45,7 +45,6 @@ std::unique_ptr<Loaded>& LoadedScript() {
         std::string error;
         if (!ScriptRunner::Load(o.script, error)) {
             Log::Error("script " + error);
-            std::fprintf(stderr, "rondafel: script %s\n", error.c_str());
             return Application::kExitScript;
         }
         return 0;
@@ -175,7 +174,6 @@ ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands)
 void ScriptRunner::Fail(const Command& c, const std::string& message) {
     std::string text = file_ + ":" + std::to_string(c.line) + ": " + message;
     Log::Error("script " + text);
-    std::fprintf(stderr, "rondafel: script %s\n", text.c_str());
     pc_ = commands_.size();
     hold_.reset();
     Application::Quit(Application::kExitScript);
