@@ -116,6 +116,13 @@ void TChannel::Send(MemoryStream& stream) {
     Service().MarkNeedStartSend(Id());
 }
 
+void TChannel::SendFramed(std::span<const uint8_t> frames) {
+    if (IsDisposed()) throw std::logic_error("TChannel已经被Dispose, 不能发送消息");
+    if (isCloseing) return;
+    sendBuffer->Write(frames.data(), 0, static_cast<int>(frames.size()));
+    Service().MarkNeedStartSend(Id());
+}
+
 void TChannel::StartSend() {
     if (!isConnected || !socket) return;
     const int64_t length = sendBuffer->Length();

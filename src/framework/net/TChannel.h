@@ -3,6 +3,7 @@
 // received bytes become frames whose bodies go up through ReadCallback. Socket completions
 // come back on the main thread through OneThreadSynchronizationContext.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "framework/net/AChannel.h"
@@ -29,6 +30,8 @@ public:
     void OnError(int e) override;
     void Start() override;
     void Send(MemoryStream& stream) override;
+    // Queues bytes that are framed already (the test gateway writes damaged frames so).
+    void SendFramed(std::span<const uint8_t> frames);
     void Close() override;
     void Dispose() override;
 
