@@ -37,7 +37,8 @@ GatewayProcess::GatewayProcess(int listeners, std::vector<std::string> extra)
     }
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     int fds[2];

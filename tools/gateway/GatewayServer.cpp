@@ -30,7 +30,8 @@ namespace {
 
 template <size_t N>
 void CopyText(std::array<char16_t, N>& to, const std::string& from) {
-    for (size_t i = 0; i < N - 1 && i < from.size(); ++i) to[i] = static_cast<uint8_t>(from[i]);
+    for (size_t i = 0; i < N - 1 && i < from.size(); ++i)
+        to[i] = static_cast<uint8_t>(from[i]);
 }
 
 template <typename T>
@@ -99,7 +100,8 @@ GatewayServer::~GatewayServer() {
 
 std::vector<platform::IPEndPoint> GatewayServer::Endpoints() const {
     std::vector<platform::IPEndPoint> out;
-    for (const auto& s : services) out.push_back(s->LocalEndPoint());
+    for (const auto& s : services)
+        out.push_back(s->LocalEndPoint());
     return out;
 }
 
@@ -114,7 +116,8 @@ void GatewayServer::Run(const std::atomic<bool>& stop) {
         context.Wait(std::chrono::milliseconds(2));
         context.Update();
         Tick();
-        for (auto& s : services) s->Update();
+        for (auto& s : services)
+            s->Update();
     }
 }
 
@@ -213,8 +216,7 @@ void GatewayServer::OnGatewayCommand(Conn& conn, const MPInfo& info) {
         }
         Say("register gateway " + std::to_string(reg->nKey.nIDGateway3) + " key " +
             std::to_string(reg->nKey.nIDSocketGateway3) + "," +
-            std::to_string(reg->nKey.nIDSocketClient) +
-            (conn.client ? " ok" : " unknown key"));
+            std::to_string(reg->nKey.nIDSocketClient) + (conn.client ? " ok" : " unknown key"));
         SendCommand(conn, GatewayMessage::SUB_GW_S_ResultRegister3, Bytes(result));
     } else if (info.subId == GatewayMessage::SUB_GW_C_HeartGateway2) {
         if (options.muteHeartbeats > 0) {
@@ -228,7 +230,8 @@ void GatewayServer::OnGatewayCommand(Conn& conn, const MPInfo& info) {
 
 void GatewayServer::OnGameData(Conn& conn, const MPInfo& info) {
     if (!options.gatewayMode) {
-        for (auto& answer : Answer(info)) SendIndexed(conn, answer.mainId, answer.subId, answer.data);
+        for (auto& answer : Answer(info))
+            SendIndexed(conn, answer.mainId, answer.subId, answer.data);
         return;
     }
     if (info.mainId == MDM_TEST_CONTROL) {
@@ -253,7 +256,8 @@ void GatewayServer::OnGameData(Conn& conn, const MPInfo& info) {
     }
     Client& client = *conn.client;
     if (!client.seen.insert(info.nIndex).second) return;  // a copy from another gateway
-    for (auto& answer : Answer(info)) Distribute(client, std::move(answer));
+    for (auto& answer : Answer(info))
+        Distribute(client, std::move(answer));
 }
 
 std::vector<MPInfo> GatewayServer::Answer(const MPInfo& info) {
@@ -261,12 +265,14 @@ std::vector<MPInfo> GatewayServer::Answer(const MPInfo& info) {
     if (++answered == options.oversizedFrame) {
         // The largest frame the 16-bit length allows, as a message of its own.
         std::vector<uint8_t> body(Define::MaxFrameBody - Define::PACKET_TCP_COMMAND);
-        for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 7);
+        for (size_t i = 0; i < body.size(); ++i)
+            body[i] = static_cast<uint8_t>(i * 7);
         const auto size = static_cast<int64_t>(body.size());
         answers.emplace_back(std::move(body), size, MDM_TEST_OVERSIZED, 1, 0, 0, 0);
         Say("oversized frame of 65535 bytes");
     }
-    if (info.mainId == NetMessages::MDM_MB_LOGON && info.subId == NetMessages::SUB_MB_LOGON_VISTOR) {
+    if (info.mainId == NetMessages::MDM_MB_LOGON &&
+        info.subId == NetMessages::SUB_MB_LOGON_VISTOR) {
         answers.push_back(LogonAnswer(info));
     } else {
         // Any other game message comes back as it went.
@@ -279,9 +285,9 @@ MPInfo GatewayServer::LogonAnswer(const MPInfo& request) {
     PBPacket<protobufLogin::PBF_MB_LogonVistor> logon;
     logon.FromData(request.data, request.dataSize);
     const auto& v = logon.Value;
-    Say("logon visitor MachineID=" + v.machineid() + " Account=" + v.account() +
-        " ClientAddr=" + std::to_string(v.clientaddr()) + " DeviceType=" +
-        std::to_string(v.cbdevicetype()) + " ModuleID=" + std::to_string(v.wmoduleid()));
+    Say("logon visitor MachineID=" + v.machineid() + " Account=" + v.account() + " ClientAddr=" +
+        std::to_string(v.clientaddr()) + " DeviceType=" + std::to_string(v.cbdevicetype()) +
+        " ModuleID=" + std::to_string(v.wmoduleid()));
     if (options.logonFail) {
         Korvo::Login::CMD_MB_LogonFailure failure;
         failure.lResultCode = options.logonFailCode;
@@ -307,8 +313,8 @@ MPInfo GatewayServer::LogonAnswer(const MPInfo& request) {
     CopyText(success->arrcUnderWrite, "hello");
     const std::string head = "http://127.0.0.1/head/" + std::to_string(success->nIDUser) + ".png";
     std::copy(head.begin(), head.end(), success->arrcHeadImage.begin());
-    success->nSizeDataCustom = static_cast<uint16_t>(
-        WriteProtobuf(custom, std::span<uint8_t>(success->arrnDataCustom)));
+    success->nSizeDataCustom =
+        static_cast<uint16_t>(WriteProtobuf(custom, std::span<uint8_t>(success->arrnDataCustom)));
     success->nScore = 1000;
     success->nRoomCard = 3;
     success->lUserEPScore = 250;

@@ -31,15 +31,15 @@ struct Options {
     bool gatewayMode = false;
     bool logonFail = false;
     int logonFailCode = 3;
-    int dropAfter = 0;       // close a connection after it received this many messages
-    int delayMs = 0;         // hold every answer this long
-    bool reorder = false;    // swap answers in pairs, each on one connection only
-    bool loss = false;       // every answer misses one of the session's connections
-    int corruptFrame = 0;    // damage the body of the n-th frame sent on a connection
-    int badSizeFrame = 0;    // send a frame head with a length below 4 instead
-    int oversizedFrame = 0;  // send a largest legal frame (65535 bytes) before the n-th answer
-    int muteHeartbeats = 0;  // leave this many heartbeats unanswered
-    int bindFailGateway = 0; // this gateway id refuses to bind
+    int dropAfter = 0;        // close a connection after it received this many messages
+    int delayMs = 0;          // hold every answer this long
+    bool reorder = false;     // swap answers in pairs, each on one connection only
+    bool loss = false;        // every answer misses one of the session's connections
+    int corruptFrame = 0;     // damage the body of the n-th frame sent on a connection
+    int badSizeFrame = 0;     // send a frame head with a length below 4 instead
+    int oversizedFrame = 0;   // send a largest legal frame (65535 bytes) before the n-th answer
+    int muteHeartbeats = 0;   // leave this many heartbeats unanswered
+    int bindFailGateway = 0;  // this gateway id refuses to bind
 };
 
 // Parses one --fault value ("reorder", "delay:200", ...); false for an unknown one.
