@@ -30,7 +30,7 @@ std::string GatewayProcess::LoopbackHost() {
 
 GatewayProcess::GatewayProcess(int listeners, std::vector<std::string> extra)
     : host(LoopbackHost()) {
-    std::vector<std::string> args = {BinaryPath()};
+    std::vector<std::string> args = {BinaryPath(), "--quiet"};
     for (int i = 0; i < listeners; ++i) {
         args.push_back("--listen");
         args.push_back(host + ":0");
