@@ -11,3 +11,4 @@ find_package(Protobuf REQUIRED)
 # Standalone Asio is header-only; only the platform's socket layer, the gateway tool and
 # the benchmarks include it.
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
+find_package(OpenSSL REQUIRED)

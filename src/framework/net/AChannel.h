@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/net/NetEvent.h"
+#include "platform/core/Event.h"
 #include "platform/net/IPEndPoint.h"
 
 namespace LumBasic::Net {
@@ -38,9 +38,9 @@ public:
     virtual void Close() = 0;
     virtual void Dispose();
 
-    NetEvent<AChannel&, int> ErrorCallback;
-    NetEvent<MemoryStream&> ReadCallback;
-    NetEvent<AChannel&> ConnectCallback;
+    platform::Event<AChannel&, int> ErrorCallback;
+    platform::Event<MemoryStream&> ReadCallback;
+    platform::Event<AChannel&> ConnectCallback;
 
 protected:
     platform::IPEndPoint remoteAddress;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/net/NetEvent.h"
+#include "platform/core/Event.h"
 #include "platform/net/IPEndPoint.h"
 
 namespace LumBasic::Net {
@@ -24,7 +24,7 @@ public:
 
     void OnAccept(AChannel& channel) { AcceptCallback.Invoke(channel); }
 
-    NetEvent<AChannel&> AcceptCallback;
+    platform::Event<AChannel&> AcceptCallback;
     bool IsDisposed = false;
 };
 

@@ -46,7 +46,7 @@ private:
                          enSocketType type);
 
     std::unordered_map<enSocketType, std::unique_ptr<Session>> m_sessions;
-    NetEvent<enSocketType, int> m_socketErrorCall;
+    platform::Event<enSocketType, int> m_socketErrorCall;
 };
 
 }  // namespace LumBasic::Net

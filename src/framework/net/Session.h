@@ -5,7 +5,7 @@
 
 #include "framework/net/MPInfo.h"
 #include "framework/net/MessagePacker.h"
-#include "framework/net/NetEvent.h"
+#include "platform/core/Event.h"
 
 namespace LumBasic::Net {
 
@@ -36,7 +36,7 @@ public:
     virtual void OnUpdate() {}
     virtual void SetAddress(const std::any& address) = 0;
 
-    NetEvent<Session&, int> ErrorCallback;
+    platform::Event<Session&, int> ErrorCallback;
 
 protected:
     void OnError(int e) { ErrorCallback.Invoke(*this, e); }
