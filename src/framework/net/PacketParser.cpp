@@ -48,25 +48,62 @@ PacketParser::PacketParser(CircularBuffer& recvBuffer, CircularBuffer& sendBuffe
                            MemoryStream& memoryStream)
     : memoryStream(memoryStream), recvBuffer(recvBuffer), sendBuffer(sendBuffer) {}
 
-void PacketParser::MapperBuffer(uint8_t* buffer, int byteSize, HeadInfo& head) {
-    uint8_t sum = 0;
-    for (int i = 0; i < byteSize; ++i) {
-        sum = static_cast<uint8_t>(sum + buffer[i]);
-        buffer[i] = g_SendByteMap[buffer[i]];
+namespace {
+
+// Substitutes the bytes in place, four lanes at a time so that neither the sum nor the
+// table lookups wait on each other. `sum` receives the bytes that were in the buffer
+// (mapping) or that went into it (restoring).
+struct Lanes {
+    uint32_t s[4] = {0, 0, 0, 0};
+    uint8_t Total() const { return static_cast<uint8_t>(s[0] + s[1] + s[2] + s[3]); }
+};
+
+uint8_t MapSum(uint8_t* buffer, int byteSize, const uint8_t* map) {
+    Lanes l;
+    int i = 0;
+    for (; i + 4 <= byteSize; i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            const uint8_t v = buffer[i + k];
+            l.s[k] += v;
+            buffer[i + k] = map[v];
+        }
     }
+    for (; i < byteSize; ++i) {
+        l.s[0] += buffer[i];
+        buffer[i] = map[buffer[i]];
+    }
+    return l.Total();
+}
+
+uint8_t UnmapSum(uint8_t* buffer, int byteSize, const uint8_t* map) {
+    Lanes l;
+    int i = 0;
+    for (; i + 4 <= byteSize; i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            const uint8_t v = map[buffer[i + k]];
+            l.s[k] += v;
+            buffer[i + k] = v;
+        }
+    }
+    for (; i < byteSize; ++i) {
+        buffer[i] = map[buffer[i]];
+        l.s[0] += buffer[i];
+    }
+    return l.Total();
+}
+
+}  // namespace
+
+void PacketParser::MapperBuffer(uint8_t* buffer, int byteSize, HeadInfo& head) {
+    const uint8_t sum = MapSum(buffer, byteSize, g_SendByteMap.data());
     head.cbDataKind |= Define::DK_MAPPED;
     head.cbCheckCode = static_cast<uint8_t>(-sum);
 }
 
 bool PacketParser::UnmapperBuffer(uint8_t* buffer, int byteSize, const HeadInfo& head) {
     if ((head.cbDataKind & Define::DK_MAPPED) == 0) return true;
-    uint8_t check = head.cbCheckCode;
-    for (int i = 0; i < byteSize; ++i) {
-        const uint8_t b = g_RecvByteMap[buffer[i]];
-        check = static_cast<uint8_t>(check + b);
-        buffer[i] = b;
-    }
-    return check == 0;
+    const uint8_t sum = UnmapSum(buffer, byteSize, g_RecvByteMap.data());
+    return static_cast<uint8_t>(head.cbCheckCode + sum) == 0;
 }
 
 bool PacketParser::SendHandle(MemoryStream& stream) {
