@@ -27,7 +27,7 @@ void GameMainLogin::OpenLoginWindow() {
     // The window manager opens windows from templates once it exists; until then the
     // module makes its one login window itself.
     if (window) return;
-    platform::GameObject* obj = platform::GameObject::Create(UILogin, nullptr, true);
+    platform::GameObject* obj = platform::GameObject::Create("UILogin", nullptr, true);
     obj->AddComponent<Korvo::Login::UILogin>();
     window = obj;
 }

@@ -28,12 +28,25 @@ std::string GatewayProcess::LoopbackHost() {
            std::to_string(2 + n % 250);
 }
 
-GatewayProcess::GatewayProcess(int listeners, std::vector<std::string> extra)
-    : host(LoopbackHost()) {
+GatewayProcess::GatewayProcess(int listeners, std::vector<std::string> extra, uint16_t port) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (Launch(listeners, extra, port)) return;
+        const std::string out = Output();
+        Stop();
+        if (port == 0 || attempt == 4) throw std::runtime_error("gateway did not start: " + out);
+    }
+}
+
+bool GatewayProcess::Launch(int listeners, const std::vector<std::string>& extra, uint16_t port) {
+    host = LoopbackHost();
+    {
+        std::lock_guard guard(lock);
+        output.clear();
+    }
     std::vector<std::string> args = {BinaryPath(), "--quiet"};
     for (int i = 0; i < listeners; ++i) {
         args.push_back("--listen");
-        args.push_back(host + ":0");
+        args.push_back(host + ":" + std::to_string(port));
     }
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
@@ -52,6 +65,7 @@ GatewayProcess::GatewayProcess(int listeners, std::vector<std::string> extra)
     close(fds[1]);
     if (rc != 0) {
         close(fds[0]);
+        pid = -1;
         throw std::runtime_error("cannot start " + args[0]);
     }
     outFd = fds[0];
@@ -64,7 +78,7 @@ GatewayProcess::GatewayProcess(int listeners, std::vector<std::string> extra)
             output.append(buf, static_cast<size_t>(n));
         }
     });
-    // One "listening ADDRESS:PORT" line per listener.
+    // One "listening ADDRESS:PORT" line per listener; a server that exits has failed.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
         std::vector<platform::IPEndPoint> found;
@@ -82,14 +96,23 @@ GatewayProcess::GatewayProcess(int listeners, std::vector<std::string> extra)
         }
         if (static_cast<int>(found.size()) >= listeners) {
             endpoints = found;
-            return;
+            return true;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    throw std::runtime_error("gateway did not start: " + Output());
+    return false;
 }
 
 GatewayProcess::~GatewayProcess() {
+    Stop();
+}
+
+void GatewayProcess::Stop() {
     if (pid > 0) {
         kill(pid, SIGTERM);
         int status = 0;
@@ -100,9 +123,11 @@ GatewayProcess::~GatewayProcess() {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
         }
+        pid = -1;
     }
     if (reader.joinable()) reader.join();
     if (outFd >= 0) close(outFd);
+    outFd = -1;
 }
 
 std::string GatewayProcess::Output() const {

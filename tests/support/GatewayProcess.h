@@ -16,8 +16,10 @@ namespace testsupport {
 class GatewayProcess {
 public:
     // listeners: how many addresses to listen on; extra: further arguments (--gateway,
-    // --fault ...). Throws std::runtime_error when the server does not come up.
-    explicit GatewayProcess(int listeners = 1, std::vector<std::string> extra = {});
+    // --fault ...); port 0 lets the system pick free ports, another port is tried on a few
+    // addresses. Throws std::runtime_error when the server does not come up.
+    explicit GatewayProcess(int listeners = 1, std::vector<std::string> extra = {},
+                            uint16_t port = 0);
     ~GatewayProcess();
     GatewayProcess(const GatewayProcess&) = delete;
     GatewayProcess& operator=(const GatewayProcess&) = delete;
@@ -35,6 +37,9 @@ public:
     static std::string BinaryPath();
 
 private:
+    bool Launch(int listeners, const std::vector<std::string>& extra, uint16_t port);
+    void Stop();
+
     pid_t pid = -1;
     int outFd = -1;
     std::string host;
