@@ -1,7 +1,6 @@
 #include "framework/net/MutilSession.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "framework/net/AChannel.h"
 #include "framework/net/AService.h"
@@ -75,9 +74,8 @@ void MutilSession::SetAddress(const std::any& value) {
 }
 
 void MutilSession::ResetSession() {
-    mpInfoCache.clear();
+    received.Reset();
     m_nIndexSend = 1;
-    m_nIndexReceive = 0;
     m_nKeyRegister.Reset();
     indexCount.clear();
     infoQueue.clear();
@@ -272,7 +270,9 @@ void MutilSession::OnChannelRead(int64_t channelId, MemoryStream& stream) {
         }
         return;
     }
-    OnGameData(std::move(info));
+    received.Receive(std::move(info), [this](MPInfo& message) {
+        messageDispatch->MessageDispatch(&message, ScocketType());
+    });
 }
 
 void MutilSession::OnBind(Connect& c, const MPInfo& info) {
@@ -306,30 +306,6 @@ void MutilSession::OnBind(Connect& c, const MPInfo& info) {
     waiting.swap(c.infoQueue);
     for (const auto& queued : waiting)
         SendMessageFun(c, queued);
-}
-
-void MutilSession::OnGameData(MPInfo message) {
-    if (message.nIndex < m_nIndexReceive || mpInfoCache.count(message.nIndex)) return;
-    if (message.nIndex != m_nIndexReceive) {
-        mpInfoCache.emplace(message.nIndex, std::move(message));
-        return;
-    }
-    try {
-        Deliver(message);
-        for (auto next = mpInfoCache.find(m_nIndexReceive); next != mpInfoCache.end();
-             next = mpInfoCache.find(m_nIndexReceive)) {
-            MPInfo cached = std::move(next->second);
-            mpInfoCache.erase(next);
-            Deliver(cached);
-        }
-    } catch (const std::exception& e) {
-        XDebug::LogError(std::string("MessageDispatch error: ") + e.what(), LogHelper::Net);
-    }
-}
-
-void MutilSession::Deliver(MPInfo& message) {
-    ++m_nIndexReceive;
-    messageDispatch->MessageDispatch(&message, ScocketType());
 }
 
 void MutilSession::OnUpdate() {

@@ -3,13 +3,13 @@
 // registered under one client key; every message goes out on up to sendCount registered
 // connections, best ranked first; game messages come back once and in order by index,
 // whichever connection carried them. Lost connections are made again after a pause.
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "framework/net/GatewayMessage.h"
 #include "framework/net/GatewayRecords.h"
+#include "framework/net/InOrderReceiver.h"
 #include "framework/net/MutilSessionConnect.h"
 #include "framework/net/Session.h"
 
@@ -64,8 +64,6 @@ private:
     void OnChannelError(int64_t channelId, int code);
     void OnChannelRead(int64_t channelId, MemoryStream& stream);
     void OnBind(Connect& c, const MPInfo& info);
-    void OnGameData(MPInfo message);
-    void Deliver(MPInfo& message);
     void SendDirect(Connect& c, int mainId, int subId, uint32_t index,
                     std::vector<uint8_t> body = {});
     void CloseConnect(Connect& c, int e);
@@ -82,11 +80,10 @@ private:
     std::unordered_map<int64_t, Connect*> connectDic;
     ClientConnectKey m_nKeyRegister;
     uint32_t m_nIndexSend = 1;
-    uint32_t m_nIndexReceive = 0;
     std::unordered_map<uint32_t, int> indexCount;
     std::vector<Connect*> sendRecordList;
-    float sortTimer = 0;  // earliest time of the next unforced ranking
-    std::map<uint32_t, MPInfo> mpInfoCache;
+    float sortTimer = 0;       // earliest time of the next unforced ranking
+    InOrderReceiver received;  // game messages, whichever connection carried them
 };
 
 }  // namespace LumBasic::Net

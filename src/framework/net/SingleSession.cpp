@@ -1,7 +1,5 @@
 #include "framework/net/SingleSession.h"
 
-#include <exception>
-
 #include "framework/net/AChannel.h"
 #include "framework/net/AService.h"
 #include "framework/net/IMessageDispatch.h"
@@ -47,8 +45,7 @@ void SingleSession::ConnectChannel() {
     readToken = channel->ReadCallback.Add([this](MemoryStream& s) { OnChannelRead(s); });
     channel->Start();
     if (LongConnect()) heartTimer = TimeHelper::RealtimeSinceStartup() + HeartTime;
-    mpInfoCache.clear();
-    m_nIndexReceive = 0;
+    received.Reset();
     m_nIndexSend = 1;
 }
 
@@ -85,32 +82,13 @@ void SingleSession::OnChannelError(int code) {
 }
 
 void SingleSession::OnChannelRead(MemoryStream& stream) {
-    MPInfo message = messagePacker.DeserializeFrom(stream);
-    if (message.nIndex < m_nIndexReceive || mpInfoCache.count(message.nIndex)) return;
-    if (message.nIndex != m_nIndexReceive) {
-        mpInfoCache.emplace(message.nIndex, std::move(message));
-        return;
-    }
-    try {
-        Deliver(message);
-        for (auto next = mpInfoCache.find(m_nIndexReceive); next != mpInfoCache.end();
-             next = mpInfoCache.find(m_nIndexReceive)) {
-            MPInfo cached = std::move(next->second);
-            mpInfoCache.erase(next);
-            Deliver(cached);
+    received.Receive(messagePacker.DeserializeFrom(stream), [this](MPInfo& message) {
+        if (message.mainId == PlatformMessage::MDM_CS_Platform &&
+            message.subId == PlatformMessage::SUB_CS_S_HeartLogic) {
+            heartTimer_rc = std::numeric_limits<float>::max();
         }
-    } catch (const std::exception& e) {
-        XDebug::LogError(std::string("MessageDispatch error: ") + e.what(), LogHelper::Net);
-    }
-}
-
-void SingleSession::Deliver(MPInfo& message) {
-    ++m_nIndexReceive;
-    if (message.mainId == PlatformMessage::MDM_CS_Platform &&
-        message.subId == PlatformMessage::SUB_CS_S_HeartLogic) {
-        heartTimer_rc = std::numeric_limits<float>::max();
-    }
-    messageDispatch->MessageDispatch(&message, ScocketType());
+        messageDispatch->MessageDispatch(&message, ScocketType());
+    });
 }
 
 void SingleSession::OnUpdate() {

@@ -3,11 +3,11 @@
 // heartbeats and error reports; otherwise it is short and closes 10 seconds after its last
 // send.
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "framework/net/InOrderReceiver.h"
 #include "framework/net/Session.h"
 #include "platform/net/IPEndPoint.h"
 
@@ -45,7 +45,6 @@ private:
     void DropChannel();
     void OnChannelError(int code);
     void OnChannelRead(MemoryStream& stream);
-    void Deliver(MPInfo& message);
 
     std::shared_ptr<AChannel> channel;
     std::optional<platform::IPEndPoint> address;
@@ -53,9 +52,8 @@ private:
     float heartTimer = -1;
     float connectTimer = -1;
     float heartTimer_rc = std::numeric_limits<float>::max();
-    uint32_t m_nIndexReceive = 0;
+    InOrderReceiver received;
     uint32_t m_nIndexSend = 1;
-    std::map<uint32_t, MPInfo> mpInfoCache;
     std::optional<MPInfo> heartInfo;
     int errorToken = 0;
     int readToken = 0;

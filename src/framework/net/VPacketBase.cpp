@@ -98,36 +98,38 @@ void VPacketBase::ReadRecord(VPacketBase& nested) {
     _offset += nested.FromData(readData_, nSize - _offset);
 }
 
-void VPacketBase::StringPacket(std::span<const char16_t> pcText) {
-    for (char16_t c : pcText) {
+template <typename C>
+void VPacketBase::PutText(std::span<const C> text, const char* noEnd) {
+    for (C c : text) {
         DataPacket(c);
         if (c == 0) return;
     }
-    XDebug::LogError("StringPacket发现字符串无结尾字符", LogHelper::Net);
+    XDebug::LogError(noEnd, LogHelper::Net);
+}
+
+template <typename C>
+void VPacketBase::GetText(std::span<C> text, const char* noEnd) {
+    for (C& c : text) {
+        DataPacketed(c);
+        if (c == 0) return;
+    }
+    XDebug::LogError(noEnd, LogHelper::Net);
+}
+
+void VPacketBase::StringPacket(std::span<const char16_t> pcText) {
+    PutText(pcText, "StringPacket发现字符串无结尾字符");
 }
 
 void VPacketBase::StringPacketed(std::span<char16_t> pcText) {
-    for (char16_t& c : pcText) {
-        DataPacketed(c);
-        if (c == 0) return;
-    }
-    XDebug::LogError("StringPacketed发现字符串无结尾字符", LogHelper::Net);
+    GetText(pcText, "StringPacketed发现字符串无结尾字符");
 }
 
 void VPacketBase::AStringPacket(std::span<const uint8_t> pcText) {
-    for (uint8_t c : pcText) {
-        DataPacket(c);
-        if (c == 0) return;
-    }
-    XDebug::LogError("AStringPacketed发现字符串无结尾字符", LogHelper::Net);
+    PutText(pcText, "AStringPacketed发现字符串无结尾字符");
 }
 
 void VPacketBase::AStringPacketed(std::span<uint8_t> pcText) {
-    for (uint8_t& c : pcText) {
-        DataPacketed(c);
-        if (c == 0) return;
-    }
-    XDebug::LogError("AStringPacketed发现字符串无结尾字符", LogHelper::Net);
+    GetText(pcText, "AStringPacketed发现字符串无结尾字符");
 }
 
 std::string VPacketBase::Name() const {

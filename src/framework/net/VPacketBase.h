@@ -211,6 +211,10 @@ private:
     template <typename T, size_t N>
     struct IsStdArray<std::array<T, N>> : std::true_type {};
 
+    template <typename C>
+    void PutText(std::span<const C> text, const char* noEnd);
+    template <typename C>
+    void GetText(std::span<C> text, const char* noEnd);
     void WriteBytes(uint64_t value, int count);
     uint64_t ReadBytes(int count);
     // Throws when count bytes from the cursor would leave the buffer.
