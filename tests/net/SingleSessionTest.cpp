@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/net/MemoryStream.h"
@@ -180,3 +181,60 @@ TEST(NetMgr, AfterClearAllSendsFindNoSession) {
     net.SendPacket(Bytes{1}, 1, 1, enSocketType::Login);
     EXPECT_TRUE(log.Contains("No Conncting:0"));
 }
+
+namespace {
+
+struct FaultCase {
+    const char* fault;
+    int expectedError;    // 0: none
+    size_t echoes;        // answers delivered
+    size_t oversized;     // 65535-byte frames delivered
+    const char* logLine;  // what the client logs, or ""
+};
+
+class GatewayFaults : public SessionFixture, public ::testing::WithParamInterface<FaultCase> {};
+
+}  // namespace
+
+TEST_P(GatewayFaults, LongSessionMeetsTheInjectedFault) {
+    const FaultCase& c = GetParam();
+    testsupport::LogCapture log;
+    testsupport::GatewayProcess gateway(1, {"--fault", c.fault});
+    Use(gateway.Endpoints()[0], 30.0f);
+    net.RegisterRequest(7, 1, enSocketType::Login, MessageHandler::Of<&Received::OnEcho>(&r));
+    net.RegisterRequest(999, 1, enSocketType::Login, MessageHandler::Of<&Received::OnOther>(&r));
+    const auto start = std::chrono::steady_clock::now();
+    Send(7, 1, Bytes{1});
+    Send(7, 1, Bytes{2});
+    auto echoes = [&] {
+        return static_cast<size_t>(
+            std::count_if(r.got.begin(), r.got.end(), [](auto& g) { return g.first == 1; }));
+    };
+    Pump([&] { return echoes() == c.echoes && (c.expectedError == 0 || !errors.empty()); });
+    testsupport::PumpUntil([] { return false; }, [this] { net.OnUpdate(); },
+                           std::chrono::milliseconds(100));
+    EXPECT_EQ(echoes(), c.echoes);
+    EXPECT_EQ(r.got.size() - echoes(), c.oversized);
+    for (const auto& g : r.got) {
+        if (g.first == 2) {
+            EXPECT_EQ(g.second.size(), 65519u);
+        }
+    }
+    EXPECT_EQ(errors, c.expectedError ? std::vector<int>{c.expectedError} : std::vector<int>{});
+    if (*c.logLine) {
+        EXPECT_TRUE(log.Contains(c.logLine));
+    }
+    if (std::string(c.fault) == "delay:150") {
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Injected, GatewayFaults,
+    ::testing::Values(
+        // The first answer fails its checksum and is dropped; the second waits for it.
+        FaultCase{"corrupt:1", 0, 0, 0, "UnmapperBuffer error"},
+        FaultCase{"bad-size:1", MessageError::DataParser, 0, 0, "recv packet size error: 2"},
+        FaultCase{"oversized:1", 0, 2, 1, ""},
+        FaultCase{"drop-after:1", MessageError::RemoteShut, 1, 0, ""},
+        FaultCase{"delay:150", 0, 2, 0, ""}));

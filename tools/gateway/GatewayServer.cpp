@@ -174,7 +174,8 @@ void GatewayServer::Drop(int64_t channelId, const char* why) {
     if (Client* c = it->second.client) std::erase(c->conns, channelId);
     auto channel = it->second.channel;
     conns.erase(it);
-    channel->Service().Remove(channelId);
+    // What was answered still goes out before the connection closes.
+    channel->Close();
 }
 
 void GatewayServer::OnRead(int64_t channelId, MemoryStream& stream) {
