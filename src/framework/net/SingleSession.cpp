@@ -15,9 +15,8 @@ SingleSession::SingleSession(enSocketType type, AService& service, IMessageDispa
                              float heartTime)
     : Session(type, service), HeartTime(heartTime), messageDispatch(&dispatch) {}
 
-SingleSession::~SingleSession() {
-    DropChannel();
-}
+// A session that goes (replaced in its net manager, or torn down) closes its connection.
+SingleSession::~SingleSession() { Close(); }
 
 void SingleSession::SetAddress(const std::any& value) {
     const auto* ep = std::any_cast<platform::IPEndPoint>(&value);
