@@ -115,6 +115,16 @@ TEST(TChannel, ConnectRefusedReportsTheSocketError) {
     EXPECT_EQ(errors, std::vector<int>{ECONNREFUSED});
 }
 
+TEST(TChannel, ChannelWithoutAnAddressFailsWithAnError) {
+    Loopback net;
+    auto c = net.client.ConnectChannel(platform::IPEndPoint{});
+    std::vector<int> errors;
+    c->ErrorCallback.Add([&](AChannel&, int e) { errors.push_back(e); });
+    c->Start();
+    ASSERT_TRUE(net.Pump([&] { return !errors.empty(); }));
+    EXPECT_NE(errors[0], 0);
+}
+
 TEST(TChannel, CloseSendsWhatIsQueuedThenRemovesTheChannelWithoutAnError) {
     Loopback net;
     auto c = net.Connect();

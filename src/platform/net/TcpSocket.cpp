@@ -21,8 +21,9 @@ int ErrorNumber(const asio::error_code& ec) {
     return ec.value();
 }
 
-asio::ip::tcp::endpoint ToAsio(const IPEndPoint& ep) {
-    return {asio::ip::make_address(ep.Address()), ep.Port()};
+// An end point that was never set (no address) fails with the parse error.
+asio::ip::tcp::endpoint ToAsio(const IPEndPoint& ep, asio::error_code& ec) {
+    return {asio::ip::make_address(ep.Address(), ec), ep.Port()};
 }
 
 IPEndPoint FromAsio(const asio::ip::tcp::endpoint& ep) {
@@ -54,8 +55,8 @@ void TcpSocket::ConnectAsync(const IPEndPoint& remote, ConnectHandler handler) {
     }
     asio::post(detail::IoContext(), [impl = impl_, remote, handler = std::move(handler)] {
         asio::error_code ec;
-        const auto endpoint = ToAsio(remote);
-        impl->socket.open(endpoint.protocol(), ec);
+        const auto endpoint = ToAsio(remote, ec);
+        if (!ec) impl->socket.open(endpoint.protocol(), ec);
         if (!ec) impl->socket.set_option(asio::ip::tcp::no_delay(true), ec);
         if (ec) {
             handler(ec.value());
@@ -119,9 +120,9 @@ int TcpListener::Listen(const IPEndPoint& local, int backlog) {
     auto result = done.get_future();
     asio::post(detail::IoContext(), [impl = impl_, local, backlog, &done] {
         asio::error_code ec;
-        const auto endpoint = ToAsio(local);
+        const auto endpoint = ToAsio(local, ec);
         auto& a = impl->acceptor;
-        a.open(endpoint.protocol(), ec);
+        if (!ec) a.open(endpoint.protocol(), ec);
         if (!ec) a.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
         if (!ec) a.bind(endpoint, ec);
         if (!ec) a.listen(backlog, ec);
@@ -130,7 +131,7 @@ int TcpListener::Listen(const IPEndPoint& local, int backlog) {
             std::lock_guard lock(impl->localLock);
             impl->local = FromAsio(bound);
         }
-        if (ec) a.close();
+        if (ec) a.close(ec);
         done.set_value(ec ? ec.value() : 0);
     });
     return result.get();
