@@ -173,3 +173,9 @@ TEST(NetHelpers, IdsAndAddresses) {
         EXPECT_FALSE(NetworkHelper::ToIPEndPoint(bad)) << bad;
     }
 }
+
+TEST(TService, ListeningOnAnAddressInUseThrows) {
+    TService first(*NetworkHelper::ToIPEndPoint(testsupport::GatewayProcess::LoopbackHost(), 0),
+                   nullptr);
+    EXPECT_THROW(TService(first.LocalEndPoint(), nullptr), std::runtime_error);
+}

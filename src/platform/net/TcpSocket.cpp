@@ -131,7 +131,10 @@ int TcpListener::Listen(const IPEndPoint& local, int backlog) {
             std::lock_guard lock(impl->localLock);
             impl->local = FromAsio(bound);
         }
-        if (ec) a.close(ec);
+        if (ec) {
+            asio::error_code ignored;
+            a.close(ignored);
+        }
         done.set_value(ec ? ec.value() : 0);
     });
     return result.get();
