@@ -303,7 +303,7 @@ MPInfo GatewayServer::LogonAnswer(const MPInfo& request) {
     custom.set_dwgender(1);
     custom.set_strbirthday("2001-04-05");
     custom.set_strrealname("Visitor Guest");
-    custom.set_strpassportid("P" + v.machineid().substr(0, 8));
+    custom.set_strpassportid(std::string("P").append(v.machineid(), 0, 8));
     custom.set_nviplevel(2);
     auto success = std::make_unique<Korvo::Login::CMD_MB_LogonSuccess>();
     success->nIDUser = ++nextUserId;
