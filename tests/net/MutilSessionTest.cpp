@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "framework/net/AChannel.h"
 #include "framework/net/MessageError.h"
 #include "framework/net/MutilSession.h"
 #include "framework/net/NetMgr.h"
+#include "framework/net/NetworkHelper.h"
+#include "framework/net/TService.h"
 #include "support/GatewayProcess.h"
 #include "support/NetPump.h"
 
@@ -193,4 +196,38 @@ TEST_F(MutilFixture, ProbeIsAnsweredOnARegisteredConnection) {
     Send(kControl, 3, Bytes{});
     ASSERT_TRUE(
         Pump([&] { return gateway->Output().find("probe answered") != std::string::npos; }));
+}
+
+TEST(MutilSessionRecords, TruncatedGatewayRecordClosesTheConnectionAsAParseError) {
+    testsupport::LogCapture quiet;
+    MessagePacker packer;
+    std::shared_ptr<AChannel> peer;
+    TService server(*NetworkHelper::ToIPEndPoint(testsupport::GatewayProcess::LoopbackHost(), 0),
+                    [&](AChannel& c) {
+                        peer = c.shared_from_this();
+                        c.Start();
+                        // A bind result of 3 bytes where 9 are due.
+                        MPInfo bind(Bytes{0, 1, 0}, 3, GatewayMessage::MDM_GW_GatewayServer,
+                                    GatewayMessage::SUB_GW_S_ResultBind3, 0, 0, 0);
+                        peer->Send(packer.SerializeTo(bind));
+                    });
+    NetMgr net;
+    auto s = std::make_unique<MutilSession>(enSocketType::Game, net.m_service,
+                                            net.m_messageDispatch, 30.0f);
+    MutilSession* session = s.get();
+    MutilSession::AddressInfo info;
+    info.address.push_back({1, server.LocalEndPoint().Address(), server.LocalEndPoint().Port()});
+    session->SetAddress(std::any(info));
+    net.AddSession(enSocketType::Game, std::move(s));
+    std::vector<int> errors;
+    net.AddSocketErrorCallBack([&](enSocketType, int code) { errors.push_back(code); });
+    net.SendPacket(Bytes{1}, 7, 1, enSocketType::Game);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !errors.empty(); },
+                                       [&] {
+                                           net.OnUpdate();
+                                           server.Update();
+                                       }));
+    EXPECT_EQ(errors, std::vector<int>{MessageError::DataParser});
+    EXPECT_EQ(session->State(), MutilSession::CState::Disconnect);
+    EXPECT_EQ(session->Key().nIDSocketGateway3, 0u);
 }
