@@ -28,10 +28,14 @@ namespace {
 
 void BM_Memcpy(benchmark::State& state) {
     const size_t n = static_cast<size_t>(state.range(0));
-    std::vector<uint8_t> from(n, 7), to(n);
+    // One block, the halves a cache line apart: copies between addresses a multiple of
+    // 4 KiB apart run several times slower and would flatter the comparison.
+    std::vector<uint8_t> block(2 * n + 64, 7);
+    uint8_t* from = block.data();
+    uint8_t* to = block.data() + n + 64;
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), n);
-        benchmark::DoNotOptimize(to.data());
+        std::memcpy(to, from, n);
+        benchmark::DoNotOptimize(to);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
