@@ -16,7 +16,9 @@ SingleSession::SingleSession(enSocketType type, AService& service, IMessageDispa
     : Session(type, service), HeartTime(heartTime), messageDispatch(&dispatch) {}
 
 // A session that goes (replaced in its net manager, or torn down) closes its connection.
-SingleSession::~SingleSession() { Close(); }
+SingleSession::~SingleSession() {
+    Close();
+}
 
 void SingleSession::SetAddress(const std::any& value) {
     const auto* ep = std::any_cast<platform::IPEndPoint>(&value);
