@@ -92,16 +92,16 @@ void Image::PopulateFilled(std::vector<Vertex>& out, const UIRect& frame, Color3
         AddUIQuad(out, frame.world, pos, uv, c);
         return;
     }
-    // Radial: a fan from the centre; the rectangle's corners are added where the sweep
-    // passes them so every triangle's outer edge lies on one side.
+    // Radial: a fan from the centre, swept in the unit square and stretched onto the
+    // rectangle (so the filled area is the fill amount whatever the shape); the corners are
+    // added where the sweep passes them so every triangle's outer edge lies on one side.
     Vec2 center = pos.center();
     float hw = pos.width / 2, hh = pos.height / 2;
     static constexpr float kStart[4] = {-90, 0, 90, 180};
     float start = kStart[std::clamp(fillOrigin, 0, 3)];
     float sweep = f * 360 * (fillClockwise ? -1 : 1);
     std::vector<float> angles{start};
-    float cornerAngle = std::atan2(hh, hw) * kRad2Deg;
-    float corners[4] = {cornerAngle, 180 - cornerAngle, 180 + cornerAngle, 360 - cornerAngle};
+    const float corners[4] = {45, 135, 225, 315};
     for (int turn = -2; turn <= 2; ++turn)
         for (float ca : corners) {
             float a = ca + 360.0f * turn;
@@ -113,9 +113,8 @@ void Image::PopulateFilled(std::vector<Vertex>& out, const UIRect& frame, Color3
     std::sort(angles.begin(), angles.end());
     auto edge = [&](float deg) {
         float r = deg * kDeg2Rad, cx = std::cos(r), sy = std::sin(r);
-        float t = std::min(std::fabs(cx) > 1e-6f ? hw / std::fabs(cx) : 1e9f,
-                           std::fabs(sy) > 1e-6f ? hh / std::fabs(sy) : 1e9f);
-        return Vec2{center.x + cx * t, center.y + sy * t};
+        float t = 1 / std::max(std::fabs(cx), std::fabs(sy));
+        return Vec2{center.x + cx * t * hw, center.y + sy * t * hh};
     };
     auto toUv = [&](Vec2 p) {
         return Vec2{uv.x + (pos.width > 0 ? (p.x - pos.x) / pos.width : 0) * uv.width,
