@@ -41,7 +41,9 @@ void FillCanvas(GameObject* canvas, int count) {
     int cols = 10, rows = (count + cols - 1) / cols;
     float w = 1080.0f / cols, h = 1920.0f / rows;
     for (int i = 0; i < count; ++i) {
-        auto* g = GameObject::Create("g" + std::to_string(i), canvas->transform(), true);
+        std::string name = "g";
+        name += std::to_string(i);  // not "g" + ...: GCC 12 warns falsely on that
+        auto* g = GameObject::Create(name, canvas->transform(), true);
         RT(g)->anchorMin = RT(g)->anchorMax = {0, 0};
         RT(g)->sizeDelta = {w * 0.9f, h * 0.9f};
         RT(g)->set_anchoredPosition({w * (i % cols + 0.5f), h * (i / cols + 0.5f)});

@@ -118,8 +118,9 @@ TEST_F(EventsTest, TogglesFlipAndAGroupKeepsExactlyOneOn) {
     Toggle* toggles[3];
     std::vector<std::string> changes;
     for (int i = 0; i < 3; ++i) {
-        GameObject* g =
-            MakeImage(("t" + std::to_string(i)).c_str(), canvas, {100, 100}, {i * 200.0f - 200, 0});
+        std::string name = "t";
+        name += std::to_string(i);  // not "t" + ...: GCC 12 warns falsely on that
+        GameObject* g = MakeImage(name.c_str(), canvas, {100, 100}, {i * 200.0f - 200, 0});
         toggles[i] = g->AddComponent<Toggle>();
         toggles[i]->SetIsOnWithoutNotify(i == 0);
         toggles[i]->set_group(group);
