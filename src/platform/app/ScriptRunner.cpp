@@ -108,8 +108,8 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<Command>& out, std
             return false;
         }
         size_t start = line.find(c.verb) + c.verb.size();
-        c.rest = line.substr(std::min(line.size(), line.find_first_not_of(" \t", start)));
-        if (line.find_first_not_of(" \t", start) == std::string::npos) c.rest.clear();
+        size_t restAt = line.find_first_not_of(" \t", start);
+        if (restAt != std::string::npos) c.rest = line.substr(restAt);
         std::string a;
         while (ls >> a)
             c.args.push_back(a);

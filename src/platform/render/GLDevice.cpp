@@ -266,7 +266,7 @@ void SetBlend(BlendMode b) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void DrawMesh(const MeshDraw& d, const Mat4& viewProj, const FrameData& frame) {
+void DrawMesh(const MeshDraw& d, const Mat4& viewProj) {
     const MeshProgram& p = S().mesh;
     UploadMesh(*d.mesh);
     const Material& mat = *d.material;
@@ -283,7 +283,6 @@ void DrawMesh(const MeshDraw& d, const Mat4& viewProj, const FrameData& frame) {
     glBindVertexArray(d.mesh->glVao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->triangles.size()), GL_UNSIGNED_INT,
                    nullptr);
-    (void)frame;
 }
 
 void UseMeshProgram(const FrameData& frame) {
@@ -299,8 +298,7 @@ void UseMeshProgram(const FrameData& frame) {
     glUniform1i(p.tex, 0);
 }
 
-void DrawBatches(const std::vector<const ImmediateBatch*>& batches, const Mat4& mvp, int fbHeight,
-                 bool screen) {
+void DrawBatches(const std::vector<const ImmediateBatch*>& batches, const Mat4& mvp, bool screen) {
     if (batches.empty()) return;
     const FlatProgram& p = S().flat;
     glUseProgram(p.id);
@@ -323,7 +321,6 @@ void DrawBatches(const std::vector<const ImmediateBatch*>& batches, const Mat4& 
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b->vertices.size()));
         if (b->clip && screen) glDisable(GL_SCISSOR_TEST);
     }
-    (void)fbHeight;
 }
 
 void DrawUI(const std::vector<ImmediateBatch>& ui, int w, int h) {
@@ -335,7 +332,7 @@ void DrawUI(const std::vector<ImmediateBatch>& ui, int w, int h) {
     for (auto& b : ui)
         list.push_back(&b);
     DrawBatches(list, Mat4::Ortho(0, static_cast<float>(w), 0, static_cast<float>(h), -1000, 1000),
-                h, true);
+                true);
 }
 
 void DrawPass(const CameraPass& pass, const FrameData& frame) {
@@ -369,7 +366,7 @@ void DrawPass(const CameraPass& pass, const FrameData& frame) {
     glDepthFunc(GL_LEQUAL);
     UseMeshProgram(frame);
     for (auto& d : pass.opaque)
-        DrawMesh(d, viewProj, frame);
+        DrawMesh(d, viewProj);
 
     // Transparent meshes and effects share one back-to-front order.
     glDepthMask(GL_FALSE);
@@ -392,9 +389,9 @@ void DrawPass(const CameraPass& pass, const FrameData& frame) {
         if (it.mesh) {
             if (!meshProgram) UseMeshProgram(frame);
             meshProgram = true;
-            DrawMesh(*it.mesh, viewProj, frame);
+            DrawMesh(*it.mesh, viewProj);
         } else {
-            DrawBatches({it.batch}, viewProj, fbh, false);
+            DrawBatches({it.batch}, viewProj, false);
             meshProgram = false;
         }
     }

@@ -39,11 +39,6 @@ State& S() {
     e.AddHook(FramePhase::Input, &EventSystem::Process, 0);
 });
 
-void Refresh(PointerEventData& d) {
-    d.pointerPress = nullptr;
-    d.pointerDrag = nullptr;
-}
-
 void HandleDown(int id, Vec2 pos) {
     Pointer& p = S().pointers[id];
     p = Pointer{};
@@ -118,7 +113,6 @@ void HandleUp(int id, Vec2 pos) {
     if (d.dragging && p.drag)
         EventSystem::Execute<IEndDragHandler>(p.drag.get(),
                                               [&](IEndDragHandler& h) { h.OnEndDrag(d); });
-    Refresh(d);
     S().pointers.erase(id);
 }
 
