@@ -16,6 +16,8 @@ public:
     float length() const { return length_; }
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
+    // The file's bytes (a made clip's are a WAV file, ready to be written).
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
 
     // Reads WAV or OGG bytes; nullptr with `error` set when they are neither.
     static std::unique_ptr<AudioClip> FromBytes(std::vector<uint8_t> bytes, std::string& error);
