@@ -60,6 +60,7 @@ bool InputRouter::GetGamepadButton(const std::string& button) {
 }
 void InputRouter::ReleaseAll() {
     S() = State{};
+    EventSystem::CancelPointers();
 }
 
 }  // namespace platform

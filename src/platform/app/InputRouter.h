@@ -27,7 +27,8 @@ public:
     static bool GetKey(const std::string& name);
     static float GetGamepadAxis(const std::string& axis);
     static bool GetGamepadButton(const std::string& button);
-    // Forgets held keys and axes (focus lost: nothing stays pressed).
+    // Forgets held keys and axes and lets go of pressed pointers (focus lost: nothing
+    // stays pressed).
     static void ReleaseAll();
 };
 

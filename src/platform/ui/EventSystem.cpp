@@ -17,7 +17,7 @@ struct Pointer {
 };
 
 struct QueuedEvent {
-    enum Kind { Down, Move, Up, Text, Key } kind;
+    enum Kind { Down, Move, Up, Text, Key, Cancel } kind;
     int id = 0;
     Vec2 pos;
     std::string text;
@@ -116,7 +116,26 @@ void HandleUp(int id, Vec2 pos) {
     S().pointers.erase(id);
 }
 
+void HandleCancel() {
+    auto pointers = std::move(S().pointers);
+    S().pointers.clear();
+    for (auto& [id, p] : pointers) {
+        PointerEventData& d = p.data;
+        d.eligibleForClick = false;
+        if (p.press)
+            EventSystem::Execute<IPointerUpHandler>(
+                p.press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        if (d.dragging && p.drag)
+            EventSystem::Execute<IEndDragHandler>(p.drag.get(),
+                                                  [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+    }
+}
+
 }  // namespace
+
+void EventSystem::CancelPointers() {
+    S().queue.push_back({QueuedEvent::Cancel, 0, {}, {}});
+}
 
 void EventSystem::PointerDown(int id, Vec2 s) {
     S().queue.push_back({QueuedEvent::Down, id, s, {}});
@@ -157,6 +176,9 @@ void EventSystem::Process() {
             case QueuedEvent::Key:
                 Execute<ITextInputHandler>(S().selected.get(),
                                            [&](ITextInputHandler& h) { h.OnKey(e.text); });
+                break;
+            case QueuedEvent::Cancel:
+                HandleCancel();
                 break;
         }
     }

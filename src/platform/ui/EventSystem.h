@@ -18,6 +18,8 @@ public:
     static void TextInput(const std::string& utf8);
     // Named keys the UI reacts to ("Backspace", "Return", "Escape", ...).
     static void Key(const std::string& name);
+    // Lets go of every pressed pointer without a click (focus lost mid-drag).
+    static void CancelPointers();
 
     // Handles everything queued (the Input phase of each frame).
     static void Process();

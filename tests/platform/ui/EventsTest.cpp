@@ -186,6 +186,15 @@ TEST_F(EventsTest, DragFollowsThePointerFromDownToUp) {
     EXPECT_EQ(stick->log, "down up ");
     EXPECT_EQ(stick->last, (Vec2{100, 0}));
     EXPECT_GE(stick->drags, 4);  // the first 10 pixels are below the drag threshold
+    // Losing focus mid-drag lets go of the stick.
+    EventSystem::PointerDown(0, kCentre);
+    EventSystem::PointerMove(0, kCentre + Vec2{50, 0});
+    EventSystem::CancelPointers();
+    EventSystem::PointerMove(0, kCentre + Vec2{90, 0});
+    Frame();
+    EXPECT_EQ(stick->log, "down up down up ");
+    EXPECT_EQ(stick->last, (Vec2{50, 0}));
+    EXPECT_FALSE(EventSystem::IsPointerDown(0));
 }
 
 TEST_F(EventsTest, ScrollViewDragMovesTheContentWithinItsBoundsAndCancelsTheButtonPress) {
