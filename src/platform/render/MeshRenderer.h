@@ -23,7 +23,8 @@ public:
     void Deserialize(const Fields& f) override;
 };
 
-// A soft dark disc on the ground under the object, standing in for a shadow.
+// A soft dark disc on the ground under the object, standing in for a shadow (drawn by
+// every camera that sees the object's layer).
 class BlobShadow : public Component {
 public:
     float size = 1;  // diameter in world units at scale 1

@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GLDevice.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -30,21 +31,29 @@ size_t g_draws = 0;
     e.AddHook(FramePhase::Render, &RenderSystem::RenderFrame);
 });
 
-void Gather(GameObject* g, std::vector<Renderer*>& renderers, std::vector<Camera*>& cameras,
-            Light*& light) {
+struct Gathered {
+    std::vector<Renderer*> renderers;
+    std::vector<BlobShadow*> shadows;
+    std::vector<Camera*> cameras;
+    Light* light = nullptr;
+};
+
+void Gather(GameObject* g, Gathered& out) {
     if (!g->activeInHierarchy()) return;
     for (auto& c : g->components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
         Component* p = c.get();
         if (auto* r = dynamic_cast<Renderer*>(p))
-            renderers.push_back(r);
+            out.renderers.push_back(r);
+        else if (auto* s = dynamic_cast<BlobShadow*>(p))
+            out.shadows.push_back(s);
         else if (auto* cam = dynamic_cast<Camera*>(p))
-            cameras.push_back(cam);
-        else if (auto* l = dynamic_cast<Light*>(p); l && !light)
-            light = l;
+            out.cameras.push_back(cam);
+        else if (auto* l = dynamic_cast<Light*>(p); l && !out.light)
+            out.light = l;
     }
     for (auto& child : g->children())
-        Gather(child.get(), renderers, cameras, light);
+        Gather(child.get(), out);
 }
 }  // namespace
 
@@ -58,12 +67,11 @@ void RenderSystem::Build(FrameData& frame) {
     frame.width = Screen::width();
     frame.height = Screen::height();
     frame.time = Time::time();
-    std::vector<Renderer*> renderers;
-    std::vector<Camera*> cameras;
-    Light* light = nullptr;
+    Gathered g;
     for (GameObject* root : Scene::Roots())
-        Gather(root, renderers, cameras, light);
-    if (light) {
+        Gather(root, g);
+    auto& cameras = g.cameras;
+    if (Light* light = g.light) {
         frame.light.direction = light->direction();
         frame.light.color = light->color;
         frame.light.intensity = light->intensity;
@@ -83,8 +91,13 @@ void RenderSystem::Build(FrameData& frame) {
                           cam->clearFlags == CameraClearFlags::Skybox;
         pass.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
         pass.background = cam->backgroundColor;
-        for (Renderer* r : renderers)
-            if (cam->cullingMask & (1u << (r->gameObject()->layer() & 31))) r->Collect(pass);
+        auto seen = [cam](Component* c) {
+            return cam->cullingMask & (1u << (c->gameObject()->layer() & 31));
+        };
+        for (Renderer* r : g.renderers)
+            if (seen(r)) r->Collect(pass);
+        for (BlobShadow* s : g.shadows)
+            if (seen(s)) s->Collect(pass);
         std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
                          [](const MeshDraw& a, const MeshDraw& b) {
                              if (a.sortingOrder != b.sortingOrder)

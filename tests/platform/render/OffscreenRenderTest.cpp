@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GLDevice.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -92,6 +93,45 @@ TEST_F(OffscreenRenderTest, CameraMeshesAndUiLandWhereProjected) {
     ExpectColor(At(*shot, 90, 10), {0, 0, 1, 1}, "background");
     ExpectColor(At(*shot, 5, 155), {1, 1, 1, 1}, "UI square");
     ExpectColor(At(*shot, 25, 155), {0, 0, 1, 1}, "beside the UI square");
+}
+
+TEST_F(OffscreenRenderTest, ParticlesFaceTheCameraAndShadowsDarkenTheGround) {
+    Camera* cam = MakeCamera({1, 1, 1, 1});
+    auto* ps = GameObject::Create("fx")->AddComponent<ParticleSystem>();
+    ps->Stop();
+    ps->Clear();
+    ps->main.startSpeed = 0;
+    ps->main.startSize = 3;
+    ps->main.startColor = {1, 1, 0, 1};
+    ps->main.startLifetime = 100;
+    ps->shape.radius = 0;
+    ps->fadeOut = false;
+    ps->transform()->set_position({-2, -2, 0});
+    ps->Emit(1);
+    // A ball hovering over the ground plane at y = 2, seen from above by a second camera.
+    auto* ball = GameObject::Create("ball");
+    ball->transform()->set_position({2, 2.5f, 0});
+    auto* shadow = ball->AddComponent<BlobShadow>();
+    shadow->groundY = 2;
+    shadow->size = 2;
+    shadow->opacity = 1;
+    cam->transform()->set_rotation(Quat::identity());
+    Frame();
+    auto shot = RenderSystem::CaptureScreen();
+    ASSERT_NE(shot, nullptr);
+    Vec3 p = cam->WorldToScreenPoint({-2, -2, 0});
+    ExpectColor(At(*shot, static_cast<int>(p.x), static_cast<int>(p.y)), {1, 1, 0, 1},
+                "particle centre");
+    EXPECT_EQ(ps->particleCount(), 1);
+    // The shadow lies flat in the xz plane: a camera looking down sees it dark.
+    cam->transform()->set_position({2, 10, 0});
+    cam->transform()->set_rotation(Quat::Euler(90, 0, 0));
+    Frame();
+    shot = RenderSystem::CaptureScreen();
+    Vec3 s = cam->WorldToScreenPoint({2, 2, 0});
+    Color under = At(*shot, static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_LT(under.r, 0.5f) << "shadow centre";
+    EXPECT_NEAR(At(*shot, 2, 2).r, 1.0f, 0.03f) << "away from the shadow";
 }
 
 TEST_F(OffscreenRenderTest, RenderTargetShowsThroughARawImage) {
