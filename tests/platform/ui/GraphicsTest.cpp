@@ -41,10 +41,11 @@ TEST_F(GraphicsTest, FilledImagesCoverTheirFillAmount) {
         Image::FillMethod method;
         int origin;
         float amount;
-    } cases[] = {{Image::FillMethod::Horizontal, 0, 0.25f}, {Image::FillMethod::Horizontal, 1, 0.7f},
-                 {Image::FillMethod::Vertical, 0, 0.5f},    {Image::FillMethod::Radial360, 0, 0.5f},
-                 {Image::FillMethod::Radial360, 2, 0.125f}, {Image::FillMethod::Radial360, 1, 0.875f},
-                 {Image::FillMethod::Radial360, 0, 1.0f},   {Image::FillMethod::Radial360, 0, 0.0f}};
+    } cases[] = {
+        {Image::FillMethod::Horizontal, 0, 0.25f}, {Image::FillMethod::Horizontal, 1, 0.7f},
+        {Image::FillMethod::Vertical, 0, 0.5f},    {Image::FillMethod::Radial360, 0, 0.5f},
+        {Image::FillMethod::Radial360, 2, 0.125f}, {Image::FillMethod::Radial360, 1, 0.875f},
+        {Image::FillMethod::Radial360, 0, 1.0f},   {Image::FillMethod::Radial360, 0, 0.0f}};
     for (auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.method) * 100 + c.origin * 10 + c.amount);
         image->fillMethod = c.method;
@@ -100,15 +101,18 @@ TEST_F(GraphicsTest, TextWrapsInsideItsBoxAndAlignsByAnchor) {
     }
     EXPECT_NEAR((x0 + x1) / 2, 150, 4);  // centred across
     EXPECT_NEAR((y0 + y1) / 2, 100, 8);  // and about centred up and down
-    auto wrapped = font->Layout("one two three four five six", 40, 1, {0, 0, 200, 400}, TextAnchor::UpperLeft, true);
+    auto wrapped = font->Layout("one two three four five six", 40, 1, {0, 0, 200, 400},
+                                TextAnchor::UpperLeft, true);
     EXPECT_GE(wrapped.lines, 3);
     EXPECT_LE(wrapped.width, 200.5f);
-    auto unwrapped = font->Layout("one two three four five six", 40, 1, {0, 0, 200, 400}, TextAnchor::UpperLeft, false);
+    auto unwrapped = font->Layout("one two three four five six", 40, 1, {0, 0, 200, 400},
+                                  TextAnchor::UpperLeft, false);
     EXPECT_EQ(unwrapped.lines, 1);
     EXPECT_GT(unwrapped.width, 200);
     EXPECT_EQ(font->Layout("a\nb\nc", 20, 1, box, TextAnchor::LowerRight, true).lines, 3);
     EXPECT_TRUE(font->Layout("", 20, 1, box, TextAnchor::UpperLeft, true).quads.empty());
-    EXPECT_EQ(Font::DecodeUtf8("h\xC3\xA9\xE2\x82\xAC\xFF"), (std::vector<uint32_t>{'h', 0xE9, 0x20AC, 0xFFFD}));
+    EXPECT_EQ(Font::DecodeUtf8("h\xC3\xA9\xE2\x82\xAC\xFF"),
+              (std::vector<uint32_t>{'h', 0xE9, 0x20AC, 0xFFFD}));
 }
 
 TEST_F(GraphicsTest, TextOutlineDrawsRingedCopiesFirst) {
