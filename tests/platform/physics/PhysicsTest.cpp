@@ -245,6 +245,21 @@ TEST(PhysicsTest, OneCollisionPerPairPerStepWithAllContacts) {
     EXPECT_EQ(last.rigidbody, nullptr);
 }
 
+TEST(PhysicsTest, RollingBallStaysInContactWithoutFlicker) {
+    SimEngine sim;
+    Physics::set_gravity({0, -30, 0});
+    Ground();
+    GameObject* ball = Ball("Ball", {0, 0.5f, 0});
+    ball->GetComponent<Rigidbody>()->set_velocity({3, 0, 0});
+    std::vector<std::string> log;
+    auto* rec = ball->AddComponent<Recorder>();
+    rec->log = &log;
+    sim.Frames(100);
+    EXPECT_EQ(Count(log, ":CollisionEnter:Ground"), 1);
+    EXPECT_EQ(Count(log, ":CollisionExit:Ground"), 0);
+    EXPECT_EQ(Count(log, ":CollisionStay:Ground"), 99);
+}
+
 TEST(PhysicsTest, ObjectDeactivatedInACallbackGetsNoMoreCallbacks) {
     struct Deactivator : Component {
         int calls = 0;
