@@ -48,7 +48,7 @@ PhysicsWorld::PhysicsWorld()
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                        solver_.get(), config_.get())),
+                                                       solver_.get(), config_.get())),
       filter_(std::make_unique<LayerFilter>(this)) {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(ToBt(gravity_));
@@ -308,7 +308,8 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
             shape = std::move(children[0]);  // one centred shape: Bullet's fast path
             children.clear();
         } else {
-            auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
+            auto compound =
+                std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
             for (size_t i = 0; i < children.size(); ++i)
                 compound->addChildShape(poses[i], children[i].get());
             shape = std::move(compound);
@@ -390,7 +391,8 @@ void PhysicsWorld::ReadPoses(float dt) {
             anyDirty_ = true;
         }
         if (rb && !rb->isKinematic() && dt > 0) {
-            if (rb->drag() > 0) body.setLinearVelocity(body.getLinearVelocity() / (1 + rb->drag() * dt));
+            if (rb->drag() > 0)
+                body.setLinearVelocity(body.getLinearVelocity() / (1 + rb->drag() * dt));
             if (rb->angularDrag() > 0)
                 body.setAngularVelocity(body.getAngularVelocity() / (1 + rb->angularDrag() * dt));
         }
@@ -504,7 +506,7 @@ void PhysicsWorld::Deliver() {
     std::unordered_map<uint64_t, Pair> next;
     next.reserve(current_.size());
     for (auto& [key, p] : previous_) {
-        if (next.count(key)) continue;
+        if (pairIndex_.count(key)) continue;  // still touching
         // A side that left the world (disabled, destroyed, deactivated) ends silently.
         if (!liveIds_.count(p.idA) || !liveIds_.count(p.idB)) continue;
         DeliverOne(p, Phase::Exit);

@@ -52,8 +52,10 @@ public:
     void set_isKinematic(bool k);
     int constraints() const { return constraints_; }
     void set_constraints(int c);
-    bool freezeRotation() const { using namespace RigidbodyConstraints;
-        return (constraints_ & FreezeRotation) == FreezeRotation; }
+    bool freezeRotation() const {
+        using namespace RigidbodyConstraints;
+        return (constraints_ & FreezeRotation) == FreezeRotation;
+    }
     void set_freezeRotation(bool f);
 
     Vec3 velocity() const;

@@ -20,12 +20,11 @@ Tweener<T>* Make(Target* target, Get get, Set set, T end, float duration) {
     Object* object = ObjectOf(target);
     Ref<Object> ref(object);
     bool tracked = object != nullptr;
-    auto* tw = Tweens::To<T>(
-        [target, get] { return get(target); },
-        [target, set, ref, tracked](T v) {
-            if (!tracked || ref) set(target, v);
-        },
-        end, duration);
+    auto* tw = Tweens::To<T>([target, get] { return get(target); },
+                             [target, set, ref, tracked](T v) {
+                                 if (!tracked || ref) set(target, v);
+                             },
+                             end, duration);
     if (tracked)
         tw->SetTarget(object);
     else
@@ -38,7 +37,11 @@ template <typename Get, typename Set, typename Blend>
 Tween* MakeRotation(Transform* t, Get get, Set set, Blend blend, float duration) {
     auto start = std::make_shared<Quat>();
     return Make<float>(
-        t, [start, get](Transform* x) { *start = get(x); return 0.0f; },
+        t,
+        [start, get](Transform* x) {
+            *start = get(x);
+            return 0.0f;
+        },
         [start, set, blend](Transform* x, float p) { set(x, blend(*start, p)); }, 1.0f, duration);
 }
 
@@ -187,14 +190,18 @@ Tweener<Vec2>* DOAnchorPos(RectTransform* t, Vec2 end, float d) {
 Tweener<float>* DOAnchorPosX(RectTransform* t, float end, float d) {
     return Make<float>(
         t, [](RectTransform* x) { return x->anchoredPosition().x; },
-        [](RectTransform* x, float v) { x->set_anchoredPosition({v, x->anchoredPosition().y}); },
+        [](RectTransform* x, float v) {
+            x->set_anchoredPosition({v, x->anchoredPosition().y});
+        },
         end, d);
 }
 
 Tweener<float>* DOAnchorPosY(RectTransform* t, float end, float d) {
     return Make<float>(
         t, [](RectTransform* x) { return x->anchoredPosition().y; },
-        [](RectTransform* x, float v) { x->set_anchoredPosition({x->anchoredPosition().x, v}); },
+        [](RectTransform* x, float v) {
+            x->set_anchoredPosition({x->anchoredPosition().x, v});
+        },
         end, d);
 }
 

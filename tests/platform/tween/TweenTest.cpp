@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Time.h"
-#include "platform/tween/TweenShortcuts.h"
 #include "platform/support/SimEngine.h"
+#include "platform/tween/TweenShortcuts.h"
 
 namespace platform {
 namespace {
@@ -132,9 +132,8 @@ TEST(TweenTest, CompleteJumpsToTheEndKillStopsWhereItIs) {
     DOMoveX(a, 10, 1)->OnComplete([&] { log.push_back("a complete"); })->OnKill([&] {
         log.push_back("a kill");
     });
-    Ref<Tween> tb = DOMoveX(b, 10, 1)->SetEase(Ease::Linear)->OnComplete([&] {
-        log.push_back("b complete");
-    });
+    Ref<Tween> tb =
+        DOMoveX(b, 10, 1)->SetEase(Ease::Linear)->OnComplete([&] { log.push_back("b complete"); });
     tb->OnKill([&] { log.push_back("b kill"); });
     sim.Run(0.5f);
     EXPECT_EQ(DOComplete(a), 1);
