@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 
 class btRigidBody;
+class btVector3;
 
 namespace platform {
 
@@ -90,6 +91,7 @@ public:
 private:
     friend class PhysicsWorld;
     btRigidBody* bullet() const;
+    void Apply(Vec3 force, const btVector3& offset, ForceMode mode);
 
     float mass_ = 1;
     float drag_ = 0;

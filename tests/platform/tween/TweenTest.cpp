@@ -176,8 +176,12 @@ TEST(TweenTest, LoopsRestartYoyoIncrementalAndEndless) {
         sim.Run(1.0f);
         EXPECT_NEAR(t->position().x, c.expectedEnd, 1e-4f) << static_cast<int>(c.type);
         EXPECT_EQ(steps, c.loops);
-        if (c.type == LoopType::Yoyo) EXPECT_LT(mid, 1) << "on its way back";
-        if (c.type == LoopType::Incremental) EXPECT_GT(mid, 1) << "second loop continues";
+        if (c.type == LoopType::Yoyo) {
+            EXPECT_LT(mid, 1) << "on its way back";
+        }
+        if (c.type == LoopType::Incremental) {
+            EXPECT_GT(mid, 1) << "the second loop carries on";
+        }
     }
     SimEngine sim;
     Transform* t = GameObject::Create("G")->transform();
