@@ -47,9 +47,9 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      filter_(std::make_unique<LayerFilter>(this)),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())),
-      filter_(std::make_unique<LayerFilter>(this)) {
+                                                       solver_.get(), config_.get())) {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(ToBt(gravity_));
     std::fill(std::begin(layerMask_), std::end(layerMask_), 0xffffffffu);
@@ -326,6 +326,14 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
     world_->addRigidBody(&body);
     if (rb && !rb->useGravity()) body.setGravity(btVector3(0, 0, 0));
     if (rb) body.forceActivationState(DISABLE_DEACTIVATION);
+    if (rb && !rb->isKinematic() && !b.solids.empty()) {
+        // A fast ball (a launching hit) moves more than its radius per step: sweep it.
+        btVector3 centre;
+        btScalar radius = 0;
+        b.shape->getBoundingSphere(centre, radius);
+        body.setCcdMotionThreshold(radius * 0.5f);
+        body.setCcdSweptSphereRadius(radius * 0.5f);
+    }
     b.inWorld = true;
 
     btTransform bodyPose = body.getWorldTransform();

@@ -238,7 +238,7 @@ TEST(PhysicsTest, OneCollisionPerPairPerStepWithAllContacts) {
     EXPECT_GE(last.contactCount(), 2) << "contacts of both boxes in one collision";
     for (const ContactPoint& cp : last.contacts) {
         EXPECT_NEAR(cp.normal.y, 1, 1e-3f) << "normals point from the ground to the body";
-        EXPECT_LE(cp.separation, 0);
+        EXPECT_LE(cp.separation, 0.02f) << "touching or within the contact margin";
         EXPECT_NEAR(cp.point.y, 0, 0.05f);
     }
     EXPECT_EQ(last.gameObject, ground);
