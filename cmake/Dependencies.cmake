@@ -7,6 +7,11 @@ find_package(fmt REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+find_package(Protobuf REQUIRED)
+# Standalone Asio is header-only; only the platform's socket layer, the gateway tool and
+# the benchmarks include it.
+find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
+find_package(OpenSSL REQUIRED)
 
 # Bullet through CMake's own find module: the distribution's CONFIG package has relative
 # paths and breaks. Headers live under bullet/.
