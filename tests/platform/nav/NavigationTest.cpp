@@ -2,15 +2,19 @@
 
 #include <vector>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/nav/Navigation.h"
 #include "platform/nav/Seeker.h"
 #include "platform/physics/Collider.h"
-#include "platform/support/SimEngine.h"
+#include "support/EngineFixture.h"
 
 namespace platform {
 namespace {
 
-using test::SimEngine;
+constexpr float kStep = 0.02f;  // one physics step per frame
+
+class NavigationTest : public testing_support::EngineFixture {};
 
 GameObject* Slab(const char* name, Vec3 min, Vec3 max, int layer = 0) {
     GameObject* g = GameObject::Create(name);
@@ -44,8 +48,7 @@ float Length(const std::vector<Vec3>& path) {
     return l;
 }
 
-TEST(NavigationTest, PathGoesAroundTheHoleWithAndWithoutFunnel) {
-    SimEngine sim;
+TEST_F(NavigationTest, PathGoesAroundTheHoleWithAndWithoutFunnel) {
     PlatformWithHole();
     ASSERT_TRUE(Navigation::Scan());
     Vec3 start{-6, 0, 0.5f}, end{6, 0, -0.5f};
@@ -69,8 +72,7 @@ TEST(NavigationTest, PathGoesAroundTheHoleWithAndWithoutFunnel) {
     EXPECT_GT(Length(corridor.vectorPath), Length(straight.vectorPath));
 }
 
-TEST(NavigationTest, OffMeshPointsSnapAndUnreachableEndsFail) {
-    SimEngine sim;
+TEST_F(NavigationTest, OffMeshPointsSnapAndUnreachableEndsFail) {
     PlatformWithHole();
     Slab("Island", {30, -1, 30}, {36, 0, 36});
     ASSERT_TRUE(Navigation::Scan());
@@ -83,8 +85,7 @@ TEST(NavigationTest, OffMeshPointsSnapAndUnreachableEndsFail) {
     EXPECT_TRUE(unreachable.vectorPath.empty());
 }
 
-TEST(NavigationTest, OnlyWalkableLayersAndNoGeometryIsAnError) {
-    SimEngine sim;
+TEST_F(NavigationTest, OnlyWalkableLayersAndNoGeometryIsAnError) {
     Navigation::settings().layerMask = 1 << 8;
     Slab("Decor", {-10, -1, -10}, {10, 0, 10}, 0);
     EXPECT_FALSE(Navigation::Scan());
@@ -98,8 +99,7 @@ TEST(NavigationTest, OnlyWalkableLayersAndNoGeometryIsAnError) {
     EXPECT_GT(p.vectorPath.front().x, 20) << "only the ground layer is walkable";
 }
 
-TEST(NavigationTest, SeekerCompletesOnALaterFrameAndNewerRequestsWin) {
-    SimEngine sim;
+TEST_F(NavigationTest, SeekerCompletesOnALaterFrameAndNewerRequestsWin) {
     PlatformWithHole();
     Slab("Island", {30, -1, 30}, {36, 0, 36});
     Navigation::Scan();
@@ -120,7 +120,7 @@ TEST(NavigationTest, SeekerCompletesOnALaterFrameAndNewerRequestsWin) {
     EXPECT_FALSE(seeker->IsDone());
     funnel->set_enabled(true);  // read when the path is computed, not when asked
     int asked = Time::frameCount();
-    sim.Frame();
+    Frame(kStep);
     ASSERT_EQ(got.size(), 1u) << "only the newer request answers";
     EXPECT_EQ(frames[0], asked + 1);
     EXPECT_TRUE(seeker->IsDone());
@@ -132,15 +132,15 @@ TEST(NavigationTest, SeekerCompletesOnALaterFrameAndNewerRequestsWin) {
         got.push_back(p);
         seeker->StartPath({-6, 0, 0}, {6, 0, 6}, [&](const Path& q) { got.push_back(q); });
     });
-    sim.Frame();
+    Frame(kStep);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_TRUE(got[1].error);
-    sim.Frame();
+    Frame(kStep);
     ASSERT_EQ(got.size(), 3u) << "the follow-up request answered a frame later";
     EXPECT_FALSE(got[2].error);
     seeker->StartPath({-6, 0, 0}, {6, 0, 0}, [&](const Path& p) { got.push_back(p); });
     Destroy(ai);
-    sim.Frames(3);
+    Frames(3, kStep);
     EXPECT_EQ(got.size(), 3u);
 }
 

@@ -3,16 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/support/SimEngine.h"
+#include "support/EngineFixture.h"
 
 namespace platform {
 namespace {
 
-using test::SimEngine;
+constexpr float kStep = 0.02f;  // one physics step per frame
+
+class PhysicsTest : public testing_support::EngineFixture {};
 
 GameObject* Ground(Vec3 size = {20, 1, 20}, int layer = 0) {
     GameObject* g = GameObject::Create("Ground");
@@ -56,7 +60,7 @@ int Count(const std::vector<std::string>& log, const std::string& entry) {
     return static_cast<int>(std::count(log.begin(), log.end(), entry));
 }
 
-TEST(PhysicsTest, ExplosionImpulsePointsFromTheExplosionToTheCentreWithFalloff) {
+TEST_F(PhysicsTest, ExplosionImpulsePointsFromTheExplosionToTheCentreWithFalloff) {
     struct Case {
         const char* name;
         Vec3 explosion;
@@ -76,23 +80,25 @@ TEST(PhysicsTest, ExplosionImpulsePointsFromTheExplosionToTheCentreWithFalloff) 
         // The upwards modifier lowers the explosion point for the direction only.
         {"upwards modifier", {-1, 1, 0}, 0, 1, Vec3{1, 1, 0}.normalized() * 5},
     };
+    Physics::set_gravity({});
+    float x = 0;
     for (const Case& c : cases) {
-        SimEngine sim;
-        Physics::set_gravity({});
-        GameObject* ball = Ball("Ball", {0, 1, 0}, 2);
+        x += 20;  // each case's ball far from the others
+        Vec3 offset{x, 0, 0};
+        GameObject* ball = Ball(c.name, Vec3{0, 1, 0} + offset, 2);
         auto* rb = ball->GetComponent<Rigidbody>();
-        rb->AddExplosionForce(10, c.explosion, c.radius, c.upwards);
+        rb->AddExplosionForce(10, c.explosion + offset, c.radius, c.upwards);
         Vec3 v = rb->velocity();
         EXPECT_NEAR(v.x, c.expectedVelocity.x, 1e-4f) << c.name;
         EXPECT_NEAR(v.y, c.expectedVelocity.y, 1e-4f) << c.name;
         EXPECT_NEAR(v.z, c.expectedVelocity.z, 1e-4f) << c.name;
-        sim.Frame();
-        Vec3 p = ball->transform()->position();
-        EXPECT_NEAR(p.x, c.expectedVelocity.x * 0.02f, 1e-3f) << c.name << ": the body moved";
+        Frame(kStep);
+        Vec3 p = ball->transform()->position() - offset;
+        EXPECT_NEAR(p.x, c.expectedVelocity.x * kStep, 1e-3f) << c.name << ": the body moved";
     }
 }
 
-TEST(PhysicsTest, ContinuousForceIntegratesOverTheSteps) {
+TEST_F(PhysicsTest, ContinuousForceIntegratesOverTheSteps) {
     struct Pusher : Component {
         Vec3 force;
         ForceMode mode = ForceMode::Force;
@@ -102,44 +108,45 @@ TEST(PhysicsTest, ContinuousForceIntegratesOverTheSteps) {
         ForceMode mode;
         float expectedSpeed;  // after 1 s of 10 units along x on mass 2
     };
-    for (Case c : {Case{ForceMode::Force, 5}, Case{ForceMode::Acceleration, 10}}) {
-        SimEngine sim;
-        Physics::set_gravity({});
-        GameObject* ball = Ball("Ball", {0, 5, 0}, 2);
+    Physics::set_gravity({});
+    const Case cases[] = {{ForceMode::Force, 5}, {ForceMode::Acceleration, 10}};
+    std::vector<GameObject*> balls;
+    for (const Case& c : cases) {
+        GameObject* ball = Ball("Ball", {0, 5, 10.0f * static_cast<float>(balls.size())}, 2);
         auto* pusher = ball->AddComponent<Pusher>();
         pusher->force = {10, 0, 0};
         pusher->mode = c.mode;
-        sim.Run(1.0f);
-        EXPECT_NEAR(ball->GetComponent<Rigidbody>()->velocity().x, c.expectedSpeed, 1e-3f);
+        balls.push_back(ball);
+    }
+    Advance(1.0f, kStep);
+    for (size_t i = 0; i < balls.size(); ++i) {
+        EXPECT_NEAR(balls[i]->GetComponent<Rigidbody>()->velocity().x, cases[i].expectedSpeed,
+                    1e-3f);
         // x = a t^2 / 2 with the step's semi-implicit integration.
-        EXPECT_NEAR(ball->transform()->position().x, c.expectedSpeed / 2, 0.1f);
+        EXPECT_NEAR(balls[i]->transform()->position().x, cases[i].expectedSpeed / 2, 0.1f);
     }
     // A force added once (from Update) acts for exactly one step.
-    SimEngine sim;
-    Physics::set_gravity({});
-    GameObject* ball = Ball("Ball", {0, 5, 0}, 2);
+    GameObject* ball = Ball("Ball", {0, 5, -10}, 2);
     ball->GetComponent<Rigidbody>()->AddForce({10, 0, 0});
-    sim.Frames(5);
+    Frames(5, kStep);
     EXPECT_NEAR(ball->GetComponent<Rigidbody>()->velocity().x, 10.0f / 2 * 0.02f, 1e-5f);
 }
 
-TEST(PhysicsTest, DragSlowsAndGravityIsAWorldSetting) {
-    SimEngine sim;
+TEST_F(PhysicsTest, DragSlowsAndGravityIsAWorldSetting) {
     Physics::set_gravity({0, -30, 0});
     GameObject* ball = Ball("Ball", {0, 100, 0});
-    sim.Run(1.0f);
+    Advance(1.0f, kStep);
     EXPECT_NEAR(ball->GetComponent<Rigidbody>()->velocity().y, -30, 1e-2f);
     auto* rb = ball->GetComponent<Rigidbody>();
     rb->set_useGravity(false);
     rb->set_velocity({4, 0, 0});
     rb->set_drag(1);
-    sim.Frames(1);
+    Frames(1, kStep);
     EXPECT_NEAR(rb->velocity().x, 4 / 1.02f, 1e-3f);
     EXPECT_NEAR(rb->velocity().y, 0, 1e-4f);
 }
 
-TEST(PhysicsTest, CompoundOfCollidersChangesWhatTouchesTheGround) {
-    SimEngine sim;
+TEST_F(PhysicsTest, CompoundOfCollidersChangesWhatTouchesTheGround) {
     Physics::set_gravity({0, -10, 0});
     GameObject* ground = Ground();
     GameObject* ball = Ball("Ball", {0, 1, 0});
@@ -147,7 +154,7 @@ TEST(PhysicsTest, CompoundOfCollidersChangesWhatTouchesTheGround) {
     std::vector<std::string> log;
     auto* rec = ground->AddComponent<Recorder>();
     rec->log = &log;
-    sim.Run(1.5f);
+    Advance(1.5f, kStep);
     EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
 
     // A box added under the ball at run time (as the car skin does) lifts it.
@@ -156,7 +163,7 @@ TEST(PhysicsTest, CompoundOfCollidersChangesWhatTouchesTheGround) {
     leg->transform()->set_localPosition({0, -1, 0});
     auto* box = leg->AddComponent<BoxCollider>();
     box->set_size({0.5f, 1, 0.5f});
-    sim.Run(1.5f);
+    Advance(1.5f, kStep);
     EXPECT_NEAR(ball->transform()->position().y, 1.5f, 0.05f);
     EXPECT_EQ(box->attachedRigidbody(), ball->GetComponent<Rigidbody>());
     ASSERT_FALSE(rec->collisions.empty());
@@ -166,13 +173,12 @@ TEST(PhysicsTest, CompoundOfCollidersChangesWhatTouchesTheGround) {
 
     // Disabling it lets the sphere down again.
     box->set_enabled(false);
-    sim.Run(1.5f);
+    Advance(1.5f, kStep);
     EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
     EXPECT_EQ(rec->collisions.back().collider, ball->GetComponent<SphereCollider>());
 }
 
-TEST(PhysicsTest, TriggerEnterStayExitInOrderOncePerStep) {
-    SimEngine sim;
+TEST_F(PhysicsTest, TriggerEnterStayExitInOrderOncePerStep) {
     Physics::set_gravity({});
     GameObject* zone = GameObject::Create("Zone");
     auto* box = zone->AddComponent<BoxCollider>();
@@ -187,7 +193,7 @@ TEST(PhysicsTest, TriggerEnterStayExitInOrderOncePerStep) {
     auto* br = ball->AddComponent<Recorder>();
     br->log = &log;
     br->tag = "ball";
-    sim.Run(1.6f);  // from x=-3 to x=+5
+    Advance(1.6f, kStep);  // from x=-3 to x=+5
     // Each side hears enter first and exit last.
     for (const char* side : {"zone:", "ball:"}) {
         std::vector<std::string> mine;
@@ -211,8 +217,7 @@ TEST(PhysicsTest, TriggerEnterStayExitInOrderOncePerStep) {
     EXPECT_NEAR(ball->GetComponent<Rigidbody>()->velocity().x, 5, 1e-4f);
 }
 
-TEST(PhysicsTest, OneCollisionPerPairPerStepWithAllContacts) {
-    SimEngine sim;
+TEST_F(PhysicsTest, OneCollisionPerPairPerStepWithAllContacts) {
     Physics::set_gravity({0, -10, 0});
     GameObject* ground = Ground();
     GameObject* body = GameObject::Create("Body");
@@ -228,7 +233,7 @@ TEST(PhysicsTest, OneCollisionPerPairPerStepWithAllContacts) {
     auto* rec = body->AddComponent<Recorder>();
     rec->log = &log;
     rec->tag = "body";
-    sim.Frames(50);
+    Frames(50, kStep);
     EXPECT_EQ(Count(log, "body:CollisionEnter:Ground"), 1);
     int stays = Count(log, "body:CollisionStay:Ground");
     EXPECT_GE(stays, 40);
@@ -245,8 +250,7 @@ TEST(PhysicsTest, OneCollisionPerPairPerStepWithAllContacts) {
     EXPECT_EQ(last.rigidbody, nullptr);
 }
 
-TEST(PhysicsTest, RollingBallStaysInContactWithoutFlicker) {
-    SimEngine sim;
+TEST_F(PhysicsTest, RollingBallStaysInContactWithoutFlicker) {
     Physics::set_gravity({0, -30, 0});
     Ground();
     GameObject* ball = Ball("Ball", {0, 0.5f, 0});
@@ -254,13 +258,13 @@ TEST(PhysicsTest, RollingBallStaysInContactWithoutFlicker) {
     std::vector<std::string> log;
     auto* rec = ball->AddComponent<Recorder>();
     rec->log = &log;
-    sim.Frames(100);
+    Frames(100, kStep);
     EXPECT_EQ(Count(log, ":CollisionEnter:Ground"), 1);
     EXPECT_EQ(Count(log, ":CollisionExit:Ground"), 0);
     EXPECT_EQ(Count(log, ":CollisionStay:Ground"), 99);
 }
 
-TEST(PhysicsTest, ObjectDeactivatedInACallbackGetsNoMoreCallbacks) {
+TEST_F(PhysicsTest, ObjectDeactivatedInACallbackGetsNoMoreCallbacks) {
     struct Deactivator : Component {
         int calls = 0;
         void OnCollisionEnter(const Collision&) override {
@@ -272,7 +276,6 @@ TEST(PhysicsTest, ObjectDeactivatedInACallbackGetsNoMoreCallbacks) {
         int calls = 0;
         void OnCollisionEnter(const Collision&) override { ++calls; }
     };
-    SimEngine sim;
     Physics::set_gravity({0, -10, 0});
     GameObject* ground = Ground();
     auto* groundCounter = ground->AddComponent<Counter>();
@@ -281,7 +284,7 @@ TEST(PhysicsTest, ObjectDeactivatedInACallbackGetsNoMoreCallbacks) {
     auto* second = a->AddComponent<Counter>();
     GameObject* b = Ball("B", {3, 0.6f, 0});
     auto* bCounter = b->AddComponent<Counter>();
-    sim.Frames(20);
+    Frames(20, kStep);
     EXPECT_EQ(first->calls, 1);
     EXPECT_EQ(second->calls, 0) << "its object was deactivated by the first callback";
     EXPECT_FALSE(a->activeSelf());
@@ -289,8 +292,7 @@ TEST(PhysicsTest, ObjectDeactivatedInACallbackGetsNoMoreCallbacks) {
     EXPECT_EQ(groundCounter->calls, 1) << "the ground heard of B only";
 }
 
-TEST(PhysicsTest, IgnoredLayersPassThrough) {
-    SimEngine sim;
+TEST_F(PhysicsTest, IgnoredLayersPassThrough) {
     Physics::set_gravity({0, -10, 0});
     Physics::IgnoreLayerCollision(8, 9);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
@@ -298,13 +300,12 @@ TEST(PhysicsTest, IgnoredLayersPassThrough) {
     GameObject* ghost = Ball("Ghost", {0, 1, 0});
     ghost->set_layer(9);
     GameObject* solid = Ball("Solid", {3, 1, 0});
-    sim.Run(1.0f);
+    Advance(1.0f, kStep);
     EXPECT_LT(ghost->transform()->position().y, -1);
     EXPECT_NEAR(solid->transform()->position().y, 0.5f, 0.05f);
 }
 
-TEST(PhysicsTest, TransformsSyncBothWaysAndQueriesSeeTheScene) {
-    SimEngine sim;
+TEST_F(PhysicsTest, TransformsSyncBothWaysAndQueriesSeeTheScene) {
     Physics::set_gravity({});
     GameObject* ground = Ground();
     // A kinematic body moved by code carries the move into the physics world.
@@ -314,10 +315,10 @@ TEST(PhysicsTest, TransformsSyncBothWaysAndQueriesSeeTheScene) {
     pusher->AddComponent<Rigidbody>()->set_isKinematic(true);
     GameObject* ball = Ball("Ball", {0, 0.5f, 0});
     ball->set_layer(3);
-    sim.Frame();
+    Frame(kStep);
     for (int i = 0; i < 40; ++i) {
         pusher->transform()->Translate({0.1f, 0, 0}, true);
-        sim.Frame();
+        Frame(kStep);
     }
     EXPECT_GT(ball->transform()->position().x, 0.3f) << "the kinematic box pushed the ball";
     EXPECT_GT(ball->GetComponent<Rigidbody>()->velocity().x, 1);
@@ -341,17 +342,16 @@ TEST(PhysicsTest, TransformsSyncBothWaysAndQueriesSeeTheScene) {
     EXPECT_EQ(near[0]->gameObject(), ball);
 }
 
-TEST(PhysicsTest, DestroyedBodiesLeaveTheWorld) {
-    SimEngine sim;
+TEST_F(PhysicsTest, DestroyedBodiesLeaveTheWorld) {
     Physics::set_gravity({0, -10, 0});
     GameObject* ground = Ground();
     GameObject* ball = Ball("Ball", {0, 0.5f, 0});
-    sim.Frames(5);
+    Frames(5, kStep);
     Destroy(ground);
-    sim.Frames(25);
+    Frames(25, kStep);
     EXPECT_LT(ball->transform()->position().y, -0.5f) << "nothing holds the ball up any more";
     Destroy(ball);
-    sim.Frames(2);
+    Frames(2, kStep);
     EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vec3::down()));
 }
 

@@ -3,14 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/support/SimEngine.h"
 #include "platform/tween/TweenShortcuts.h"
+#include "support/EngineFixture.h"
 
 namespace platform {
 namespace {
 
-using test::SimEngine;
+constexpr float kStep = 0.02f;  // one physics step per frame
+
+class TweenTest : public testing_support::EngineFixture {};
 
 void ExpectVec(Vec3 a, Vec3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
@@ -27,8 +30,7 @@ struct FakeImage : Component, IFadeTarget, IFillTarget {
     void set_fillAmount(float v) override { fill = v; }
 };
 
-TEST(TweenTest, ShortcutsReachTheirEndValues) {
-    SimEngine sim;
+TEST_F(TweenTest, ShortcutsReachTheirEndValues) {
     GameObject* parent = GameObject::Create("Parent");
     parent->transform()->set_position({10, 0, 0});
     GameObject* g = GameObject::Create("G", parent->transform());
@@ -43,10 +45,10 @@ TEST(TweenTest, ShortcutsReachTheirEndValues) {
     DOAnchorPos(rect, {100, -50}, 1);
     DOFade(image, 0, 1);
     DOFillAmount(image, 0.75f, 1);
-    sim.Run(0.5f);
+    Advance(0.5f, kStep);
     ExpectVec(t->localScale(), {2, 2, 2});
     EXPECT_GT(image->a, 0);
-    sim.Run(0.6f);
+    Advance(0.6f, kStep);
     ExpectVec(t->position(), {1, 2, 3});
     EXPECT_NEAR(Quat::Angle(t->rotation(), Quat::Euler(0, 90, 0)), 0, 0.05f);
     EXPECT_NEAR(rect->anchoredPosition().x, 100, 1e-3f);
@@ -58,18 +60,18 @@ TEST(TweenTest, ShortcutsReachTheirEndValues) {
     // Local moves and additive local rotation.
     DOLocalMove(t, {0, 1, 0}, 0.2f);
     DOLocalRotate(t, {0, 0, 0}, 0.01f);
-    sim.Run(0.1f);
+    Advance(0.1f, kStep);
     t->set_localRotation(Quat::identity());
     DOLocalRotate(t, {0, 270, 0}, 0.2f, RotateMode::LocalAxisAdd)->SetEase(Ease::Linear);
-    sim.Run(0.1f);
+    Advance(0.1f, kStep);
     EXPECT_NEAR(Quat::Angle(t->localRotation(), Quat::Euler(0, 135, 0)), 0, 1.0f)
         << "the additive rotation goes the long way round, not the shortest";
-    sim.Run(0.2f);
+    Advance(0.2f, kStep);
     ExpectVec(t->localPosition(), {0, 1, 0});
     EXPECT_NEAR(Quat::Angle(t->localRotation(), Quat::Euler(0, 270, 0)), 0, 0.05f);
 }
 
-TEST(TweenTest, EasingsStartAtZeroEndAtOneAndDefaultToOutQuad) {
+TEST_F(TweenTest, EasingsStartAtZeroEndAtOneAndDefaultToOutQuad) {
     for (int e = static_cast<int>(Ease::Linear); e <= static_cast<int>(Ease::InOutBounce); ++e) {
         EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0), 0, 1e-5f) << e;
         EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 1), 1, 1e-5f) << e;
@@ -88,15 +90,13 @@ TEST(TweenTest, EasingsStartAtZeroEndAtOneAndDefaultToOutQuad) {
     EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1) << "back overshoots";
     EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0);
 
-    SimEngine sim;
     Transform* t = GameObject::Create("G")->transform();
     DOMoveX(t, 1, 1);
-    sim.Run(0.5f);
+    Advance(0.5f, kStep);
     EXPECT_NEAR(t->position().x, 0.75f, 1e-3f) << "the default ease is out-quad";
 }
 
-TEST(TweenTest, SequencesAppendJoinInsertAndCallBackInOrder) {
-    SimEngine sim;
+TEST_F(TweenTest, SequencesAppendJoinInsertAndCallBackInOrder) {
     Transform* t = GameObject::Create("Ball")->transform();
     Transform* other = GameObject::Create("Other")->transform();
     std::vector<std::string> log;
@@ -109,23 +109,22 @@ TEST(TweenTest, SequencesAppendJoinInsertAndCallBackInOrder) {
     s->Insert(0.1f, DOMoveY(other, 1, 0.1f)->SetEase(Ease::Linear));
     s->OnComplete([&] { log.push_back("complete"); });
     EXPECT_NEAR(s->Duration(), 0.8f, 1e-5f);
-    sim.Run(0.2f);
+    Advance(0.2f, kStep);
     EXPECT_NEAR(t->localScale().x, 1.3f, 1e-3f);
     EXPECT_NEAR(other->position().x, 2, 1e-3f) << "the joined move runs alongside";
     EXPECT_NEAR(other->position().y, 1, 1e-3f) << "the inserted move ran at 0.1-0.2";
-    sim.Run(0.2f);
+    Advance(0.2f, kStep);
     EXPECT_NEAR(t->localScale().x, 1.3f, 1e-3f) << "the second scale waits for the join";
-    sim.Run(0.1f);
+    Advance(0.1f, kStep);
     EXPECT_NEAR(t->localScale().x, 1.15f, 1e-3f) << "and starts from where the first ended";
-    sim.Run(0.5f);
+    Advance(0.5f, kStep);
     EXPECT_NEAR(t->localScale().x, 1.0f, 1e-4f);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].rfind("callback@0.8", 0), 0u) << log[0];
     EXPECT_EQ(log[1], "complete");
 }
 
-TEST(TweenTest, CompleteJumpsToTheEndKillStopsWhereItIs) {
-    SimEngine sim;
+TEST_F(TweenTest, CompleteJumpsToTheEndKillStopsWhereItIs) {
     Transform* a = GameObject::Create("A")->transform();
     Transform* b = GameObject::Create("B")->transform();
     std::vector<std::string> log;
@@ -135,13 +134,13 @@ TEST(TweenTest, CompleteJumpsToTheEndKillStopsWhereItIs) {
     Ref<Tween> tb =
         DOMoveX(b, 10, 1)->SetEase(Ease::Linear)->OnComplete([&] { log.push_back("b complete"); });
     tb->OnKill([&] { log.push_back("b kill"); });
-    sim.Run(0.5f);
+    Advance(0.5f, kStep);
     EXPECT_EQ(DOComplete(a), 1);
     EXPECT_EQ(DOKill(b), 1);
     EXPECT_FLOAT_EQ(a->position().x, 10);
     EXPECT_NEAR(b->position().x, 5, 1e-3f);
     EXPECT_FALSE(tb) << "a killed tween reads null";
-    sim.Run(0.6f);
+    Advance(0.6f, kStep);
     EXPECT_NEAR(b->position().x, 5, 1e-3f);
     EXPECT_EQ(log, (std::vector<std::string>{"a complete", "a kill", "b kill"}));
 
@@ -149,7 +148,7 @@ TEST(TweenTest, CompleteJumpsToTheEndKillStopsWhereItIs) {
     a->set_localScale({1, 1, 1});
     Sequence* s = Tweens::NewSequence();
     s->Append(DOScale(a, 1.3f, 0.12f))->Append(DOScale(a, 1.1f, 0.07f));
-    sim.Frames(2);
+    Frames(2, kStep);
     EXPECT_EQ(DOComplete(a), 1);
     EXPECT_NEAR(a->localScale().x, 1.1f, 1e-5f);
     EXPECT_FALSE(Tweens::IsTweening(a));
@@ -159,63 +158,71 @@ TEST(TweenTest, CompleteJumpsToTheEndKillStopsWhereItIs) {
     EXPECT_FLOAT_EQ(a->position().z, 3);
 }
 
-TEST(TweenTest, LoopsRestartYoyoIncrementalAndEndless) {
+TEST_F(TweenTest, LoopsRestartYoyoIncrementalAndEndless) {
     struct Case {
         LoopType type;
         int loops;
         float expectedEnd;
     };
-    for (Case c : {Case{LoopType::Restart, 3, 1}, Case{LoopType::Yoyo, 2, 0},
-                   Case{LoopType::Yoyo, 3, 1}, Case{LoopType::Incremental, 3, 3}}) {
-        SimEngine sim;
-        Transform* t = GameObject::Create("G")->transform();
-        int steps = 0;
-        DOMoveX(t, 1, 0.2f)->SetLoops(c.loops, c.type)->OnStepComplete([&] { ++steps; });
-        sim.Run(0.3f);
-        float mid = t->position().x;
-        sim.Run(1.0f);
-        EXPECT_NEAR(t->position().x, c.expectedEnd, 1e-4f) << static_cast<int>(c.type);
-        EXPECT_EQ(steps, c.loops);
+    const Case cases[] = {{LoopType::Restart, 3, 1},
+                          {LoopType::Yoyo, 2, 0},
+                          {LoopType::Yoyo, 3, 1},
+                          {LoopType::Incremental, 3, 3}};
+    std::vector<Transform*> targets;
+    std::vector<int> steps(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        targets.push_back(GameObject::Create("G")->transform());
+        DOMoveX(targets[i], 1, 0.2f)
+            ->SetLoops(cases[i].loops, cases[i].type)
+            ->OnStepComplete([&steps, i] { ++steps[i]; });
+    }
+    Advance(0.3f, kStep);
+    std::vector<float> mid;
+    for (Transform* t : targets)
+        mid.push_back(t->position().x);
+    Advance(1.0f, kStep);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_NEAR(targets[i]->position().x, c.expectedEnd, 1e-4f) << static_cast<int>(c.type);
+        EXPECT_EQ(steps[i], c.loops);
         if (c.type == LoopType::Yoyo) {
-            EXPECT_LT(mid, 1) << "on its way back";
+            EXPECT_LT(mid[i], 1) << "on its way back";
         }
         if (c.type == LoopType::Incremental) {
-            EXPECT_GT(mid, 1) << "the second loop carries on";
+            EXPECT_GT(mid[i], 1) << "the second loop carries on";
         }
     }
-    SimEngine sim;
     Transform* t = GameObject::Create("G")->transform();
     Ref<Tween> endless = DOMoveX(t, 1, 0.2f)->SetLoops(-1, LoopType::Yoyo);
-    sim.Run(10.1f);
+    Advance(10.1f, kStep);
     EXPECT_TRUE(endless && endless->IsPlaying());
     EXPECT_NEAR(t->position().x, 0.5f, 0.3f);
 }
 
-TEST(TweenTest, DelayPausedCreationRealtimeAndTargetDeath) {
-    SimEngine sim;
+TEST_F(TweenTest, DelayPausedCreationRealtimeAndTargetDeath) {
     GameObject* g = GameObject::Create("G");
     Transform* t = g->transform();
     bool started = false;
     DOMoveX(t, 1, 0.5f)->SetDelay(0.5f)->OnStart([&] { started = true; });
-    sim.Run(0.4f);
+    Advance(0.4f, kStep);
     EXPECT_FALSE(started);
     EXPECT_EQ(t->position().x, 0);
-    sim.Run(1.0f);
+    Advance(1.0f, kStep);
     EXPECT_TRUE(started);
     EXPECT_FLOAT_EQ(t->position().x, 1);
 
     Tween* paused = DOMoveY(t, 1, 0.2f);
     paused->Pause();
-    sim.Run(0.5f);
+    Advance(0.5f, kStep);
     EXPECT_EQ(t->position().y, 0) << "created paused, it waits";
     paused->Play();
-    sim.Run(0.5f);
+    Advance(0.5f, kStep);
     EXPECT_FLOAT_EQ(t->position().y, 1);
 
     Time::set_timeScale(0);
     DOMoveZ(t, 1, 0.2f)->SetUpdate(true);
     DOScale(t, 3, 0.2f);
-    sim.Run(0.5f);
+    Frames(25, kStep);  // game time stands still
     EXPECT_FLOAT_EQ(t->position().z, 1) << "a real-time tween runs while the game is paused";
     EXPECT_FLOAT_EQ(t->localScale().x, 1);
     Time::set_timeScale(1);
@@ -223,12 +230,12 @@ TEST(TweenTest, DelayPausedCreationRealtimeAndTargetDeath) {
     Ref<Tween> move = DOMoveX(t, 5, 1);
     Sequence* s = Tweens::NewSequence();
     s->Append(DOMoveY(t, 5, 1))->SetTarget(GameObject::Create("Owner"));
-    sim.Frames(2);
+    Frames(2, kStep);
     Destroy(g);
-    sim.Frames(3);
+    Frames(3, kStep);
     EXPECT_FALSE(move) << "the tween died with its target";
     EXPECT_FALSE(Tweens::IsTweening(t));
-    sim.Run(1.0f);  // the sequence's setter no longer touches the freed transform
+    Advance(1.0f, kStep);  // the sequence's setter no longer touches the freed transform
 }
 
 }  // namespace
