@@ -29,7 +29,8 @@ public:
 
     static Vec3 gravity();
     static void set_gravity(Vec3 g);
-    // Layers 0-31; colliders on two ignoring layers pass through each other.
+    // Layers 0-31; colliders on two ignoring layers pass through each other. A body counts
+    // on its own object's layer (child colliders included), a trigger on its collider's.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
 

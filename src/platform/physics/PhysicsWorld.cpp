@@ -88,6 +88,7 @@ bool PhysicsWorld::Accepts(const PhysicsProxy& a, const PhysicsProxy& b) const {
     if (a.body == b.body) return false;
     if (!a.trigger && a.body->solids.empty()) return false;
     if (!b.trigger && b.body->solids.empty()) return false;
+    // A body collides on its own object's layer, a trigger on its collider's object's.
     int la = (a.trigger ? a.trigger->gameObject() : a.body->owner)->layer();
     int lb = (b.trigger ? b.trigger->gameObject() : b.body->owner)->layer();
     if (!LayersCollide(la, lb)) return false;
@@ -432,7 +433,6 @@ void PhysicsWorld::Tick() {
     float dt = Time::fixedDeltaTime();
     Sync(dt);
     world_->stepSimulation(dt, 0, dt);
-    ++steps_;
     WritePoses();
     CollectPairs();
     Deliver();

@@ -90,7 +90,6 @@ public:
     }
     Collider* SolidCollider(const PhysicsBody& b, int childIndex) const;
     bool Accepts(const PhysicsProxy& a, const PhysicsProxy& b) const;
-    uint64_t stepCount() const { return steps_; }
 
 private:
     struct Side {
@@ -132,7 +131,6 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     uint32_t layerMask_[32];
     uint32_t nextId_ = 1;
-    uint64_t steps_ = 0;
     std::unordered_map<GameObject*, std::unique_ptr<PhysicsBody>> bodies_;
     std::vector<PhysicsBody*> order_;  // bodies in creation order (deterministic steps)
     std::unordered_map<const Collider*, PhysicsBody*> colliderBody_;

@@ -54,11 +54,6 @@ Tween* Tween::SetTargetKey(const void* key) {
     return this;
 }
 
-Tween* Tween::SetId(std::string id) {
-    id_ = std::move(id);
-    return this;
-}
-
 Tween* Tween::SetRelative(bool) {
     return this;
 }

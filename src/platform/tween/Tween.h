@@ -41,7 +41,6 @@ public:
     Tween* SetTarget(Object* target);
     // A target that is not an Object: found by its address, never dies.
     Tween* SetTargetKey(const void* key);
-    Tween* SetId(std::string id);
     // Tweeners: the end value is an offset from the start value.
     virtual Tween* SetRelative(bool relative = true);
 
@@ -69,7 +68,6 @@ public:
     float Elapsed() const { return elapsed_; }
     float delay() const { return delay_; }
     int loops() const { return loops_; }
-    const std::string& id() const { return id_; }
     Object* target() const { return target_.get(); }
     bool nested() const { return parent_ != nullptr; }
     bool started() const { return started_; }
@@ -117,7 +115,6 @@ private:
     bool hasTarget_ = false;
     Ref<Object> target_;
     const void* targetKey_ = nullptr;
-    std::string id_;
     Sequence* parent_ = nullptr;
     Callback onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
 };
