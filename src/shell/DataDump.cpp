@@ -1,5 +1,6 @@
 #include "shell/DataDump.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 
@@ -36,6 +37,11 @@ bool WriteDataDump(const Korvo::Core::DataCenter& data, const std::string& file)
     std::sort(keys.begin(), keys.end());
     for (const auto& key : keys) {
         const std::any& v = data.entries().at(key);
+        // A password is never written out in the clear, even to a debugging dump.
+        if (key.find("Password") != std::string::npos) {
+            out[key] = "(hidden)";
+            continue;
+        }
         if (const char* const* text = std::any_cast<const char*>(&v)) {
             out[key] = *text ? *text : "";
             continue;

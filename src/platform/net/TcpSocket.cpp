@@ -1,5 +1,7 @@
 #include "platform/net/TcpSocket.h"
 
+#include "platform/app/WallClockDemand.h"
+
 #include <cstring>
 #include <future>
 #include <mutex>
@@ -49,6 +51,10 @@ TcpSocket::~TcpSocket() {
 }
 
 void TcpSocket::ConnectAsync(const IPEndPoint& remote, ConnectHandler handler) {
+    if (!pacing_) {
+        pacing_ = true;
+        WallClockDemand::Acquire();
+    }
     {
         std::lock_guard lock(impl_->remoteLock);
         impl_->remote = remote;
@@ -89,6 +95,10 @@ void TcpSocket::SendAsync(const uint8_t* data, size_t n, SendHandler handler) {
 }
 
 void TcpSocket::Close() {
+    if (pacing_) {
+        pacing_ = false;
+        WallClockDemand::Release();
+    }
     if (!impl_) return;
     asio::post(detail::IoContext(), [impl = impl_] {
         asio::error_code ec;

@@ -43,6 +43,8 @@ private:
     friend class TcpListener;
     explicit TcpSocket(std::shared_ptr<Impl> impl);
     std::shared_ptr<Impl> impl_;
+    // An outgoing connection holds a headless run to the wall clock until it is closed.
+    bool pacing_ = false;
 };
 
 // A listening socket (IPv4 or IPv6 by the address) with address reuse.
