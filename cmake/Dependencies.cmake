@@ -7,3 +7,11 @@ find_package(fmt REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+
+# Bullet through CMake's own find module: the distribution's CONFIG package has relative
+# paths and breaks. Headers live under bullet/.
+find_package(Bullet REQUIRED)
+# Recast/Detour ship no CMake or pkg-config files.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
