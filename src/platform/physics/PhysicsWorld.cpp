@@ -130,7 +130,10 @@ PhysicsBody* PhysicsWorld::BodyFor(GameObject* owner, Rigidbody* rb) {
         b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
         order_.push_back(&b);
     }
-    if (rb) slot->rigidbody = rb;
+    if (rb && slot->rigidbody != rb) {
+        slot->rigidbody = rb;
+        ApplyMaterial(*slot);  // forces and velocities work before the first step
+    }
     slot->dirty = true;
     anyDirty_ = true;
     return slot.get();
@@ -153,7 +156,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     std::erase(b.solids, c);
     std::erase_if(b.triggers, [&](auto& t) {
         if (t->collider != c) return false;
-        if (t->object->isInWorld()) world_->removeRigidBody(t->object.get());
+        if (t->object && t->object->isInWorld()) world_->removeRigidBody(t->object.get());
         return true;
     });
     b.dirty = true;
@@ -202,6 +205,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
 
 void PhysicsWorld::RigidbodyChanged(Rigidbody* rb) {
     if (!rb->body_) return;
+    ApplyMaterial(*rb->body_);  // a new mass counts for forces added before the next step
     rb->body_->dirty = true;
     anyDirty_ = true;
 }
@@ -241,6 +245,37 @@ void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
     b.inWorld = false;
     for (auto& t : b.triggers)
         if (t->object && t->object->isInWorld()) world_->removeRigidBody(t->object.get());
+}
+
+void PhysicsWorld::ApplyMaterial(PhysicsBody& b) {
+    btRigidBody& body = *b.body;
+    Rigidbody* rb = b.rigidbody;
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (b.solids.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (rb && !rb->isKinematic()) {
+        float mass = std::max(rb->mass(), kMinMass);
+        btVector3 inertia(0, 0, 0);
+        b.shape->calculateLocalInertia(mass, inertia);
+        body.setCollisionFlags(flags);
+        body.setMassProps(mass, inertia);
+        using namespace RigidbodyConstraints;
+        int k = rb->constraints();
+        body.setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1,
+                                       k & FreezePositionZ ? 0 : 1));
+        body.setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1,
+                                        k & FreezeRotationZ ? 0 : 1));
+    } else {
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setCollisionFlags(flags | (rb ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                           : btCollisionObject::CF_STATIC_OBJECT));
+    }
+    if (rb && !rb->useGravity())
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    else
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body.updateInertiaTensor();
 }
 
 void PhysicsWorld::Rebuild(PhysicsBody& b) {
@@ -285,33 +320,8 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
     b.childShapes = std::move(children);
     b.shape = std::move(shape);  // the old shape goes only now, after the body let go
 
+    ApplyMaterial(b);
     Rigidbody* rb = b.rigidbody;
-    int flags = body.getCollisionFlags() &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (b.solids.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (rb && !rb->isKinematic()) {
-        float mass = std::max(rb->mass(), kMinMass);
-        btVector3 inertia(0, 0, 0);
-        b.shape->calculateLocalInertia(mass, inertia);
-        body.setCollisionFlags(flags);
-        body.setMassProps(mass, inertia);
-        using namespace RigidbodyConstraints;
-        int k = rb->constraints();
-        body.setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1,
-                                       k & FreezePositionZ ? 0 : 1));
-        body.setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1,
-                                        k & FreezeRotationZ ? 0 : 1));
-    } else {
-        body.setMassProps(0, btVector3(0, 0, 0));
-        body.setCollisionFlags(flags | (rb ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                           : btCollisionObject::CF_STATIC_OBJECT));
-    }
-    if (rb && !rb->useGravity())
-        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    else
-        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-    body.updateInertiaTensor();
     world_->addRigidBody(&body);
     if (rb && !rb->useGravity()) body.setGravity(btVector3(0, 0, 0));
     if (rb) body.forceActivationState(DISABLE_DEACTIVATION);
