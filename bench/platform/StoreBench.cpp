@@ -25,6 +25,14 @@ struct BenchFolder {
     std::string File() const { return (path / "settings.db").string(); }
 };
 
+std::unique_ptr<platform::SettingsStore> OpenStore(const BenchFolder& dir,
+                                                   benchmark::State& state) {
+    std::string error;
+    auto store = platform::SettingsStore::Open(dir.File(), error);
+    if (!store) state.SkipWithError(error.c_str());
+    return store;
+}
+
 const char* const kKeys[] = {"ballGold",
                              "awardResidueMinutes",
                              "GameStartNum",
@@ -37,12 +45,8 @@ constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
 void BM_StoreWrite(benchmark::State& state) {
     BenchFolder dir;
-    std::string error;
-    auto store = platform::SettingsStore::Open(dir.File(), error);
-    if (!store) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto store = OpenStore(dir, state);
+    if (!store) return;
     int i = 0;
     for (auto _ : state) {
         store->SetInt(kKeys[i % kKeyCount], i);
@@ -83,12 +87,8 @@ BENCHMARK(BM_StoreWriteRawSqlite);
 
 void BM_StoreRead(benchmark::State& state) {
     BenchFolder dir;
-    std::string error;
-    auto store = platform::SettingsStore::Open(dir.File(), error);
-    if (!store) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto store = OpenStore(dir, state);
+    if (!store) return;
     for (int k = 0; k < kKeyCount; ++k)
         store->SetFloat(kKeys[k], static_cast<float>(k));
     int i = 0;

@@ -15,7 +15,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
-#include "support/TempFolder.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ struct LogCounter {
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    testsupport::TempFolder dir;
-    std::string file = dir / "settings.db";
+    testing_support::TempDir dir;
+    std::string file = (dir.path() / "settings.db").string();
 };
 
 TEST_F(SettingsStoreTest, EachKindRoundTripsAndIsStoredUnderItsKind) {
@@ -202,17 +202,18 @@ TEST_F(SettingsStoreTest, ASecondOwnerIsRefusedWhileTheStoreIsOpen) {
 }
 
 TEST(PlayerPrefsTest, TheFacadeUsesTheOpenStoreAndRefusesUseWithoutOne) {
-    testsupport::TempFolder dir;
+    testing_support::TempDir dir;
     platform::PlayerPrefs::Close();
     EXPECT_THROW(platform::PlayerPrefs::GetInt("gold"), std::logic_error);
     std::string error;
-    ASSERT_TRUE(platform::PlayerPrefs::Open(dir / "settings.db", error)) << error;
+    ASSERT_TRUE(platform::PlayerPrefs::Open((dir.path() / "settings.db").string(), error)) << error;
     platform::PlayerPrefs::SetFloat("awardResidueMinutes", 9.75f);
     EXPECT_EQ(platform::PlayerPrefs::GetFloat("awardResidueMinutes", 10.0f), 9.75f);
     platform::PlayerPrefs::Save();
     platform::PlayerPrefs::Close();
     EXPECT_FALSE(platform::PlayerPrefs::IsOpen());
-    EXPECT_EQ(RawRows(dir / "settings.db")["awardResidueMinutes"], "float:real:9.75");
+    EXPECT_EQ(RawRows((dir.path() / "settings.db").string())["awardResidueMinutes"],
+              "float:real:9.75");
 }
 
 // Damaged or foreign files: the real binary refuses them with exit code 3 and a message
@@ -263,17 +264,17 @@ const Damage kDamages[] = {
 class DamagedStoreTest : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedStoreTest, TheBinaryExitsWithCode3AndLeavesTheFileAsItWas) {
-    testsupport::TempFolder dir;
-    std::string file = dir / "settings.db";
+    testing_support::TempDir dir;
+    std::string file = (dir.path() / "settings.db").string();
     GetParam().make(file);
     std::string before = ReadBytes(file);
     auto filesBefore = std::distance(std::filesystem::directory_iterator(dir.path()), {});
     std::string cmd = std::string("'") + RONDAFEL_BINARY + "' --headless --frames 5 --data-dir '" +
-                      dir.path().string() + "' 2> '" + (dir / "stderr.txt") + "'";
+                      dir.path().string() + "' 2> '" + ((dir.path() / "stderr.txt").string()) + "'";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
-    std::string err = ReadBytes(dir / "stderr.txt");
+    std::string err = ReadBytes((dir.path() / "stderr.txt").string());
     EXPECT_NE(err.find(file), std::string::npos) << err;
     EXPECT_EQ(ReadBytes(file), before);
     // Only the captured stderr is new in the folder: no journal, log or copy was made.
@@ -293,8 +294,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest, ::testing::ValuesIn(kDamages),
                          });
 
 TEST(StoreStartupTest, AFolderInPlaceOfTheFileEndsTheRunWithCode3) {
-    testsupport::TempFolder dir;
-    std::filesystem::create_directory(dir / "settings.db");
+    testing_support::TempDir dir;
+    std::filesystem::create_directory((dir.path() / "settings.db").string());
     std::string cmd = std::string("'") + RONDAFEL_BINARY + "' --headless --frames 5 --data-dir '" +
                       dir.path().string() + "' 2>/dev/null";
     int status = std::system(cmd.c_str());
