@@ -46,9 +46,6 @@ struct ArenaOutlets {
     std::function<void(const std::array<std::string, 6>& params)> sendGamePublicDraw;
     std::function<void(const std::string& name)> sendEvent;
 
-    // Path finding: rescan the navigation graph for the map just activated.
-    std::function<void()> rescanNavigation;
-
     // Windows: the HUD and attribute window opened by the match set-up, the hall closed by
     // it, the finish screen (single instance) that pays the gold and ends the match.
     std::function<void()> openMatchWindows;

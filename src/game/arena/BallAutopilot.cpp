@@ -23,6 +23,7 @@ namespace {
 // How far ahead the ground is probed, and how often a new target is chosen.
 constexpr float kLookAhead = 1.6f;
 constexpr float kRetargetSeconds = 1.5f;
+constexpr float kChargeDistance = 2.5f;
 
 bool GroundBelow(Vec3 point) {
     return platform::Physics::Raycast(point + Vec3{0, 1, 0}, Vec3{0, -1, 0}, 4,
@@ -74,13 +75,16 @@ void BallAutopilot::Update() {
     }
     Vec3 position = self->transform()->position();
     Vec3 want = self->joystickDir;
+    bool charging = false;
     if (target) {
         Vec3 to = target->transform()->position() - position;
         to.y = 0;
         if (to.sqrMagnitude() > 1e-6f) want = to.normalized();
+        // A target this close is rammed even at the edge: that is how the edge is won.
+        charging = to.sqrMagnitude() < kChargeDistance * kChargeDistance;
     }
     // Near the edge: head for the closest spawn point instead, they all stand on ground.
-    if (!GroundBelow(position + want * kLookAhead)) {
+    if (!charging && !GroundBelow(position + want * kLookAhead)) {
         BallGameScene* scene = manage->gameScene();
         float best = std::numeric_limits<float>::max();
         if (scene)

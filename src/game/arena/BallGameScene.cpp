@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallData.h"
 #include "game/arena/BallGameManage.h"
 #include "game/arena/MatchRules.h"
@@ -12,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/nav/Navigation.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace Korvo::Rondafel {
@@ -48,7 +48,8 @@ void BallGameScene::InitChangjing() {
     nowScene = sceneObjs[mapSub];
     if (nowScene) nowScene->SetActive(true);
     InitBornPos();
-    if (auto& f = ArenaOutlets::Get().rescanNavigation) f();
+    // The opponents' paths follow the map just activated.
+    platform::Navigation::Scan();
     InitDieMaterial();
 }
 

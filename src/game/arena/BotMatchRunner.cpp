@@ -150,6 +150,10 @@ platform::Routine BotMatchRunner::Run() {
                             std::to_string(o.matches) + ": " +
                             report_["matches"].back()["outcome"].get<std::string>());
 
+        // The arena leaves the physics world before it is freed: deactivated, then destroyed
+        // once a few physics steps have let go of its bodies.
+        scene->gameObject()->SetActive(false);
+        co_await platform::Wait::Seconds(kLeaveSeconds);
         platform::Destroy(scene->gameObject());
         co_await platform::Wait::NextFrame();
     }

@@ -22,8 +22,8 @@ void JoystickParent::OnPointerDown(platform::Vec2 position) {
 void JoystickParent::OnDrag(platform::Vec2 position) {
     if (!held()) return;
     platform::Vec2 delta{pressPosition.x - position.x, pressPosition.y - position.y};
-    m_HorizontalVirtualAxis = -delta.x;
-    m_VerticalVirtualAxis = -delta.y;
+    if (m_HorizontalVirtualAxis) m_HorizontalVirtualAxis->Update(-delta.x);
+    if (m_VerticalVirtualAxis) m_VerticalVirtualAxis->Update(-delta.y);
     if (onPressing) onPressing({-delta.x, -delta.y}, joytype);
 }
 
@@ -33,6 +33,11 @@ void JoystickParent::OnPointerUp(platform::Vec2) {
     else if (joytype == JoyType::RIGHT)
         isPressed_right = false;
     if (onRelease) onRelease({0, 0}, joytype);
+}
+
+void JoystickParent::Start() {
+    m_HorizontalVirtualAxis = platform::Input::RegisterVirtualAxis(horizontalAxisName);
+    m_VerticalVirtualAxis = platform::Input::RegisterVirtualAxis(verticalAxisName);
 }
 
 void JoystickParent::Deserialize(const platform::Fields& f) {

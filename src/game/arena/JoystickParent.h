@@ -3,10 +3,12 @@
 // vector in screen pixels (not clamped, not normalised), written to two virtual axes and
 // handed to whoever listens on onPressing.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/input/Input.h"
 
 namespace Korvo::Rondafel {
 
@@ -18,10 +20,9 @@ public:
     JoyType joytype = JoyType::LEFT;
     std::string horizontalAxisName = "Horizontal1";
     std::string verticalAxisName = "Vertical1";
-    // The axes' current values. They are published under the two names to the engine's
-    // virtual input axes once that service exists; until then readers take them here.
-    float m_HorizontalVirtualAxis = 0;
-    float m_VerticalVirtualAxis = 0;
+    // Registered under the two names when the joystick starts.
+    std::shared_ptr<platform::VirtualAxis> m_HorizontalVirtualAxis;
+    std::shared_ptr<platform::VirtualAxis> m_VerticalVirtualAxis;
 
     static inline std::function<void(platform::Vec2, JoyType)> onPressing;
     static inline std::function<void(platform::Vec2, JoyType)> onRelease;
@@ -33,6 +34,7 @@ public:
     void OnDrag(platform::Vec2 position);
     void OnPointerUp(platform::Vec2 position);
 
+    void Start() override;
     void Deserialize(const platform::Fields& fields) override;
 
 private:
