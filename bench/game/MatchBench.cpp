@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/arena/BallAutopilot.h"
+#include "game/arena/BallData.h"
 #include "game/arena/BallDataSystem.h"
 #include "game/arena/BallGameManage.h"
 #include "game/arena/BallGameScene.h"
@@ -20,12 +21,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/PlayerPrefs.h"
 #include "shell/KRMain.h"
 
 namespace {
 
 using Korvo::Rondafel::BallGameManage;
+
+// Both step benchmarks play the first matches' large round map.
+constexpr int kMap = 9;
 
 // The arena module running on a store in a fresh folder.
 class ArenaModule {
@@ -92,6 +97,8 @@ private:
 void BM_MatchStep(benchmark::State& state) {
     ArenaModule module;
     if (!module.manage) return state.SkipWithError("the arena module did not start");
+    module.manage->ballData()->isLockMap = true;
+    module.manage->ballData()->_map = kMap;
     module.NewMatch();
     for (auto _ : state) {
         module.Frame(0.02f);
@@ -104,54 +111,50 @@ void BM_MatchStep(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchStep);
 
-// Ten spheres of the ball's size and mass on a static slab, driven toward the centre,
-// stepped in Bullet alone at the same fixed step.
+// The same match's bodies and platform, the very Bullet objects, stepped in Bullet alone:
+// the drive goes straight to the bodies (each toward its nearest ball, as the autopilot
+// mostly steers), and nothing of the game runs,
+// no transform sync, no contact delivery, no component. A fallen ball rebuilds the match
+// outside the timing, as in BM_MatchStep.
 void BM_RawBulletStep(benchmark::State& state) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity({0, -30, 0});
-    btBoxShape ground({10.5f, 0.5f, 10.5f});
-    btRigidBody groundBody(0, nullptr, &ground);
-    groundBody.setWorldTransform(btTransform(btQuaternion::getIdentity(), {0, -0.5f, 0}));
-    world.addRigidBody(&groundBody);
-    btSphereShape sphere(0.5f);
-    btVector3 inertia;
-    sphere.calculateLocalInertia(1.2f, inertia);
-    std::vector<std::unique_ptr<btRigidBody>> balls;
-    auto place = [&] {
-        for (int i = 0; i < 10; ++i) {
-            float a = 6.2832f * i / 10;
-            btRigidBody& b = *balls[i];
-            b.setWorldTransform(
-                btTransform(btQuaternion::getIdentity(), {6 * std::cos(a), 0.5f, 6 * std::sin(a)}));
-            b.setLinearVelocity({0, 0, 0});
-        }
+    ArenaModule module;
+    if (!module.manage) return state.SkipWithError("the arena module did not start");
+    module.manage->ballData()->isLockMap = true;
+    module.manage->ballData()->_map = kMap;
+    module.NewMatch();
+    btDiscreteDynamicsWorld& world = platform::PhysicsWorld::Get().world();
+    auto dynamicBodies = [&] {
+        std::vector<btRigidBody*> out;
+        for (int i = 0; i < world.getNumCollisionObjects(); ++i)
+            if (btRigidBody* b = btRigidBody::upcast(world.getCollisionObjectArray()[i]);
+                b && b->getInvMass() > 0)
+                out.push_back(b);
+        return out;
     };
-    for (int i = 0; i < 10; ++i) {
-        btRigidBody::btRigidBodyConstructionInfo info(1.2f, nullptr, &sphere, inertia);
-        info.m_linearDamping = 0.9f * 0.02f;
-        balls.push_back(std::make_unique<btRigidBody>(info));
-        balls.back()->setAngularFactor({0, 1, 0});
-        balls.back()->forceActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(balls.back().get());
-    }
-    place();
-    int steps = 0;
+    std::vector<btRigidBody*> balls = dynamicBodies();
+    if (balls.size() != 10) return state.SkipWithError("expected ten ball bodies");
     for (auto _ : state) {
-        for (auto& b : balls) {
+        bool fallen = false;
+        for (btRigidBody* b : balls) {
             btVector3 p = b->getWorldTransform().getOrigin();
-            btVector3 to = btVector3(0, 0, 0) - btVector3(p.x(), 0, p.z());
+            btVector3 to(0, 0, 0);
+            for (btRigidBody* other : balls) {
+                btVector3 d = other->getWorldTransform().getOrigin() - p;
+                d.setY(0);
+                if (other != b && (to.isZero() || d.length2() < to.length2())) to = d;
+            }
             if (to.length2() > 1e-4f) b->applyCentralForce(to.normalized() * 21.7f);
+            b->setLinearVelocity(b->getLinearVelocity() / (1 + 0.9f * 0.02f));
+            fallen |= p.y() < -2;
         }
         world.stepSimulation(0.02f, 0);
-        if (++steps % 500 == 0) place();
+        if (fallen) {
+            state.PauseTiming();
+            module.NewMatch();
+            balls = dynamicBodies();
+            state.ResumeTiming();
+        }
     }
-    world.removeRigidBody(&groundBody);
-    for (auto& b : balls)
-        world.removeRigidBody(b.get());
 }
 BENCHMARK(BM_RawBulletStep);
 

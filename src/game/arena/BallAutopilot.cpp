@@ -21,9 +21,10 @@ PLATFORM_COMPONENT(BallAutopilot);
 
 namespace {
 // How far ahead the ground is probed, and how often a new target is chosen.
-constexpr float kLookAhead = 1.6f;
+constexpr float kLookAhead = 1.8f;
 constexpr float kRetargetSeconds = 1.5f;
 constexpr float kChargeDistance = 2.5f;
+constexpr int kProbeFrames = 8;
 
 bool GroundBelow(Vec3 point) {
     return platform::Physics::Raycast(point + Vec3{0, 1, 0}, Vec3{0, -1, 0}, 4,
@@ -35,6 +36,7 @@ void BallAutopilot::InitAI(BallInput* ball) {
     selfBallInput = ball;
     enemyBallInput = nullptr;
     retargetIn_ = 0;
+    probeIn_ = ball && ball->dataSystem ? ball->dataSystem->chairID % (kProbeFrames + 1) : 0;
 }
 
 void BallAutopilot::PickTarget() {
@@ -83,8 +85,13 @@ void BallAutopilot::Update() {
         // A target this close is rammed even at the edge: that is how the edge is won.
         charging = to.sqrMagnitude() < kChargeDistance * kChargeDistance;
     }
+    // The ground ahead is probed every few frames, balls taking turns.
+    if (probeIn_-- <= 0) {
+        probeIn_ = kProbeFrames;
+        groundAhead_ = GroundBelow(position + want * kLookAhead);
+    }
     // Near the edge: head for the closest spawn point instead, they all stand on ground.
-    if (!charging && !GroundBelow(position + want * kLookAhead)) {
+    if (!charging && !groundAhead_) {
         BallGameScene* scene = manage->gameScene();
         float best = std::numeric_limits<float>::max();
         if (scene)

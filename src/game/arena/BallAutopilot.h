@@ -24,6 +24,8 @@ public:
 private:
     void PickTarget();
     float retargetIn_ = 0;
+    int probeIn_ = 0;
+    bool groundAhead_ = true;
 };
 
 }  // namespace Korvo::Rondafel
