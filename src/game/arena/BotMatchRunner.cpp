@@ -40,8 +40,9 @@ void BotMatchRunner::Start() {
     ArenaOutlets& out = ArenaOutlets::Get();
     // The finish screen of a bot match: noted here, paid by the run.
     out.openFinish = [this] { finishOpened_ = true; };
-    auto previous = out.sendGamePublicDraw;
-    out.sendGamePublicDraw = [this, previous](const std::array<std::string, 6>& params) {
+    previousDraw_ = out.sendGamePublicDraw;
+    out.sendGamePublicDraw = [this,
+                              previous = previousDraw_](const std::array<std::string, 6>& params) {
         if (previous) previous(params);
         BallGameManage* manage = FindBallGameManage();
         if (!manage || !manage->selfBallInput) return;
@@ -60,6 +61,7 @@ void BotMatchRunner::Start() {
 void BotMatchRunner::OnDestroy() {
     BallAutopilot::steerPlayer = false;
     ArenaOutlets::Get().openFinish = nullptr;
+    ArenaOutlets::Get().sendGamePublicDraw = previousDraw_;
 }
 
 nlohmann::ordered_json BotMatchRunner::Balls(BallGameManage& manage) const {

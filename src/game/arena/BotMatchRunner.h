@@ -2,7 +2,9 @@
 // Headless bot matches: plays whole matches through the real match code (set-up, the
 // ready-go release, play, the decision, the finish that pays the gold), one after the
 // other, with every ball steered by the autopilot, and writes a JSON report of each.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +44,8 @@ private:
     nlohmann::ordered_json report_;
     nlohmann::ordered_json decision_;  // the match's entries taken at the decision
     bool finishOpened_ = false;
+    // The statistics outlet the run wraps, given back when it ends.
+    std::function<void(const std::array<std::string, 6>&)> previousDraw_;
 };
 
 }  // namespace Korvo::Rondafel
