@@ -65,12 +65,10 @@ public:
     }
     // A released match with every ball steered by the autopilot.
     void NewMatch() {
-        if (platform::GameObject* old =
-                manage->gameScene() ? manage->gameScene()->gameObject() : nullptr) {
-            old->SetActive(false);
-            for (int i = 0; i < 5; ++i)
+        if (manage->gameScene()) {
+            manage->DestroyArena();
+            for (int i = 0; i < 6; ++i)
                 Frame(0.02f);
-            platform::Destroy(old);
         }
         Korvo::Rondafel::BallAutopilot::steerPlayer = true;
         manage->StartMatch();

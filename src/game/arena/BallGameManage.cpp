@@ -209,6 +209,15 @@ BallInput* BallGameManage::CreateBall(int seat, ShopInfo* person, ShopInfo* car,
     return input;
 }
 
+void BallGameManage::DestroyArena() {
+    BallGameScene* scene = gameScene();
+    if (!scene) return;
+    _gameScene = nullptr;
+    platform::GameObject* arena = scene->gameObject();
+    arena->SetActive(false);
+    platform::Destroy(arena, kArenaLeaveSeconds);
+}
+
 void BallGameManage::StartSignal() {
     StartRoutine(ReleaseAfter(kReadyGoSeconds));
 }

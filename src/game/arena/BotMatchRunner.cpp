@@ -152,11 +152,8 @@ platform::Routine BotMatchRunner::Run() {
                             std::to_string(o.matches) + ": " +
                             report_["matches"].back()["outcome"].get<std::string>());
 
-        // The arena leaves the physics world before it is freed: deactivated, then destroyed
-        // once a few physics steps have let go of its bodies.
-        scene->gameObject()->SetActive(false);
-        co_await platform::Wait::Seconds(kLeaveSeconds);
-        platform::Destroy(scene->gameObject());
+        manage->DestroyArena();
+        co_await platform::Wait::Seconds(BallGameManage::kArenaLeaveSeconds);
         co_await platform::Wait::NextFrame();
     }
     report_["goldAfter"] = prefs->Gold();

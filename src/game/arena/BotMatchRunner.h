@@ -27,8 +27,6 @@ public:
 
     // A match not decided after this much game time ends as a timeout.
     static constexpr float kTimeoutSeconds = 600;
-    // Between deactivating a finished arena and destroying it.
-    static constexpr float kLeaveSeconds = 0.1f;
 
     void Start() override;
     void OnDestroy() override;
