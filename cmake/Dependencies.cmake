@@ -21,3 +21,8 @@ find_package(SDL2_mixer REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 set(RONDAFEL_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+find_package(Protobuf REQUIRED)
+# Standalone Asio is header-only; only the platform's socket layer, the gateway tool and
+# the benchmarks include it.
+find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
+find_package(OpenSSL REQUIRED)

@@ -10,6 +10,7 @@
 #include "game/arena/BotMatchRunner.h"
 #include "platform/app/Application.h"
 #include "shell/GameInfo.h"
+#include "shell/KRMain.h"
 #include "shell/LogWriteOut.h"
 #include "shell/XDebug.h"
 
@@ -59,6 +60,8 @@ int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOpti
 }  // namespace
 
 int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
+    Korvo::Main::KRMain::StartModule = shellOptions.startModule;
+    Korvo::Main::KRMain::DumpDataFile = shellOptions.dumpData;
     if (shellOptions.autoplay)
         if (int code = PrepareAutoplay(options, shellOptions); code != 0) return code;
     std::string error;

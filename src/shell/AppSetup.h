@@ -17,6 +17,7 @@ struct ShellOptions {
     bool autoplay = false;
     int matches = 1;
     std::string report;
+    std::string dumpData;     // DataCenter texts and numbers written here at exit
 };
 
 void AddOptions(CLI::App& cli, ShellOptions& options);
