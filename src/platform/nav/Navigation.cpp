@@ -112,8 +112,8 @@ uint64_t Navigation::Request(Seeker* seeker, Vec3 start, Vec3 end,
                              std::function<void(const Path&)> callback) {
     NavigationSystem& sys = System();
     uint64_t id = sys.nextRequest++;
-    sys.queue.push_back({id, Ref<Seeker>(seeker), start, end, std::move(callback),
-                         Time::frameCount()});
+    sys.queue.push_back(
+        {id, Ref<Seeker>(seeker), start, end, std::move(callback), Time::frameCount()});
     return id;
 }
 

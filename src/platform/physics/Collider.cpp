@@ -23,7 +23,8 @@ void AppendSphere(TriangleSoup& out, const Mat4& m, float radius, int rings, int
     auto at = [&](int r, int s) {
         float theta = kPi * static_cast<float>(r) / static_cast<float>(rings);
         float phi = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-        return m.MultiplyPoint3x4({radius * std::sin(theta) * std::cos(phi), radius * std::cos(theta),
+        return m.MultiplyPoint3x4({radius * std::sin(theta) * std::cos(phi),
+                                   radius * std::cos(theta),
                                    radius * std::sin(theta) * std::sin(phi)});
     };
     for (int r = 0; r < rings; ++r)
@@ -121,8 +122,7 @@ void BoxCollider::Deserialize(const Fields& f) {
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vec3 scale) const {
     Vec3 h = Vec3::Scale(size_, scale) * 0.5f;
-    return std::make_unique<btBoxShape>(
-        btVector3(std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)));
+    return std::make_unique<btBoxShape>(btVector3(std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)));
 }
 
 void BoxCollider::AppendTriangles(TriangleSoup& out) const {
@@ -168,8 +168,8 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(Vec3 scale) const
 
 void CapsuleCollider::AppendTriangles(TriangleSoup& out) const {
     // Navigation treats a capsule as its bounding sphere stretched to the height.
-    Mat4 m = ShapeToWorld() * Mat4::TRS({}, Quat::identity(),
-                                        {1, std::max(height_ / (2 * radius_), 1.0f), 1});
+    Mat4 m = ShapeToWorld() *
+             Mat4::TRS({}, Quat::identity(), {1, std::max(height_ / (2 * radius_), 1.0f), 1});
     AppendSphere(out, m, radius_, 6, 12);
 }
 

@@ -2,7 +2,9 @@
 // Base of the shapes the physics world collides. A collider belongs to the nearest
 // Rigidbody on its object or above it (attachedRigidbody); without one it is static scene
 // geometry. Enabling, disabling or changing a collider rebuilds its body's shape before
-// the next step. Sizes follow the object's world scale.
+// the next step. Sizes follow the object's world scale. A collider's place on its body is
+// taken when the body's shape is built: moving a child collider's object relative to its
+// body takes effect when a collider of that body changes or the body's scale does.
 #include <cstdint>
 #include <memory>
 #include <vector>

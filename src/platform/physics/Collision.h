@@ -13,9 +13,9 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-    Vec3 point;             // world position, halfway between the two surfaces
-    Vec3 normal;            // world direction pointing from the other object toward this one
-    float separation = 0;   // negative: penetration depth
+    Vec3 point;            // world position, halfway between the two surfaces
+    Vec3 normal;           // world direction pointing from the other object toward this one
+    float separation = 0;  // negative: penetration depth
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };

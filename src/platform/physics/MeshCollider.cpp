@@ -7,6 +7,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace platform {
 namespace {
@@ -80,7 +81,8 @@ void MeshCollider::Deserialize(const Fields& f) {
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vec3 scale) const {
     if (!mesh_ || mesh_->triangles.empty()) return std::make_unique<btSphereShape>(1e-4f);
     auto scaled = [&](int i) { return ToBt(Vec3::Scale(mesh_->vertices[i], scale)); };
-    if (attachedRigidbody()) {
+    Rigidbody* rb = attachedRigidbody();
+    if (rb && !rb->isKinematic()) {
         auto hull = std::make_unique<btConvexHullShape>();
         for (size_t i = 0; i < mesh_->vertices.size(); ++i)
             hull->addPoint(scaled(static_cast<int>(i)), false);
@@ -99,7 +101,8 @@ void MeshCollider::AppendTriangles(TriangleSoup& out) const {
     Mat4 m = transform()->localToWorldMatrix();
     const auto& t = mesh_->triangles;
     for (size_t i = 0; i + 2 < t.size(); i += 3)
-        out.Add(m.MultiplyPoint3x4(mesh_->vertices[t[i]]), m.MultiplyPoint3x4(mesh_->vertices[t[i + 1]]),
+        out.Add(m.MultiplyPoint3x4(mesh_->vertices[t[i]]),
+                m.MultiplyPoint3x4(mesh_->vertices[t[i + 1]]),
                 m.MultiplyPoint3x4(mesh_->vertices[t[i + 2]]));
 }
 

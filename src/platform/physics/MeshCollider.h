@@ -1,6 +1,6 @@
 #pragma once
-// Triangle-mesh geometry, in the object's local space (center is ignored). Static meshes
-// collide as exact triangles; on a moving body the mesh collides as its convex hull.
+// Triangle-mesh geometry, in the object's local space (center is ignored). Static and
+// kinematic meshes collide as exact triangles; on a dynamic body, as their convex hull.
 // Authored as {"vertices": [[x,y,z], ...], "triangles": [i0, i1, i2, ...]} or as a
 // primitive: {"primitive": "cylinder", "radius": r, "height": h, "segments": n}.
 #include <memory>

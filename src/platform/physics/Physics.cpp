@@ -20,8 +20,8 @@ bool Queryable(const btCollisionObject* o, int layerMask) {
     return (layerMask >> (p->body->owner->layer() & 31)) & 1;
 }
 
-void FillHit(RaycastHit& hit, const btCollisionObject* o, int childIndex, Vec3 point,
-             Vec3 normal, float distance) {
+void FillHit(RaycastHit& hit, const btCollisionObject* o, int childIndex, Vec3 point, Vec3 normal,
+             float distance) {
     const PhysicsProxy* p = PhysicsWorld::ProxyOf(o);
     hit.point = point;
     hit.normal = normal.normalized();
@@ -69,7 +69,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int i1) override {
         if (cp.getDistance() > 0) return 0;
         bool firstIsProbe = w0->getCollisionObject() == probe;
-        const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
         const PhysicsProxy* p = PhysicsWorld::ProxyOf(other);
         if (!p) return 0;
         Collider* c = PhysicsWorld::Get().SolidCollider(*p->body, firstIsProbe ? i1 : i0);

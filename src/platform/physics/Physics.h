@@ -35,8 +35,8 @@ public:
 
     // Queries see the world as of the last step plus any transform moved since. Trigger
     // colliders are not hit.
-    static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
-                        float maxDistance = kInfinity, int layerMask = kAllLayers);
+    static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+                        int layerMask = kAllLayers);
     static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                         int layerMask = kAllLayers);
     static bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,

@@ -47,9 +47,9 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      filter_(std::make_unique<LayerFilter>(this)),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                        solver_.get(), config_.get())),
-      filter_(std::make_unique<LayerFilter>(this)) {
+                                                       solver_.get(), config_.get())) {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(ToBt(gravity_));
     std::fill(std::begin(layerMask_), std::end(layerMask_), 0xffffffffu);
@@ -308,7 +308,8 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
             shape = std::move(children[0]);  // one centred shape: Bullet's fast path
             children.clear();
         } else {
-            auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
+            auto compound =
+                std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
             for (size_t i = 0; i < children.size(); ++i)
                 compound->addChildShape(poses[i], children[i].get());
             shape = std::move(compound);
@@ -325,6 +326,14 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
     world_->addRigidBody(&body);
     if (rb && !rb->useGravity()) body.setGravity(btVector3(0, 0, 0));
     if (rb) body.forceActivationState(DISABLE_DEACTIVATION);
+    if (rb && !rb->isKinematic() && !b.solids.empty()) {
+        // A fast ball (a launching hit) moves more than its radius per step: sweep it.
+        btVector3 centre;
+        btScalar radius = 0;
+        b.shape->getBoundingSphere(centre, radius);
+        body.setCcdMotionThreshold(radius * 0.5f);
+        body.setCcdSweptSphereRadius(radius * 0.5f);
+    }
     b.inWorld = true;
 
     btTransform bodyPose = body.getWorldTransform();
@@ -390,7 +399,8 @@ void PhysicsWorld::ReadPoses(float dt) {
             anyDirty_ = true;
         }
         if (rb && !rb->isKinematic() && dt > 0) {
-            if (rb->drag() > 0) body.setLinearVelocity(body.getLinearVelocity() / (1 + rb->drag() * dt));
+            if (rb->drag() > 0)
+                body.setLinearVelocity(body.getLinearVelocity() / (1 + rb->drag() * dt));
             if (rb->angularDrag() > 0)
                 body.setAngularVelocity(body.getAngularVelocity() / (1 + rb->angularDrag() * dt));
         }
@@ -431,16 +441,25 @@ void PhysicsWorld::Tick() {
 PhysicsWorld::Side PhysicsWorld::MakeSide(const PhysicsBody& body, Collider* collider) const {
     Side s;
     s.collider = collider;
-    s.object = collider ? collider->gameObject() : body.owner;
-    s.bodyObject = body.owner;
     s.rigidbody = body.rigidbody;
     s.velocity = body.preStepVelocity;
     return s;
 }
 
+GameObject* PhysicsWorld::Side::object() const {
+    Collider* c = collider.get();
+    return c ? c->gameObject() : nullptr;
+}
+
+GameObject* PhysicsWorld::Side::bodyObject() const {
+    Rigidbody* rb = rigidbody.get();
+    return rb ? rb->gameObject() : object();
+}
+
 void PhysicsWorld::CollectPairs() {
     current_.clear();
-    std::unordered_map<uint64_t, size_t> index;
+    auto& index = pairIndex_;
+    index.clear();
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -453,10 +472,12 @@ void PhysicsWorld::CollectPairs() {
         uint32_t lo = std::min(p0->id, p1->id), hi = std::max(p0->id, p1->id);
         uint64_t key = (static_cast<uint64_t>(lo) << 32) | hi;
         Pair* pair = nullptr;
+        // A pair starts touching with penetration; once touching it stays so while the
+        // manifold keeps points (a resting contact hovers around distance 0).
+        float limit = previous_.count(key) ? m->getContactBreakingThreshold() : 0.0f;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            // Points kept inside the contact threshold are not touching yet.
-            if (pt.getDistance() > 0) continue;
+            if (pt.getDistance() > limit) continue;
             Collider* c0 = p0->trigger ? p0->trigger : SolidCollider(*p0->body, pt.m_index0);
             Collider* c1 = p1->trigger ? p1->trigger : SolidCollider(*p1->body, pt.m_index1);
             if (!pair) {
@@ -488,19 +509,20 @@ void PhysicsWorld::CollectPairs() {
 }
 
 void PhysicsWorld::Deliver() {
+    for (const Pair& p : current_)
+        DeliverOne(p, previous_.count(p.key) ? Phase::Stay : Phase::Enter);
     std::unordered_map<uint64_t, Pair> next;
     next.reserve(current_.size());
-    for (const Pair& p : current_) {
-        DeliverOne(p, previous_.count(p.key) ? Phase::Stay : Phase::Enter);
-        next.emplace(p.key, p);
-    }
     for (auto& [key, p] : previous_) {
-        if (next.count(key)) continue;
+        if (pairIndex_.count(key)) continue;  // still touching
         // A side that left the world (disabled, destroyed, deactivated) ends silently.
         if (!liveIds_.count(p.idA) || !liveIds_.count(p.idB)) continue;
         DeliverOne(p, Phase::Exit);
     }
+    for (Pair& p : current_)
+        next.emplace(p.key, std::move(p));
     previous_ = std::move(next);
+    current_.clear();
 }
 
 void PhysicsWorld::DeliverOne(const Pair& p, Phase phase) {
@@ -511,19 +533,21 @@ void PhysicsWorld::DeliverOne(const Pair& p, Phase phase) {
 void PhysicsWorld::Call(const Side& self, const Side& other, const Pair& p, bool selfIsA,
                         Phase phase) {
     auto alive = [](const Side& s) {
-        return s.object && s.object->activeInHierarchy() && s.collider;
+        GameObject* g = s.object();
+        return g && g->activeInHierarchy();
     };
     if (!alive(self) || !alive(other)) return;
-    Collision collision;
+    Collision& collision = collision_;  // reused: no allocation per contact pair
+    collision.contacts.clear();
+    collision.relativeVelocity = {};
     if (!p.trigger) {
-        collision.gameObject = other.object.get();
+        collision.gameObject = other.object();
         collision.collider = other.collider.get();
         collision.rigidbody = other.rigidbody.get();
-        collision.transform = other.rigidbody ? other.rigidbody->transform()
-                                              : other.object->transform();
+        collision.transform = other.bodyObject()->transform();
         if (phase != Phase::Exit) {
             collision.relativeVelocity = other.velocity - self.velocity;
-            collision.contacts = p.contacts;
+            collision.contacts.assign(p.contacts.begin(), p.contacts.end());
             if (!selfIsA)
                 for (auto& c : collision.contacts) {
                     c.normal = -c.normal;
@@ -531,15 +555,16 @@ void PhysicsWorld::Call(const Side& self, const Side& other, const Pair& p, bool
                 }
         }
     }
-    GameObject* targets[2] = {self.object.get(), nullptr};
-    if (self.bodyObject && self.bodyObject.get() != targets[0]) targets[1] = self.bodyObject.get();
+    GameObject* targets[2] = {self.object(), self.bodyObject()};
+    if (targets[1] == targets[0]) targets[1] = nullptr;
     for (GameObject* target : targets) {
         if (!target) continue;
-        std::vector<Component*> components;  // callbacks may add components
-        components.reserve(target->components().size());
+        auto& components = receivers_;  // a snapshot: callbacks may add components
+        components.clear();
         for (auto& c : target->components())
             components.push_back(c.get());
-        for (Component* c : components) {
+        for (size_t i = 0; i < components.size(); ++i) {
+            Component* c = components[i];
             if (!alive(self) || !alive(other) || !target->activeInHierarchy()) return;
             if (c->IsDestroyed()) continue;
             Collider* oc = other.collider.get();

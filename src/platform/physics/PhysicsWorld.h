@@ -94,11 +94,11 @@ public:
 
 private:
     struct Side {
-        Ref<GameObject> object;    // the collider's object
-        Ref<GameObject> bodyObject;  // the rigidbody's object (may equal object)
-        Ref<Collider> collider;
-        Ref<Rigidbody> rigidbody;
+        Ref<Collider> collider;    // alive means its object is too
+        Ref<Rigidbody> rigidbody;  // nullptr for static geometry
         Vec3 velocity;
+        GameObject* object() const;      // the collider's object
+        GameObject* bodyObject() const;  // the rigidbody's object, or the collider's
     };
     struct Pair {
         uint64_t key = 0;
@@ -126,8 +126,8 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;  // outlives the world that calls it
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
-    std::unique_ptr<btOverlapFilterCallback> filter_;
 
     Vec3 gravity_{0, -9.81f, 0};
     uint32_t layerMask_[32];
@@ -141,6 +141,9 @@ private:
     std::vector<Pair> current_;
     std::unordered_map<uint64_t, Pair> previous_;
     std::unordered_set<uint32_t> liveIds_;
+    std::unordered_map<uint64_t, size_t> pairIndex_;  // scratch of CollectPairs
+    std::vector<Component*> receivers_;               // scratch of Call
+    Collision collision_;                             // scratch of Call
 };
 
 }  // namespace platform

@@ -98,23 +98,20 @@ Quat Rigidbody::rotation() const {
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+    Apply(force, btVector3(0, 0, 0), mode);
+}
+
+// Forces accumulate for the next step; impulses change the velocity at once. The
+// mass-independent modes scale by the mass.
+void Rigidbody::Apply(Vec3 force, const btVector3& offset, ForceMode mode) {
     btRigidBody* b = bullet();
     if (!b || isKinematic_) return;
-    float m = std::max(mass_, 1e-4f);
-    switch (mode) {
-        case ForceMode::Force:
-            b->applyCentralForce(ToBt(force));
-            break;
-        case ForceMode::Acceleration:
-            b->applyCentralForce(ToBt(force * m));
-            break;
-        case ForceMode::Impulse:
-            b->applyCentralImpulse(ToBt(force));
-            break;
-        case ForceMode::VelocityChange:
-            b->applyCentralImpulse(ToBt(force * m));
-            break;
-    }
+    bool massFree = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
+    btVector3 f = ToBt(massFree ? force * std::max(mass_, 1e-4f) : force);
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
+        b->applyForce(f, offset);
+    else
+        b->applyImpulse(f, offset);
 }
 
 void Rigidbody::AddRelativeForce(Vec3 force, ForceMode mode) {
@@ -142,24 +139,8 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 at, ForceMode mode) {
-    btRigidBody* b = bullet();
-    if (!b || isKinematic_) return;
-    btVector3 rel = ToBt(at) - b->getWorldTransform().getOrigin();
-    float m = std::max(mass_, 1e-4f);
-    switch (mode) {
-        case ForceMode::Force:
-            b->applyForce(ToBt(force), rel);
-            break;
-        case ForceMode::Acceleration:
-            b->applyForce(ToBt(force * m), rel);
-            break;
-        case ForceMode::Impulse:
-            b->applyImpulse(ToBt(force), rel);
-            break;
-        case ForceMode::VelocityChange:
-            b->applyImpulse(ToBt(force * m), rel);
-            break;
-    }
+    if (btRigidBody* b = bullet())
+        Apply(force, ToBt(at) - b->getWorldTransform().getOrigin(), mode);
 }
 
 void Rigidbody::AddExplosionForce(float force, Vec3 at, float radius, float upwardsModifier,

@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 
 class btRigidBody;
+class btVector3;
 
 namespace platform {
 
@@ -52,8 +53,10 @@ public:
     void set_isKinematic(bool k);
     int constraints() const { return constraints_; }
     void set_constraints(int c);
-    bool freezeRotation() const { using namespace RigidbodyConstraints;
-        return (constraints_ & FreezeRotation) == FreezeRotation; }
+    bool freezeRotation() const {
+        using namespace RigidbodyConstraints;
+        return (constraints_ & FreezeRotation) == FreezeRotation;
+    }
     void set_freezeRotation(bool f);
 
     Vec3 velocity() const;
@@ -88,6 +91,7 @@ public:
 private:
     friend class PhysicsWorld;
     btRigidBody* bullet() const;
+    void Apply(Vec3 force, const btVector3& offset, ForceMode mode);
 
     float mass_ = 1;
     float drag_ = 0;

@@ -58,38 +58,69 @@ float Evaluate(Ease ease, float t) {
     auto bounce = [](float x) { return 1 - OutBounce(1 - x); };
     auto power = [](int n) { return [n](float x) { return Pow(x, n); }; };
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return sine(t);
-        case Ease::OutSine: return Out(sine, t);
-        case Ease::InOutSine: return InOut(sine, t);
-        case Ease::InQuad: return power(2)(t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return sine(t);
+        case Ease::OutSine:
+            return Out(sine, t);
+        case Ease::InOutSine:
+            return InOut(sine, t);
+        case Ease::InQuad:
+            return power(2)(t);
         case Ease::Unset:
-        case Ease::OutQuad: return Out(power(2), t);
-        case Ease::InOutQuad: return InOut(power(2), t);
-        case Ease::InCubic: return power(3)(t);
-        case Ease::OutCubic: return Out(power(3), t);
-        case Ease::InOutCubic: return InOut(power(3), t);
-        case Ease::InQuart: return power(4)(t);
-        case Ease::OutQuart: return Out(power(4), t);
-        case Ease::InOutQuart: return InOut(power(4), t);
-        case Ease::InQuint: return power(5)(t);
-        case Ease::OutQuint: return Out(power(5), t);
-        case Ease::InOutQuint: return InOut(power(5), t);
-        case Ease::InExpo: return expo(t);
-        case Ease::OutExpo: return Out(expo, t);
-        case Ease::InOutExpo: return InOut(expo, t);
-        case Ease::InCirc: return circ(t);
-        case Ease::OutCirc: return Out(circ, t);
-        case Ease::InOutCirc: return InOut(circ, t);
-        case Ease::InElastic: return elastic(t);
-        case Ease::OutElastic: return Out(elastic, t);
-        case Ease::InOutElastic: return InOut(elastic, t);
-        case Ease::InBack: return back(t);
-        case Ease::OutBack: return Out(back, t);
-        case Ease::InOutBack: return InOut(back, t);
-        case Ease::InBounce: return bounce(t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return InOut(bounce, t);
+        case Ease::OutQuad:
+            return Out(power(2), t);
+        case Ease::InOutQuad:
+            return InOut(power(2), t);
+        case Ease::InCubic:
+            return power(3)(t);
+        case Ease::OutCubic:
+            return Out(power(3), t);
+        case Ease::InOutCubic:
+            return InOut(power(3), t);
+        case Ease::InQuart:
+            return power(4)(t);
+        case Ease::OutQuart:
+            return Out(power(4), t);
+        case Ease::InOutQuart:
+            return InOut(power(4), t);
+        case Ease::InQuint:
+            return power(5)(t);
+        case Ease::OutQuint:
+            return Out(power(5), t);
+        case Ease::InOutQuint:
+            return InOut(power(5), t);
+        case Ease::InExpo:
+            return expo(t);
+        case Ease::OutExpo:
+            return Out(expo, t);
+        case Ease::InOutExpo:
+            return InOut(expo, t);
+        case Ease::InCirc:
+            return circ(t);
+        case Ease::OutCirc:
+            return Out(circ, t);
+        case Ease::InOutCirc:
+            return InOut(circ, t);
+        case Ease::InElastic:
+            return elastic(t);
+        case Ease::OutElastic:
+            return Out(elastic, t);
+        case Ease::InOutElastic:
+            return InOut(elastic, t);
+        case Ease::InBack:
+            return back(t);
+        case Ease::OutBack:
+            return Out(back, t);
+        case Ease::InOutBack:
+            return InOut(back, t);
+        case Ease::InBounce:
+            return bounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return InOut(bounce, t);
     }
     return t;
 }

@@ -20,12 +20,11 @@ Tweener<T>* Make(Target* target, Get get, Set set, T end, float duration) {
     Object* object = ObjectOf(target);
     Ref<Object> ref(object);
     bool tracked = object != nullptr;
-    auto* tw = Tweens::To<T>(
-        [target, get] { return get(target); },
-        [target, set, ref, tracked](T v) {
-            if (!tracked || ref) set(target, v);
-        },
-        end, duration);
+    auto* tw = Tweens::To<T>([target, get] { return get(target); },
+                             [target, set, ref, tracked](T v) {
+                                 if (!tracked || ref) set(target, v);
+                             },
+                             end, duration);
     if (tracked)
         tw->SetTarget(object);
     else
@@ -38,7 +37,11 @@ template <typename Get, typename Set, typename Blend>
 Tween* MakeRotation(Transform* t, Get get, Set set, Blend blend, float duration) {
     auto start = std::make_shared<Quat>();
     return Make<float>(
-        t, [start, get](Transform* x) { *start = get(x); return 0.0f; },
+        t,
+        [start, get](Transform* x) {
+            *start = get(x);
+            return 0.0f;
+        },
         [start, set, blend](Transform* x, float p) { set(x, blend(*start, p)); }, 1.0f, duration);
 }
 
@@ -81,6 +84,19 @@ void SetLocalRot(Transform* t, Quat q) {
     t->set_localRotation(q);
 }
 
+// One coordinate of the world or local position.
+Tweener<float>* MoveAxis(Transform* t, int axis, bool local, float end, float d) {
+    auto read = [local](Transform* x) { return local ? x->localPosition() : x->position(); };
+    return Make<float>(
+        t, [read, axis](Transform* x) { return read(x)[axis]; },
+        [read, axis, local](Transform* x, float v) {
+            Vec3 p = read(x);
+            (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
+            local ? x->set_localPosition(p) : x->set_position(p);
+        },
+        end, d);
+}
+
 }  // namespace
 
 Tweener<Vec3>* DOMove(Transform* t, Vec3 end, float d) {
@@ -90,33 +106,13 @@ Tweener<Vec3>* DOMove(Transform* t, Vec3 end, float d) {
 }
 
 Tweener<float>* DOMoveX(Transform* t, float end, float d) {
-    return Make<float>(
-        t, [](Transform* x) { return x->position().x; },
-        [](Transform* x, float v) {
-            Vec3 p = x->position();
-            x->set_position({v, p.y, p.z});
-        },
-        end, d);
+    return MoveAxis(t, 0, false, end, d);
 }
-
 Tweener<float>* DOMoveY(Transform* t, float end, float d) {
-    return Make<float>(
-        t, [](Transform* x) { return x->position().y; },
-        [](Transform* x, float v) {
-            Vec3 p = x->position();
-            x->set_position({p.x, v, p.z});
-        },
-        end, d);
+    return MoveAxis(t, 1, false, end, d);
 }
-
 Tweener<float>* DOMoveZ(Transform* t, float end, float d) {
-    return Make<float>(
-        t, [](Transform* x) { return x->position().z; },
-        [](Transform* x, float v) {
-            Vec3 p = x->position();
-            x->set_position({p.x, p.y, v});
-        },
-        end, d);
+    return MoveAxis(t, 2, false, end, d);
 }
 
 Tweener<Vec3>* DOLocalMove(Transform* t, Vec3 end, float d) {
@@ -126,33 +122,13 @@ Tweener<Vec3>* DOLocalMove(Transform* t, Vec3 end, float d) {
 }
 
 Tweener<float>* DOLocalMoveX(Transform* t, float end, float d) {
-    return Make<float>(
-        t, [](Transform* x) { return x->localPosition().x; },
-        [](Transform* x, float v) {
-            Vec3 p = x->localPosition();
-            x->set_localPosition({v, p.y, p.z});
-        },
-        end, d);
+    return MoveAxis(t, 0, true, end, d);
 }
-
 Tweener<float>* DOLocalMoveY(Transform* t, float end, float d) {
-    return Make<float>(
-        t, [](Transform* x) { return x->localPosition().y; },
-        [](Transform* x, float v) {
-            Vec3 p = x->localPosition();
-            x->set_localPosition({p.x, v, p.z});
-        },
-        end, d);
+    return MoveAxis(t, 1, true, end, d);
 }
-
 Tweener<float>* DOLocalMoveZ(Transform* t, float end, float d) {
-    return Make<float>(
-        t, [](Transform* x) { return x->localPosition().z; },
-        [](Transform* x, float v) {
-            Vec3 p = x->localPosition();
-            x->set_localPosition({p.x, p.y, v});
-        },
-        end, d);
+    return MoveAxis(t, 2, true, end, d);
 }
 
 Tween* DORotate(Transform* t, Vec3 end, float d, RotateMode mode) {
@@ -187,14 +163,18 @@ Tweener<Vec2>* DOAnchorPos(RectTransform* t, Vec2 end, float d) {
 Tweener<float>* DOAnchorPosX(RectTransform* t, float end, float d) {
     return Make<float>(
         t, [](RectTransform* x) { return x->anchoredPosition().x; },
-        [](RectTransform* x, float v) { x->set_anchoredPosition({v, x->anchoredPosition().y}); },
+        [](RectTransform* x, float v) {
+            x->set_anchoredPosition({v, x->anchoredPosition().y});
+        },
         end, d);
 }
 
 Tweener<float>* DOAnchorPosY(RectTransform* t, float end, float d) {
     return Make<float>(
         t, [](RectTransform* x) { return x->anchoredPosition().y; },
-        [](RectTransform* x, float v) { x->set_anchoredPosition({x->anchoredPosition().x, v}); },
+        [](RectTransform* x, float v) {
+            x->set_anchoredPosition({x->anchoredPosition().x, v});
+        },
         end, d);
 }
 

@@ -33,7 +33,8 @@ public:
         std::vector<Tween*> hit;
         for (auto* list : {&active_, &pending_})
             for (auto& t : *list)
-                if (t && !t->IsDestroyed() && (!target || t->HasTarget(target))) hit.push_back(t.get());
+                if (t && !t->IsDestroyed() && (!target || t->HasTarget(target)))
+                    hit.push_back(t.get());
         for (Tween* t : hit)
             f(t);
         return static_cast<int>(hit.size());
@@ -65,8 +66,10 @@ std::unique_ptr<Tween> Tweens::Take(Tween* tween) {
 }
 
 Tween* Tweens::DelayedCall(float delay, Tween::Callback cb, bool ignoreTimeScale) {
-    return NewSequence()->AppendInterval(delay)->AppendCallback(std::move(cb))->SetUpdate(
-        ignoreTimeScale);
+    return NewSequence()
+        ->AppendInterval(delay)
+        ->AppendCallback(std::move(cb))
+        ->SetUpdate(ignoreTimeScale);
 }
 
 int Tweens::Kill(const void* target, bool complete) {

@@ -62,7 +62,8 @@ TEST(NavigationTest, PathGoesAroundTheHoleWithAndWithoutFunnel) {
     }
     // String pulling: the shortest way round, over the hole's corners kept at the agent's
     // radius (0.5).
-    float shortest = Vec3::Distance(start, {-3.5f, 0, 3.5f}) + 7 + Vec3::Distance({3.5f, 0, 3.5f}, end);
+    float shortest =
+        Vec3::Distance(start, {-3.5f, 0, 3.5f}) + 7 + Vec3::Distance({3.5f, 0, 3.5f}, end);
     EXPECT_NEAR(Length(straight.vectorPath), shortest, 0.8f);
     EXPECT_GT(corridor.vectorPath.size(), straight.vectorPath.size());
     EXPECT_GT(Length(corridor.vectorPath), Length(straight.vectorPath));

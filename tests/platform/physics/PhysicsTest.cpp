@@ -238,11 +238,26 @@ TEST(PhysicsTest, OneCollisionPerPairPerStepWithAllContacts) {
     EXPECT_GE(last.contactCount(), 2) << "contacts of both boxes in one collision";
     for (const ContactPoint& cp : last.contacts) {
         EXPECT_NEAR(cp.normal.y, 1, 1e-3f) << "normals point from the ground to the body";
-        EXPECT_LE(cp.separation, 0);
+        EXPECT_LE(cp.separation, 0.02f) << "touching or within the contact margin";
         EXPECT_NEAR(cp.point.y, 0, 0.05f);
     }
     EXPECT_EQ(last.gameObject, ground);
     EXPECT_EQ(last.rigidbody, nullptr);
+}
+
+TEST(PhysicsTest, RollingBallStaysInContactWithoutFlicker) {
+    SimEngine sim;
+    Physics::set_gravity({0, -30, 0});
+    Ground();
+    GameObject* ball = Ball("Ball", {0, 0.5f, 0});
+    ball->GetComponent<Rigidbody>()->set_velocity({3, 0, 0});
+    std::vector<std::string> log;
+    auto* rec = ball->AddComponent<Recorder>();
+    rec->log = &log;
+    sim.Frames(100);
+    EXPECT_EQ(Count(log, ":CollisionEnter:Ground"), 1);
+    EXPECT_EQ(Count(log, ":CollisionExit:Ground"), 0);
+    EXPECT_EQ(Count(log, ":CollisionStay:Ground"), 99);
 }
 
 TEST(PhysicsTest, ObjectDeactivatedInACallbackGetsNoMoreCallbacks) {

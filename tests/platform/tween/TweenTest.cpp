@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Time.h"
-#include "platform/tween/TweenShortcuts.h"
 #include "platform/support/SimEngine.h"
+#include "platform/tween/TweenShortcuts.h"
 
 namespace platform {
 namespace {
@@ -132,9 +132,8 @@ TEST(TweenTest, CompleteJumpsToTheEndKillStopsWhereItIs) {
     DOMoveX(a, 10, 1)->OnComplete([&] { log.push_back("a complete"); })->OnKill([&] {
         log.push_back("a kill");
     });
-    Ref<Tween> tb = DOMoveX(b, 10, 1)->SetEase(Ease::Linear)->OnComplete([&] {
-        log.push_back("b complete");
-    });
+    Ref<Tween> tb =
+        DOMoveX(b, 10, 1)->SetEase(Ease::Linear)->OnComplete([&] { log.push_back("b complete"); });
     tb->OnKill([&] { log.push_back("b kill"); });
     sim.Run(0.5f);
     EXPECT_EQ(DOComplete(a), 1);
@@ -177,8 +176,12 @@ TEST(TweenTest, LoopsRestartYoyoIncrementalAndEndless) {
         sim.Run(1.0f);
         EXPECT_NEAR(t->position().x, c.expectedEnd, 1e-4f) << static_cast<int>(c.type);
         EXPECT_EQ(steps, c.loops);
-        if (c.type == LoopType::Yoyo) EXPECT_LT(mid, 1) << "on its way back";
-        if (c.type == LoopType::Incremental) EXPECT_GT(mid, 1) << "second loop continues";
+        if (c.type == LoopType::Yoyo) {
+            EXPECT_LT(mid, 1) << "on its way back";
+        }
+        if (c.type == LoopType::Incremental) {
+            EXPECT_GT(mid, 1) << "the second loop carries on";
+        }
     }
     SimEngine sim;
     Transform* t = GameObject::Create("G")->transform();
