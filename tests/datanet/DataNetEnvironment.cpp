@@ -1,0 +1,19 @@
+// Every test of this layer keeps the device identifier in a temporary data folder.
+#include <gtest/gtest.h>
+
+#include "platform/device/SystemInfo.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+class DataFolderEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { platform::SystemInfo::SetDataFolder(folder_.path()); }
+
+private:
+    testsupport::TempFolder folder_;
+};
+
+const auto* environment = ::testing::AddGlobalTestEnvironment(new DataFolderEnvironment);
+
+}  // namespace
