@@ -1,4 +1,5 @@
-// Every test of this layer keeps the device identifier in a temporary data folder.
+// Every test executable keeps what it stores about the device in a temporary data folder,
+// never in the real one.
 #include <gtest/gtest.h>
 
 #include "platform/device/SystemInfo.h"
