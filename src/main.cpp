@@ -1,1 +1,56 @@
-int main() { return 0; }
+// rondafel: the game. Windowed where a window backend exists and was not refused,
+// headless (null video and audio, fixed-step loop) with --headless.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/app/Application.h"
+#include "platform/app/HeadlessBackend.h"
+#include "platform/core/Log.h"
+#include "shell/AppSetup.h"
+
+int main(int argc, char** argv) {
+    platform::AppOptions o;
+    shell::ShellOptions shellOptions;
+    CLI::App cli{"Rondafel: ram the other balls off the floating arena."};
+    cli.add_flag("--headless", o.headless, "run without a window or sound, as fast as possible");
+    cli.add_option("--data-dir", o.dataDir, "folder of the saves and settings");
+    cli.add_option("--config", o.configFile,
+                   "endpoint settings file (default: rondafel.json in the data folder)");
+    cli.add_option("--seed", o.seed, "seed of the random generator");
+    cli.add_option("--frames", o.frames, "quit after this many frames")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "quit after this much game time")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--fixed-dt", o.fixedDt, "frame time of a headless run in seconds")
+        ->check(CLI::Range(0.0001, 1.0));
+    cli.add_flag("--realtime", o.realtime, "pace a headless run to the wall clock");
+    cli.add_option("--date", o.date,
+                   "local date-time a headless run starts at (\"2026-12-22 10:00:00\")");
+    cli.add_option("--dump-scene", o.dumpScene, "write the live object tree as JSON at exit");
+    cli.add_option("--log-file", o.logFile, "also write the log to this file");
+    cli.add_option("--start-scene", o.startScene, "scene to start with");
+    shell::AddOptions(cli, shellOptions);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        cli.exit(e);
+        std::fprintf(stderr, "%s", cli.help().c_str());
+        return platform::Application::kExitUsage;
+    }
+
+    if (int code = shell::Prepare(o, shellOptions); code != 0) return code;
+
+    std::unique_ptr<platform::AppBackend> backend;
+    if (!o.headless) backend = platform::AppBackend::CreateWindowed();
+    if (!backend) {
+        if (!o.headless) platform::Log::Info("no window backend in this build: running headless");
+        o.headless = true;
+        backend = std::make_unique<platform::HeadlessBackend>();
+    }
+    platform::Application app(o, std::move(backend));
+    return app.Run();
+}

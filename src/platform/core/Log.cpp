@@ -23,11 +23,16 @@ LogState& State() {
 
 const char* Prefix(LogType type) {
     switch (type) {
-        case LogType::Error: return "error: ";
-        case LogType::Assert: return "assert: ";
-        case LogType::Warning: return "warning: ";
-        case LogType::Exception: return "exception: ";
-        case LogType::Log: break;
+        case LogType::Error:
+            return "error: ";
+        case LogType::Assert:
+            return "assert: ";
+        case LogType::Warning:
+            return "warning: ";
+        case LogType::Exception:
+            return "exception: ";
+        case LogType::Log:
+            break;
     }
     return "";
 }
@@ -36,8 +41,7 @@ const char* Prefix(LogType type) {
 
 void Log::Write(LogType type, std::string_view message) {
     LogState& s = State();
-    if (type == LogType::Error || type == LogType::Exception || type == LogType::Assert)
-        ++s.errors;
+    if (type == LogType::Error || type == LogType::Exception || type == LogType::Assert) ++s.errors;
     std::string text(message);
     std::vector<Listener> listeners;
     {
@@ -45,9 +49,11 @@ void Log::Write(LogType type, std::string_view message) {
         if (type != LogType::Log || s.echoInfo) {
             std::fprintf(stderr, "%s%s\n", Prefix(type), text.c_str());
         }
-        for (auto& [token, l] : s.listeners) listeners.push_back(l);
+        for (auto& [token, l] : s.listeners)
+            listeners.push_back(l);
     }
-    for (auto& l : listeners) l(text, std::string(), type);
+    for (auto& l : listeners)
+        l(text, std::string(), type);
 }
 
 int Log::AddListener(Listener listener) {
@@ -64,8 +70,12 @@ void Log::RemoveListener(int token) {
     std::erase_if(s.listeners, [token](auto& p) { return p.first == token; });
 }
 
-void Log::SetEchoInfo(bool echo) { State().echoInfo = echo; }
+void Log::SetEchoInfo(bool echo) {
+    State().echoInfo = echo;
+}
 
-uint64_t Log::ErrorCount() { return State().errors; }
+uint64_t Log::ErrorCount() {
+    return State().errors;
+}
 
 }  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// What the command line asked of the application.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct AppOptions {
+    bool headless = false;
+    std::string dataDir;     // empty: $XDG_DATA_HOME/rondafel or ~/.local/share/rondafel
+    std::string configFile;  // empty: rondafel.json in the data folder
+    std::optional<uint32_t> seed;
+    long frames = -1;     // quit after this many frames
+    double seconds = -1;  // quit after this much game time
+    float fixedDt = 1.0f / 60.0f;
+    bool realtime = false;  // pace a headless run to the wall clock
+    std::string date;       // start of the headless virtual clock ("2026-12-22 10:00:00")
+    std::string dumpScene;
+    std::string logFile;
+    std::string startScene = "Main";
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+};
+
+}  // namespace platform

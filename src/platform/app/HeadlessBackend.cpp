@@ -1,0 +1,41 @@
+#include "platform/app/HeadlessBackend.h"
+
+#include <thread>
+
+namespace platform {
+
+namespace {
+AppBackend::Factory& WindowedFactory() {
+    static AppBackend::Factory f;
+    return f;
+}
+}  // namespace
+
+void AppBackend::SetWindowedFactory(Factory f) {
+    WindowedFactory() = std::move(f);
+}
+
+std::unique_ptr<AppBackend> AppBackend::CreateWindowed() {
+    return WindowedFactory() ? WindowedFactory()() : nullptr;
+}
+
+bool HeadlessBackend::Init(const AppOptions& options, std::string& error) {
+    if (!(options.fixedDt > 0 && options.fixedDt <= 1)) {
+        error = "the fixed frame time must be in (0, 1] seconds";
+        return false;
+    }
+    dt_ = options.fixedDt;
+    realtime_ = options.realtime;
+    start_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+float HeadlessBackend::NextDelta() {
+    float dt = dt_;
+    virtualTime_ += dt;
+    if (realtime_)
+        std::this_thread::sleep_until(start_ + std::chrono::duration<double>(virtualTime_));
+    return dt;
+}
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#pragma once
+// Authored fields of a component or a data record, read from JSON. A field of the wrong
+// type is logged with its file and key and leaves the member as it was.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class GameObject;
+class AssetGroup;
+
+class Fields {
+public:
+    Fields(const nlohmann::json& j, std::string file, GameObject* root = nullptr,
+           AssetGroup* group = nullptr)
+        : json_(j), file_(std::move(file)), root_(root), group_(group) {}
+
+    bool Has(const char* key) const { return json_.is_object() && json_.contains(key); }
+    const nlohmann::json& json() const { return json_; }
+    const std::string& file() const { return file_; }
+    GameObject* root() const { return root_; }
+    AssetGroup* group() const { return group_; }
+
+    template <typename T>
+    bool Get(const char* key, T& out) const {
+        if (!Has(key)) return false;
+        const nlohmann::json& v = json_[key];
+        if (Read(v, out)) return true;
+        ReportType(key, v);
+        return false;
+    }
+    template <typename T>
+    T Value(const char* key, T fallback) const {
+        Get(key, fallback);
+        return fallback;
+    }
+
+    // A reference to another object of the same template, written as its path from the
+    // template's root ("" is the root itself, "Panel/closeBtn" a descendant). Missing or
+    // unresolvable paths are logged and give nullptr.
+    GameObject* Object(const char* key) const;
+    std::vector<GameObject*> Objects(const char* key) const;
+    template <typename C>
+    C* Component(const char* key) const;
+    template <typename C>
+    std::vector<C*> Components(const char* key) const;
+    // Path of an asset (template, sprite, clip, record) named by this field; "" if absent.
+    std::string AssetPath(const char* key) const;
+
+    // Element readers, usable for nested records.
+    static bool Read(const nlohmann::json& v, bool& out);
+    static bool Read(const nlohmann::json& v, std::string& out);
+    static bool Read(const nlohmann::json& v, Vec2& out);
+    static bool Read(const nlohmann::json& v, Vec3& out);
+    static bool Read(const nlohmann::json& v, Color& out);
+    static bool Read(const nlohmann::json& v, Quat& out);  // Euler angles in degrees
+    template <typename T>
+    requires(std::is_arithmetic_v<T> &&
+             !std::is_same_v<T, bool>) static bool Read(const nlohmann::json& v, T& out) {
+        if (!v.is_number()) return false;
+        out = v.get<T>();
+        return true;
+    }
+    template <typename T>
+    requires std::is_enum_v<T>
+    static bool Read(const nlohmann::json& v, T& out) {
+        if (!v.is_number_integer()) return false;
+        out = static_cast<T>(v.get<int>());
+        return true;
+    }
+    template <typename T>
+    static bool Read(const nlohmann::json& v, std::vector<T>& out) {
+        if (!v.is_array()) return false;
+        std::vector<T> tmp(v.size());
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!Read(v[i], tmp[i])) return false;
+        out = std::move(tmp);
+        return true;
+    }
+
+    void ReportType(const char* key, const nlohmann::json& v) const;
+    void Report(const std::string& message) const;
+
+private:
+    const nlohmann::json& json_;
+    std::string file_;
+    GameObject* root_;
+    AssetGroup* group_;
+};
+
+}  // namespace platform
+
+#include "platform/core/GameObject.h"
+
+namespace platform {
+template <typename C>
+C* Fields::Component(const char* key) const {
+    GameObject* g = Object(key);
+    return g ? g->GetComponent<C>() : nullptr;
+}
+template <typename C>
+std::vector<C*> Fields::Components(const char* key) const {
+    std::vector<C*> out;
+    for (GameObject* g : Objects(key))
+        if (C* c = g ? g->GetComponent<C>() : nullptr) out.push_back(c);
+    return out;
+}
+}  // namespace platform

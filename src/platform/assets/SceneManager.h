@@ -1,0 +1,36 @@
+#pragma once
+// Loads scenes by name ("Games/Rondafel/GameMain" reads
+// content/Games/Rondafel/GameMain.scene.json), replacing the current scene; objects kept across
+// loads survive.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class AsyncOperation {
+public:
+    bool isDone() const { return done_; }
+    float progress() const { return done_ ? 1.0f : 0.9f * started_; }
+    bool failed() const { return failed_; }
+
+private:
+    friend class SceneManager;
+    bool done_ = false;
+    bool failed_ = false;
+    float started_ = 0;
+};
+
+class SceneManager {
+public:
+    // Replaces the scene now; false (and a logged error) when it cannot be read.
+    static bool LoadScene(const std::string& name);
+    // Replaces the scene at the start of the next frame.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    static bool SceneExists(const std::string& name);
+    // Engine use: performs the loads asked for asynchronously.
+    static void ProcessPending();
+    static void Reset();
+};
+
+}  // namespace platform

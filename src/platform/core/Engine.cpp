@@ -1,0 +1,287 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/assets/SceneManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/routine/InvokeScheduler.h"
+#include "platform/routine/RoutineScheduler.h"
+
+namespace platform {
+namespace {
+Engine* g_engine = nullptr;
+
+struct DelayedDestroy {
+    Ref<GameObject> obj;
+    double due;
+};
+std::vector<DelayedDestroy>& DelayedDestroys() {
+    static std::vector<DelayedDestroy> list;
+    return list;
+}
+}  // namespace
+
+Engine::Engine()
+    : scene_(std::make_unique<Scene>()),
+      routines_(std::make_unique<RoutineScheduler>()),
+      invokes_(std::make_unique<InvokeScheduler>()) {
+    if (g_engine) throw std::logic_error("a second Engine was created while one exists");
+    g_engine = this;
+    DelayedDestroys().clear();
+}
+
+Engine::~Engine() {
+    // Tear the world down while Engine::Get() still answers: OnDisable/OnDestroy of the
+    // remaining objects may reach for it.
+    for (auto* list : {&scene_->roots(), &scene_->persistentRoots()})
+        for (auto& r : *list)
+            Destroy(r.get());
+    FlushDestroyed();
+    routines_->Clear();
+    invokes_->Clear();
+    DelayedDestroys().clear();
+    SceneManager::Reset();
+    g_engine = nullptr;
+}
+
+Engine& Engine::Get() {
+    if (!g_engine) throw std::logic_error("no Engine is running");
+    return *g_engine;
+}
+
+bool Engine::Exists() {
+    return g_engine != nullptr;
+}
+
+int Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
+    auto& list = hooks_[static_cast<int>(phase)];
+    int token = nextHook_++;
+    list.push_back({token, order, std::move(fn)});
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Hook& a, const Hook& b) { return a.order < b.order; });
+    return token;
+}
+
+void Engine::RemoveHook(int token) {
+    for (auto& list : hooks_)
+        std::erase_if(list, [token](const Hook& h) { return h.token == token; });
+}
+
+void Engine::RunPhaseHooks(FramePhase phase) {
+    auto snapshot = hooks_[static_cast<int>(phase)];
+    for (auto& h : snapshot)
+        h.fn();
+}
+
+void Engine::Register(Component* c) {
+    components_.push_back(c);
+}
+
+void Engine::Awaken(Component* c) {
+    if (c->awakened_ || c->IsDestroyed()) return;
+    c->awakened_ = true;
+    c->Awake();
+}
+
+void Engine::Enable(Component* c) {
+    if (c->enabledCalled_ || c->IsDestroyed() || !c->awakened_) return;
+    c->enabledCalled_ = true;
+    c->OnEnable();
+}
+
+void Engine::Disable(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    c->OnDisable();
+}
+
+Engine::BatchScope::BatchScope() {
+    ++Engine::Get().batchDepth_;
+}
+Engine::BatchScope::~BatchScope() {
+    --Engine::Get().batchDepth_;
+}
+
+void Engine::ActivateTree(GameObject* root) {
+    if (!root || root->IsDestroyed() || !root->activeInHierarchy()) return;
+    for (size_t i = 0; i < root->components_.size(); ++i) {
+        Component* c = root->components_[i].get();
+        Awaken(c);
+        if (c->enabled_ && root->activeInHierarchy() && !c->IsDestroyed()) Enable(c);
+    }
+    for (size_t i = 0; i < root->children_.size(); ++i)
+        ActivateTree(root->children_[i].get());
+}
+
+void Engine::Destroy(GameObject* obj) {
+    if (!obj || obj->IsDestroyed()) return;
+    // Depth first: children are disabled with their parent and die with it.
+    std::function<void(GameObject*)> mark = [&](GameObject* g) {
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->IsDestroyed()) continue;
+            Disable(c);
+            routines_->StopAll(c);
+            invokes_->CancelAll(c);
+            c->MarkDestroyed();
+        }
+        g->MarkDestroyed();
+        g->activeInHierarchy_ = false;
+        for (auto& child : g->children_)
+            mark(child.get());
+    };
+    mark(obj);
+    destroyObjects_.push_back(obj);
+    componentsDirty_ = true;
+}
+
+void Engine::Destroy(Component* c) {
+    if (!c || c->IsDestroyed()) return;
+    if (c == c->gameObject()->transform()) return;  // a transform lives as long as its object
+    Disable(c);
+    routines_->StopAll(c);
+    invokes_->CancelAll(c);
+    c->MarkDestroyed();
+    destroyComponents_.push_back(c);
+    componentsDirty_ = true;
+}
+
+void Engine::FlushDestroyed() {
+    // OnDestroy may destroy more: loop until nothing new is queued.
+    size_t doneObjects = 0, doneComponents = 0;
+    while (doneObjects < destroyObjects_.size() || doneComponents < destroyComponents_.size()) {
+        for (; doneComponents < destroyComponents_.size(); ++doneComponents) {
+            Component* c = destroyComponents_[doneComponents];
+            if (c->awakened_) c->OnDestroy();
+            c->awakened_ = false;
+        }
+        for (; doneObjects < destroyObjects_.size(); ++doneObjects) {
+            std::function<void(GameObject*)> notify = [&](GameObject* g) {
+                for (size_t i = 0; i < g->components_.size(); ++i) {
+                    Component* c = g->components_[i].get();
+                    if (c->awakened_ && c != g->transform_) c->OnDestroy();
+                    c->awakened_ = false;  // no second OnDestroy through destroyComponents_
+                }
+                for (size_t i = 0; i < g->children_.size(); ++i)
+                    notify(g->children_[i].get());
+            };
+            notify(destroyObjects_[doneObjects]);
+        }
+    }
+    if (componentsDirty_) {
+        std::erase_if(components_, [](Component* c) { return c->IsDestroyed(); });
+        componentsDirty_ = false;
+    }
+    for (Component* c : destroyComponents_) {
+        GameObject* owner = c->gameObject();
+        if (owner->IsDestroyed()) continue;  // freed with its object below
+        std::erase_if(owner->components_, [c](auto& p) { return p.get() == c; });
+    }
+    destroyComponents_.clear();
+    // A destroyed object may sit under another destroyed object: free only the top ones.
+    auto objects = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (GameObject* g : objects) {
+        bool underDestroyed = false;
+        for (GameObject* p = g->parent_; p; p = p->parent_)
+            if (std::find(objects.begin(), objects.end(), p) != objects.end())
+                underDestroyed = true;
+        if (underDestroyed) continue;
+        if (GameObject* p = g->parent_) {
+            std::erase_if(p->children_, [g](auto& c) { return c.get() == g; });
+        } else {
+            scene_->DetachRoot(g);  // the returned owner frees it here
+        }
+    }
+}
+
+void Engine::RunUpdates() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c->started_ && c->awakened_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+    RunPhaseHooks(FramePhase::Update);
+}
+
+void Engine::RunFixedSteps() {
+    float fixed = Time::fixedDeltaTime();
+    if (fixed <= 0) return;
+    fixedAccumulator_ += Time::deltaTime();
+    while (fixedAccumulator_ >= fixed - 1e-6f) {
+        fixedAccumulator_ -= fixed;
+        Time::EnterFixedStep();
+        size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        RunPhaseHooks(FramePhase::FixedStep);
+        Time::LeaveFixedStep();
+        Time::AdvanceFixedTime();
+    }
+}
+
+void Engine::RunLateUpdates() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+    RunPhaseHooks(FramePhase::LateUpdate);
+}
+
+void Engine::RunFrame() {
+    SceneManager::ProcessPending();
+    RunPhaseHooks(FramePhase::Input);
+    RunUpdates();
+    routines_->Tick();
+    invokes_->Tick();
+    auto& delayed = DelayedDestroys();
+    for (auto& d : delayed)
+        if (d.obj && Time::timeAsDouble() >= d.due) Destroy(d.obj.get());
+    std::erase_if(delayed, [](const DelayedDestroy& d) { return !d.obj; });
+    RunPhaseHooks(FramePhase::Routines);
+    RunFixedSteps();
+    RunPhaseHooks(FramePhase::Tweens);
+    RunLateUpdates();
+    RunPhaseHooks(FramePhase::Render);
+    routines_->TickEndOfFrame();
+    RunPhaseHooks(FramePhase::EndOfFrame);
+    FlushDestroyed();
+}
+
+void Engine::BroadcastQuit() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (!components_[i]->IsDestroyed() && components_[i]->awakened_)
+            components_[i]->OnApplicationQuit();
+}
+
+void Engine::BroadcastPause(bool paused) {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (components_[i]->isActiveAndEnabled()) components_[i]->OnApplicationPause(paused);
+}
+
+void Destroy(GameObject* obj) {
+    Engine::Get().Destroy(obj);
+}
+void Destroy(Component* c) {
+    Engine::Get().Destroy(c);
+}
+void Destroy(GameObject* obj, float delaySeconds) {
+    if (delaySeconds <= 0) return Destroy(obj);
+    DelayedDestroys().push_back({Ref<GameObject>(obj), Time::timeAsDouble() + delaySeconds});
+}
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+#pragma once
+// The world of one running process: the scene, every live component in creation order,
+// the frame phases and the services hooked into them. Exactly one Engine exists while the
+// application (or a test fixture) runs; Engine::Get() reaches it.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Scene.h"
+
+namespace platform {
+
+class Component;
+class GameObject;
+class Object;
+class RoutineScheduler;
+class InvokeScheduler;
+
+// Phases of one frame, in order. Services hook into them (physics into FixedStep, tweens
+// into Tweens, the renderer into Render); see platform/app/FrameOrder.md.
+enum class FramePhase {
+    Input,      // backend events, scripted input
+    Update,     // Start of new components, then Update
+    Routines,   // resumable routines and delayed calls
+    FixedStep,  // per fixed step: FixedUpdate, then this phase's hooks (physics + contacts)
+    Tweens,
+    LateUpdate,
+    Render,
+    EndOfFrame,  // routines waiting for the end of the frame
+    Count
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static bool Exists();
+
+    // Runs one whole frame. Time must have been advanced by the caller (Time::BeginFrame).
+    void RunFrame();
+
+    int AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
+    void RemoveHook(int token);
+
+    Scene& scene() { return *scene_; }
+    RoutineScheduler& routines() { return *routines_; }
+    InvokeScheduler& invokes() { return *invokes_; }
+
+    // Marks for destruction; freed at the end of the frame.
+    void Destroy(GameObject* obj);
+    void Destroy(Component* c);
+    // Frees everything marked now (end of frame; also used when the engine shuts down).
+    void FlushDestroyed();
+    // Calls OnApplicationQuit / OnApplicationPause on every live component.
+    void BroadcastQuit();
+    void BroadcastPause(bool paused);
+
+    // While held, new components wait for Awake/OnEnable until the template instantiating
+    // them has set their fields (ActivateTree then runs them in tree order).
+    struct BatchScope {
+        BatchScope();
+        ~BatchScope();
+    };
+    bool batching() const { return batchDepth_ > 0; }
+    void ActivateTree(GameObject* root);
+
+    // Component bookkeeping, called by GameObject.
+    void Register(Component* c);
+    void Awaken(Component* c);
+    void Enable(Component* c);
+    void Disable(Component* c);
+    size_t componentCount() const { return components_.size(); }
+
+private:
+    void RunPhaseHooks(FramePhase phase);
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunFixedSteps();
+
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<InvokeScheduler> invokes_;
+    std::vector<Component*> components_;  // creation order; compacted at end of frame
+    bool componentsDirty_ = false;
+    struct Hook {
+        int token;
+        int order;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    int nextHook_ = 1;
+    std::vector<GameObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    int batchDepth_ = 0;
+    float fixedAccumulator_ = 0;
+};
+
+// Destroy at the end of the frame, as the engine's Object.Destroy does.
+void Destroy(GameObject* obj);
+void Destroy(Component* c);
+// Destroy after a delay in scaled seconds.
+void Destroy(GameObject* obj, float delaySeconds);
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// The shell's part of the command line and what must happen before the application runs:
+// the endpoint settings and the log file.
+#include <string>
+
+#include "platform/app/AppOptions.h"
+
+namespace CLI {
+class App;
+}
+
+namespace shell {
+
+struct ShellOptions {
+    std::string startModule;  // empty: the root game
+};
+
+void AddOptions(CLI::App& cli, ShellOptions& options);
+// 0 when the run can start; otherwise the exit code (a malformed settings file is 2).
+int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions);
+
+}  // namespace shell

@@ -1,0 +1,93 @@
+#include "shell/GameInfo.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace Korvo::Main {
+namespace {
+// host[:port], no scheme, no path: the settings name machines, not addresses.
+bool ValidHost(const std::string& h) {
+    if (h.empty() || h.size() > 253) return false;
+    for (char c : h)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' ||
+              c == '[' || c == ']'))
+            return false;
+    return true;
+}
+}  // namespace
+
+void GameInfo::SetEndpoints(const Endpoints& e) {
+    endpoints_ = e;
+    dataServerUrl_ = "http://" + e.statisticsHost + "/GameStatic.asmx/GameStaticData";
+    adCfgUrl_.clear();
+    for (auto& h : e.adRuleHosts)
+        adCfgUrl_.push_back("http://" + h + "/Config/{0}/{1}/ADRuleCfg_{2}.json");
+    __ADCfgUrl__Inited = false;
+}
+
+bool GameInfo::LoadEndpoints(const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        SetEndpoints(Endpoints{});
+        return true;
+    }
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        error = file + ": malformed JSON: " + e.what();
+        return false;
+    }
+    if (!j.is_object()) {
+        error = file + ": expected a JSON object";
+        return false;
+    }
+    Endpoints e;
+    auto host = [&](const char* key, std::string& out) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_string() || !ValidHost(j[key].get<std::string>())) {
+            error = file + ": \"" + key + "\" must be a host name or address with an optional port";
+            return false;
+        }
+        out = j[key].get<std::string>();
+        return true;
+    };
+    if (!host("statisticsHost", e.statisticsHost) || !host("gatewayHost", e.gatewayHost))
+        return false;
+    if (j.contains("adRuleHosts")) {
+        const auto& list = j["adRuleHosts"];
+        if (!list.is_array() || list.empty()) {
+            error = file + ": \"adRuleHosts\" must be a non-empty array of hosts";
+            return false;
+        }
+        e.adRuleHosts.clear();
+        for (auto& h : list) {
+            if (!h.is_string() || !ValidHost(h.get<std::string>())) {
+                error = file + ": \"adRuleHosts\" must be a non-empty array of hosts";
+                return false;
+            }
+            e.adRuleHosts.push_back(h.get<std::string>());
+        }
+    }
+    SetEndpoints(e);
+    return true;
+}
+
+std::vector<std::string>& GameInfo::ADCfgUrl() {
+    if (!__ADCfgUrl__Inited) {
+        for (auto& t : adCfgUrl_)
+            t = fmt::format(fmt::runtime(t), GameKind, Platfrom, "Android");
+        __ADCfgUrl__Inited = true;
+    }
+    return adCfgUrl_;
+}
+
+}  // namespace Korvo::Main

@@ -1,0 +1,46 @@
+#pragma once
+// Application constants and the endpoint configuration. The hosts are deployment settings
+// (rondafel.json in the data folder, or --config); the defaults are loopback.
+#include <string>
+#include <vector>
+
+namespace Korvo::Main {
+
+struct Endpoints {
+    std::string statisticsHost = "127.0.0.1:8080";
+    std::vector<std::string> adRuleHosts = {"127.0.0.1:8080", "127.0.0.1:8081"};
+    std::string gatewayHost = "127.0.0.1";
+};
+
+class GameInfo {
+public:
+    static constexpr int GameKind = 1;
+    static constexpr int Platfrom = 3;
+    static constexpr const char* RootGame = "Rondafel";
+
+    // Reads the endpoint settings; a missing file keeps the defaults. False with `error`
+    // set when the file exists but is not valid.
+    static bool LoadEndpoints(const std::string& file, std::string& error);
+    static const Endpoints& endpoints() { return endpoints_; }
+    static void SetEndpoints(const Endpoints& e);
+
+    // Address of the usage-statistics web service.
+    static const std::string& DataServerUrl() { return dataServerUrl_; }
+    // The ad-rule configuration addresses, primary first; expanded on the first read.
+    static std::vector<std::string>& ADCfgUrl();
+    static inline bool __ADCfgUrl__Inited = false;
+
+    // Gateway address and port of the login session.
+    static const std::string& IP() { return endpoints_.gatewayHost; }
+    static constexpr const char* Port = "9000";
+
+private:
+    static inline Endpoints endpoints_;
+    static inline std::string dataServerUrl_ =
+        "http://127.0.0.1:8080/GameStatic.asmx/GameStaticData";
+    static inline std::vector<std::string> adCfgUrl_ = {
+        "http://127.0.0.1:8080/Config/{0}/{1}/ADRuleCfg_{2}.json",
+        "http://127.0.0.1:8081/Config/{0}/{1}/ADRuleCfg_{2}.json"};
+};
+
+}  // namespace Korvo::Main

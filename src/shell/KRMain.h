@@ -1,0 +1,33 @@
+#pragma once
+// The application's entry component: creates the process-wide services, starts the game
+// module, pumps the services every frame.
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "shell/DataCenter.h"
+#include "shell/GameCenter.h"
+#include "shell/GameInfo.h"
+
+namespace Korvo::Main {
+
+class KRMain : public platform::Component {
+public:
+    static inline KRMain* Instance = nullptr;
+
+    Korvo::Main::GameCenter& GameCenter() { return *_gamecenter; }
+    Korvo::Core::DataCenter& DataCenter() { return *_datacenter; }
+    Korvo::Main::GameInfo& GameInfo() { return *gameInfo_; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    std::unique_ptr<Korvo::Main::GameCenter> _gamecenter;
+    std::unique_ptr<Korvo::Core::DataCenter> _datacenter;
+    std::unique_ptr<Korvo::Main::GameInfo> gameInfo_;
+};
+
+}  // namespace Korvo::Main
