@@ -1,7 +1,7 @@
 #include "framework/common/HttpQuest.h"
 
 #include "framework/common/HttpQuestCache.h"
-#include "platform/web/WebClock.h"
+#include "platform/core/Time.h"
 #include "platform/web/WebRequest.h"
 
 namespace LumBasic::Common {
@@ -32,7 +32,7 @@ void HttpQuest::QuestData(const std::string& url, std::shared_ptr<IWebCallBack> 
     pd.www = platform::WebRequest::Get(url);
     pd.call = std::move(call);
     pd.url = url;
-    pd.timer = platform::WebClock::Now() + QuestOutTime;
+    pd.timer = platform::Time::realtimeSinceStartup() + QuestOutTime;
     pd.www->SendWebRequest();
     questList().push_back(std::move(pd));
 }
@@ -48,7 +48,7 @@ void HttpQuest::OnUpdate() {
             ++i;
             continue;
         }
-        const float now = platform::WebClock::Now();
+        const float now = platform::Time::realtimeSinceStartup();
         if (now > entry.timer) {
             HttpQuestPD pd = std::move(entry);
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));

@@ -21,14 +21,14 @@ void HttpQuestCache::Store(const std::string& url, float cacheTime, std::any val
     if (found == cacheDic().end()) return;
     std::shared_ptr<CacheObj> entry = found->second;
     entry->data = std::move(value);
-    entry->endTime = platform::WebClock::Now() + cacheTime;
+    entry->endTime = platform::Time::realtimeSinceStartup() + cacheTime;
     if (std::find(cacheList().begin(), cacheList().end(), entry) == cacheList().end())
         cacheList().push_back(std::move(entry));
 }
 
 void HttpQuestCache::OnUpdate() {
     auto& list = cacheList();
-    const float now = platform::WebClock::Now();
+    const float now = platform::Time::realtimeSinceStartup();
     for (size_t i = 0; i < list.size();) {
         if (list[i]->endTime < now) {
             cacheDic().erase(list[i]->url);

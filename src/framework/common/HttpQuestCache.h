@@ -8,7 +8,7 @@
 
 #include "framework/common/HttpQuest.h"
 #include "framework/common/WedCallBackNS.h"
-#include "platform/web/WebClock.h"
+#include "platform/core/Time.h"
 
 namespace LumBasic::Common {
 

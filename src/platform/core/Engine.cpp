@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/routine/InvokeScheduler.h"
 #include "platform/routine/RoutineScheduler.h"
+#include "platform/web/WebRequests.h"
 
 namespace platform {
 namespace {
@@ -30,6 +31,9 @@ Engine::Engine()
     if (g_engine) throw std::logic_error("a second Engine was created while one exists");
     g_engine = this;
     DelayedDestroys().clear();
+    // Web transfers advance first in every frame, so that what finished is seen as done
+    // by the frame's updates.
+    AddHook(FramePhase::Input, &WebRequests::Poll, -1000);
 }
 
 Engine::~Engine() {

@@ -13,6 +13,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/app/Application.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -93,11 +95,9 @@ void SystemInfo::SetDataFolder(fs::path folder) {
 
 fs::path SystemInfo::dataFolder() {
     if (!dataFolderSetting().empty()) return dataFolderSetting();
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return fs::path(xdg) / "rondafel";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local/share/rondafel";
-    return fs::current_path() / "rondafel-data";
+    if (!Application::persistentDataPath().empty()) return Application::persistentDataPath();
+    std::string error;
+    return Application::ResolveDataPath(Application::options(), error);
 }
 
 std::string SystemInfo::deviceUniqueIdentifier() {

@@ -21,7 +21,8 @@ public:
     // The device's IPv4 addresses in interface order, the loopback address last.
     static std::vector<std::array<uint8_t, 4>> ipv4Addresses();
 
-    // The folder that keeps the identifier; tests point it at a temporary folder.
+    // The folder that keeps the identifier: the application's data folder unless set here
+    // (tests point it at a temporary folder).
     static void SetDataFolder(std::filesystem::path folder);
     static std::filesystem::path dataFolder();
 };

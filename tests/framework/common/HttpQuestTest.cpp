@@ -6,7 +6,7 @@
 
 #include "framework/common/HttpQuestCache.h"
 #include "framework/common/WedCallBackNS.h"
-#include "platform/web/WebClock.h"
+#include "platform/core/Time.h"
 #include "platform/web/WebRequests.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -24,7 +24,8 @@ struct Outcome {
 class HttpQuestTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::WebClock::SetSource([this] { return now; });
+        platform::Time::Reset();
+        Advance(100.0f);
         http.server.Get(R"(/text/(\w+))",
                         [this](const httplib::Request& req, httplib::Response& res) {
                             ++hits;
@@ -41,7 +42,7 @@ protected:
         HttpQuest::Clear();
         http.Stop();
         WebRequests::Drain(std::chrono::seconds(1));
-        platform::WebClock::SetSource(nullptr);
+        platform::Time::Reset();
     }
 
     std::shared_ptr<WedCallBackSS> Text(Outcome& out) {
@@ -60,7 +61,13 @@ protected:
         ASSERT_TRUE(PollWebUntil([] { return WebRequests::InFlight() == 0; }));
     }
 
-    float now = 100.0f;
+    // The engine's real time since start-up, moved by hand.
+    void Advance(float seconds) {
+        now += seconds;
+        platform::Time::BeginFrame(0, now);
+    }
+
+    float now = 0;
     std::atomic<int> hits{0};
     testsupport::LoopbackHttpServer http;
 };
@@ -90,7 +97,7 @@ TEST_F(HttpQuestTest, CompletedButPolledAfterDeadlineIsTimedOut) {
         });
     HttpQuest::QuestData(url, call);
     EngineFinishesEverything();
-    now += 5.01f;
+    Advance(5.01f);
     HttpQuest::OnUpdate();
     EXPECT_EQ(out.errors, std::vector<std::string>{"请求超时！"});
     EXPECT_TRUE(reissued);
@@ -148,7 +155,7 @@ TEST_F(HttpQuestTest, ClearTellsNobodyAndEndsTransfers) {
     HttpQuest::QuestData(http.Url("/text/a"), Text(out));
     HttpQuest::Clear();
     EXPECT_EQ(WebRequests::InFlight(), 0u);
-    now += 10;
+    Advance(10);
     for (int i = 0; i < 3; ++i)
         HttpQuest::OnUpdate();
     EXPECT_TRUE(out.data.empty());
@@ -164,7 +171,7 @@ TEST_F(HttpQuestTest, CacheAnswersFromMemoryUntilExpiry) {
     EXPECT_EQ(out.data.size(), 2u) << "a cache hit answers synchronously";
     EXPECT_EQ(out.data[1], "body of c");
     EXPECT_EQ(HttpQuest::Count(), 0u);
-    now += 10.5f;
+    Advance(10.5f);
     HttpQuest::OnUpdate();
     EXPECT_FALSE(HttpQuestCache::Has(url));
     HttpQuestCache::QuestData<std::string>(url, Text(out), 10);
