@@ -1,7 +1,13 @@
 #include "shell/KRMain.h"
 
+#include "datanet/ButtonClick.h"
+#include "datanet/CommonTool.h"
+#include "datanet/LoginUserInfo.h"
+#include "datanet/StaticTime.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/web/WebRequests.h"
 #include "shell/LogHelper.h"
 
 namespace Korvo::Main {
@@ -14,17 +20,37 @@ void KRMain::Awake() {
     _gamecenter = std::make_unique<Korvo::Main::GameCenter>();
     _datacenter = std::make_unique<Korvo::Core::DataCenter>();
     gameInfo_ = std::make_unique<Korvo::Main::GameInfo>();
+    _dataNetMgr = std::make_unique<Korvo::DataNet::NetMgr>(GameInfo::DataServerUrl());
     GameInfo::ADCfgUrl();
     LogHelper::Init();
 }
 
 void KRMain::Start() {
+    Korvo::DataNet::LoginUserInfo device;
+    device.IP = CommonTool::LocalIPAddress();
+    device.PhoneModel = CommonTool::GetPhoneBrand();
+    device.SystemBuild = CommonTool::GetOsVersion();
+    device.TeleOperators = CommonTool::GetOperators();
+    _dataNetMgr->Send(device);
+    Korvo::DataNet::ButtonClick opened;
+    opened.ButtonID = 0;
+    _dataNetMgr->Send(opened);
     _gamecenter->SwitchGame(GameInfo::RootGame);
 }
 
-void KRMain::Update() {}
+void KRMain::Update() {
+    _dataNetMgr->OnUpdate();
+}
 
-void KRMain::OnApplicationQuit() {}
+void KRMain::OnApplicationQuit() {
+    Korvo::DataNet::StaticTime played;
+    played.TimeType = 1;
+    played.Times = static_cast<int>(platform::Time::realtimeSinceStartup());
+    _dataNetMgr->Send(played);
+    // The play-time record (and whatever else is still on its way) gets a short grace
+    // before the process ends; a server that does not answer cannot hold the quit longer.
+    platform::WebRequests::Drain(std::chrono::seconds(2));
+}
 
 void KRMain::OnDestroy() {
     if (Instance == this) Instance = nullptr;

@@ -3,6 +3,7 @@
 // module, pumps the services every frame.
 #include <memory>
 
+#include "datanet/NetMgr.h"
 #include "platform/core/Component.h"
 #include "shell/DataCenter.h"
 #include "shell/GameCenter.h"
@@ -17,6 +18,7 @@ public:
     Korvo::Main::GameCenter& GameCenter() { return *_gamecenter; }
     Korvo::Core::DataCenter& DataCenter() { return *_datacenter; }
     Korvo::Main::GameInfo& GameInfo() { return *gameInfo_; }
+    Korvo::DataNet::NetMgr& DataNetMgr() { return *_dataNetMgr; }
 
     void Awake() override;
     void Start() override;
@@ -28,6 +30,7 @@ private:
     std::unique_ptr<Korvo::Main::GameCenter> _gamecenter;
     std::unique_ptr<Korvo::Core::DataCenter> _datacenter;
     std::unique_ptr<Korvo::Main::GameInfo> gameInfo_;
+    std::unique_ptr<Korvo::DataNet::NetMgr> _dataNetMgr;
 };
 
 }  // namespace Korvo::Main

@@ -14,7 +14,6 @@
 #include <sstream>
 
 #include "platform/app/Application.h"
-#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 
 namespace platform {

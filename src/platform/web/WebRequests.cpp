@@ -20,6 +20,10 @@ struct Transfers {
     Transfers() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi = curl_multi_init();
+        // One connection per host: requests to a host go out one after another in the
+        // order they were made (statistics records arrive in the order they were sent),
+        // over one kept-alive connection.
+        curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 1L);
     }
     ~Transfers() {
         for (auto& [easy, request] : running)

@@ -27,7 +27,11 @@ protected:
             contentType = req.get_header_value("Content-Type");
             res.set_content(req.body, "application/octet-stream");
         });
-        http.server.Post("/count", [this](const httplib::Request&, httplib::Response& res) {
+        http.server.Post("/count", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex);
+                order += req.body;
+            }
             ++posts;
             res.set_content("ok", "text/plain");
         });
@@ -57,6 +61,7 @@ protected:
     LoopbackHttpServer http;
     std::string contentType;
     std::atomic<int> posts{0};
+    std::string order;  // bodies of /count in order of arrival
     std::mutex mutex;
     std::condition_variable released;
     bool release = false;
@@ -158,6 +163,17 @@ TEST_F(WebRequestTest, DrainWaitsForPostsInFlight) {
         WebRequest::Post(http.Url("/count"), {9})->SendWebRequest();
     EXPECT_EQ(WebRequests::Drain(std::chrono::seconds(2)), 0u);
     EXPECT_EQ(posts.load(), 5);
+}
+
+TEST_F(WebRequestTest, PostsToOneHostArriveInTheOrderSent) {
+    std::string sent;
+    for (char c = 'a'; c <= 't'; ++c) {
+        sent += c;
+        WebRequest::Post(http.Url("/count"), {static_cast<uint8_t>(c)})->SendWebRequest();
+    }
+    EXPECT_EQ(WebRequests::Drain(std::chrono::seconds(2)), 0u);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(order, sent);
 }
 
 TEST_F(WebRequestTest, DrainGivesUpAfterItsBudget) {
