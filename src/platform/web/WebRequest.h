@@ -3,6 +3,7 @@
 // starts it, then polls `isDone()` on later frames; the transfer itself advances only in
 // `WebRequests::Poll()`, once per frame on the main thread, so a request never completes
 // between two lines of game code.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +71,8 @@ private:
     long responseCode_ = 0;
     std::vector<uint8_t> response_;
     std::string statusLine_;
+    std::string hostKey_;  // requests to one host run one after another
+    std::chrono::steady_clock::time_point sentAt_;
     void* easy_ = nullptr;     // CURL*
     void* headers_ = nullptr;  // curl_slist*
     std::unique_ptr<char[]> errorBuffer_;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -23,6 +24,12 @@ private:
     friend class WebRequest;
     static void Start(const std::shared_ptr<WebRequest>& request);
     static void Abort(WebRequest& request);
+    // Hands a request to libcurl; false when it failed at once.
+    static bool Launch(const std::shared_ptr<WebRequest>& request);
+    // Starts the next request waiting for `host`, or marks the host free.
+    static void Next(const std::string& host);
+    // Fails the waiting requests whose time-out has passed.
+    static void ExpireWaiting();
 };
 
 }  // namespace platform

@@ -176,6 +176,31 @@ TEST_F(WebRequestTest, PostsToOneHostArriveInTheOrderSent) {
     EXPECT_EQ(order, sent);
 }
 
+TEST_F(WebRequestTest, WaitingForABusyHostCountsAgainstTheTimeout) {
+    auto hanging = WebRequest::Get(http.Url("/hold"));
+    hanging->SendWebRequest();
+    auto behind = WebRequest::Get(http.Url("/hello"));
+    behind->set_timeout(1);
+    behind->SendWebRequest();
+    ASSERT_TRUE(PollWebUntil([&] { return behind->isDone(); }));
+    EXPECT_TRUE(behind->isNetworkError());
+    EXPECT_FALSE(hanging->isDone());
+    EXPECT_EQ(WebRequests::InFlight(), 1u);
+}
+
+TEST_F(WebRequestTest, DisposingTheRequestAheadLetsTheNextOneGo) {
+    auto hanging = WebRequest::Get(http.Url("/hold"));
+    hanging->SendWebRequest();
+    auto behind = WebRequest::Get(http.Url("/hello"));
+    behind->SendWebRequest();
+    for (int i = 0; i < 5; ++i)
+        WebRequests::Poll();
+    EXPECT_FALSE(behind->isDone());
+    hanging->Dispose();
+    ASSERT_TRUE(PollWebUntil([&] { return behind->isDone(); }));
+    EXPECT_EQ(behind->text(), "hello world");
+}
+
 TEST_F(WebRequestTest, DrainGivesUpAfterItsBudget) {
     WebRequest::Get(http.Url("/hold"))->SendWebRequest();
     EXPECT_EQ(WebRequests::Drain(std::chrono::milliseconds(100)), 1u);
