@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/Content.h"
+
 namespace Korvo::DataNet {
 
 namespace {
@@ -61,7 +63,8 @@ std::optional<ByteMap> ByteMap::Load(const std::filesystem::path& file, std::str
 }
 
 std::filesystem::path ByteMap::DefaultFile() {
-    return std::filesystem::path(RONDAFEL_CONTENT_DIR) / "DataNet" / "ByteMap.json";
+    auto file = platform::Content::Resolve("DataNet/ByteMap", {".json"});
+    return file ? *file : std::filesystem::path("DataNet/ByteMap.json");
 }
 
 }  // namespace Korvo::DataNet
