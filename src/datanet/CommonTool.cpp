@@ -29,12 +29,15 @@ uint32_t CommonTool::GetIP() {
            static_cast<uint32_t>(a[2]) << 16 | static_cast<uint32_t>(a[3]) << 24;
 }
 
+// Without a running engine (tools, tests) the desktop answers without the bridge object.
 std::string CommonTool::GetPhoneBrand() {
-    return LumBasic::SDK::LumSDK::Ins().GetPhoneBrand();
+    auto* sdk = LumBasic::SDK::LumSDK::Ins();
+    return sdk ? sdk->GetPhoneBrand() : platform::SystemInfo::deviceModel();
 }
 
 std::string CommonTool::GetOperators() {
-    return LumBasic::SDK::LumSDK::Ins().GetOperators();
+    auto* sdk = LumBasic::SDK::LumSDK::Ins();
+    return sdk ? sdk->GetOperators() : "none";
 }
 
 std::string CommonTool::GetOsVersion() {

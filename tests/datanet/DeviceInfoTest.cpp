@@ -4,6 +4,9 @@
 #include <regex>
 
 #include "datanet/CommonTool.h"
+#include "datanet/LumSDK.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/device/SystemInfo.h"
 #include "support/TempFolder.h"
 
@@ -92,6 +95,22 @@ TEST(CommonToolTest, MachineIdIsMd5OfTheStoredIdentifier) {
     EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{32}"))) << id;
     EXPECT_EQ(CommonTool::GetMachineID(), id);
     EXPECT_EQ(id, CommonTool::GetMD5String(SystemInfo::deviceUniqueIdentifier()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LumSDKTest, BridgeObjectIsMadeOnceAndSurvivesSceneLoads) {
+    EXPECT_EQ(LumBasic::SDK::LumSDK::Ins(), nullptr) << "no engine, no bridge object";
+    platform::Engine engine;
+    auto* sdk = LumBasic::SDK::LumSDK::Ins();
+    ASSERT_NE(sdk, nullptr);
+    EXPECT_EQ(LumBasic::SDK::LumSDK::Ins(), sdk);
+    EXPECT_EQ(sdk->gameObject()->name(), "LumSDK");
+    EXPECT_TRUE(sdk->gameObject()->persistent());
+    EXPECT_EQ(CommonTool::GetOperators(), "none");
+    EXPECT_EQ(CommonTool::GetPhoneBrand(), SystemInfo::deviceModel());
 }
 
 }  // namespace
