@@ -190,10 +190,11 @@ std::string DevServer::RecordsHtml() {
     std::ostringstream html;
     html << "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" "
             "content=\"2\">"
-            "<title>Rondafel statistics</title><style>body{font-family:sans-serif;margin:1.5em}"
-            "table{border-collapse:collapse}td,th{border:1px solid #bbb;padding:4px "
-            "8px;text-align:left;"
-            "vertical-align:top}th{background:#eee}code{font-size:90%}</style></head><body>"
+            "<title>Rondafel statistics</title><style>"
+            "body{font-family:sans-serif;margin:1.5em}table{border-collapse:collapse}"
+            "td,th{border:1px solid #bbb;padding:4px 8px;text-align:left;vertical-align:top;"
+            "white-space:nowrap}td:last-child{white-space:normal}th{background:#eee}"
+            "code{font-size:90%}</style></head><body>"
             "<h1>Rondafel statistics</h1><p>"
          << accepted_.load() << " accepted, " << rejected_.load()
          << " rejected since start. <a href=\"/records\">JSON</a></p>"

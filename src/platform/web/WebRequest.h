@@ -71,7 +71,7 @@ private:
     long responseCode_ = 0;
     std::vector<uint8_t> response_;
     std::string statusLine_;
-    std::string hostKey_;  // requests to one host run one after another
+    std::string hostKey_;  // posts to one host run one after another
     std::chrono::steady_clock::time_point sentAt_;
     void* easy_ = nullptr;     // CURL*
     void* headers_ = nullptr;  // curl_slist*

@@ -18,9 +18,9 @@ using SteadyClock = std::chrono::steady_clock;
 // The one multi handle and the requests it runs, keyed by their easy handle. Holding the
 // shared pointer keeps a request alive while its transfer runs or waits.
 //
-// A host has one transfer at a time; later requests to it wait in order. So requests to
-// a host reach it in the order they were made (statistics records arrive in the order
-// they were sent), over one kept-alive connection.
+// A host takes one post at a time; later posts to it wait in order. So posts reach a host
+// in the order they were made (statistics records arrive in the order they were sent),
+// over one kept-alive connection. Downloads run side by side.
 struct Transfers {
     CURLM* multi = nullptr;
     std::unordered_map<CURL*, std::shared_ptr<WebRequest>> running;
@@ -106,7 +106,7 @@ void WebRequests::Next(const std::string& host) {
 
 void WebRequests::Start(const std::shared_ptr<WebRequest>& request) {
     Transfers& t = transfers();
-    request->hostKey_ = HostKey(request->url_);
+    if (request->method_ == "POST") request->hostKey_ = HostKey(request->url_);
     request->sentAt_ = SteadyClock::now();
     const std::string& host = request->hostKey_;
     if (!host.empty() && t.busyHosts.count(host)) {

@@ -39,11 +39,13 @@ protected:
             res.status = 404;
             res.set_content("nothing here", "text/plain");
         });
-        http.server.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
+        auto hold = [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex);
             released.wait(lock, [this] { return release; });
             res.set_content("late", "text/plain");
-        });
+        };
+        http.server.Get("/hold", hold);
+        http.server.Post("/hold", hold);
         http.Start();
     }
     void TearDown() override {
@@ -176,29 +178,40 @@ TEST_F(WebRequestTest, PostsToOneHostArriveInTheOrderSent) {
     EXPECT_EQ(order, sent);
 }
 
-TEST_F(WebRequestTest, WaitingForABusyHostCountsAgainstTheTimeout) {
-    auto hanging = WebRequest::Get(http.Url("/hold"));
+TEST_F(WebRequestTest, PostWaitingForABusyHostCountsAgainstTheTimeout) {
+    auto hanging = WebRequest::Post(http.Url("/hold"), {1});
     hanging->SendWebRequest();
-    auto behind = WebRequest::Get(http.Url("/hello"));
+    auto behind = WebRequest::Post(http.Url("/count"), {2});
     behind->set_timeout(1);
     behind->SendWebRequest();
     ASSERT_TRUE(PollWebUntil([&] { return behind->isDone(); }));
     EXPECT_TRUE(behind->isNetworkError());
     EXPECT_FALSE(hanging->isDone());
     EXPECT_EQ(WebRequests::InFlight(), 1u);
+    EXPECT_EQ(posts.load(), 0);
 }
 
-TEST_F(WebRequestTest, DisposingTheRequestAheadLetsTheNextOneGo) {
-    auto hanging = WebRequest::Get(http.Url("/hold"));
+TEST_F(WebRequestTest, DisposingThePostAheadLetsTheNextOneGo) {
+    auto hanging = WebRequest::Post(http.Url("/hold"), {1});
     hanging->SendWebRequest();
-    auto behind = WebRequest::Get(http.Url("/hello"));
+    auto behind = WebRequest::Post(http.Url("/count"), {2});
     behind->SendWebRequest();
     for (int i = 0; i < 5; ++i)
         WebRequests::Poll();
     EXPECT_FALSE(behind->isDone());
     hanging->Dispose();
     ASSERT_TRUE(PollWebUntil([&] { return behind->isDone(); }));
-    EXPECT_EQ(behind->text(), "hello world");
+    EXPECT_EQ(behind->text(), "ok");
+}
+
+TEST_F(WebRequestTest, DownloadsDoNotWaitForEachOther) {
+    auto hanging = WebRequest::Get(http.Url("/hold"));
+    hanging->SendWebRequest();
+    auto next = WebRequest::Get(http.Url("/hello"));
+    next->SendWebRequest();
+    ASSERT_TRUE(PollWebUntil([&] { return next->isDone(); }));
+    EXPECT_EQ(next->text(), "hello world");
+    EXPECT_FALSE(hanging->isDone());
 }
 
 TEST_F(WebRequestTest, DrainGivesUpAfterItsBudget) {
