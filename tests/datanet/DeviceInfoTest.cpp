@@ -8,7 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/SystemInfo.h"
-#include "support/TempFolder.h"
+#include "support/EngineFixture.h"
 
 using platform::SystemInfo;
 
@@ -67,7 +67,7 @@ TEST(CommonToolTest, DesktopDeviceTexts) {
 }
 
 TEST(SystemInfoTest, DeviceModelFromFirmwareNames) {
-    testsupport::TempFolder dmi;
+    testing_support::TempDir dmi;
     EXPECT_EQ(SystemInfo::deviceModelFrom(dmi.path()), "Linux");
     Write(dmi.path() / "sys_vendor", "LENOVO\n");
     Write(dmi.path() / "product_name", "  20XW \n");
@@ -75,7 +75,7 @@ TEST(SystemInfoTest, DeviceModelFromFirmwareNames) {
 }
 
 TEST(SystemInfoTest, DeviceIdentifierIsCreatedOnceAndKept) {
-    testsupport::TempFolder data;
+    testing_support::TempDir data;
     const auto before = SystemInfo::dataFolder();
     SystemInfo::SetDataFolder(data.path() / "nested");
     const std::string first = SystemInfo::deviceUniqueIdentifier();

@@ -13,7 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/SystemInfo.h"
-#include "support/TempFolder.h"
+#include "support/EngineFixture.h"
 
 using namespace InformationCollection;
 
@@ -72,7 +72,7 @@ protected:
         std::ofstream(content.path() / "Resources" / file) << j.dump();
     }
 
-    testsupport::TempFolder content;
+    testing_support::TempDir content;
     std::vector<std::filesystem::path> savedRoots;
     std::unique_ptr<platform::Engine> engine;
     ICMgr* mgr = nullptr;
@@ -122,7 +122,7 @@ TEST_F(ICMgrTest, ABackendsFailureReachesTheCallerAndLaterBackendsMissIt) {
 }
 
 TEST_F(ICMgrTest, FileBackendAppendsOneJsonLinePerEvent) {
-    testsupport::TempFolder data;
+    testing_support::TempDir data;
     const auto before = platform::SystemInfo::dataFolder();
     platform::SystemInfo::SetDataFolder(data.path());
     Config("file.json", true, "InformationCollection.ICMgr_File");

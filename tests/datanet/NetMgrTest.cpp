@@ -13,8 +13,8 @@
 #include "datanet/LoginUserInfo.h"
 #include "datanet/StaticTime.h"
 #include "platform/web/WebRequests.h"
+#include "support/EngineFixture.h"
 #include "support/LoopbackHttpServer.h"
-#include "support/TempFolder.h"
 
 using namespace Korvo::DataNet;
 using testsupport::PollWebUntil;
@@ -157,7 +157,7 @@ TEST(ByteMapTest, BrokenTablesAreRefusedWithAReason) {
     struct Case {
         std::string text, reason;
     };
-    testsupport::TempFolder folder;
+    testing_support::TempDir folder;
     const auto file = folder.path() / "map.json";
     for (const Case& c : std::vector<Case>{
              {"not json", "not a JSON object"},

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/SystemInfo.h"
-#include "support/TempFolder.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ public:
     void SetUp() override { platform::SystemInfo::SetDataFolder(folder_.path()); }
 
 private:
-    testsupport::TempFolder folder_;
+    testing_support::TempDir folder_;
 };
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new DataFolderEnvironment);

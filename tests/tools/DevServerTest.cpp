@@ -11,8 +11,8 @@
 #include "datanet/NetMgr.h"
 #include "platform/web/WebRequests.h"
 #include "support/DevServerProcess.h"
+#include "support/EngineFixture.h"
 #include "support/LoopbackHttpServer.h"
-#include "support/TempFolder.h"
 
 using Korvo::DataNet::ByteMap;
 using Korvo::DataNet::NetMgr;
@@ -54,7 +54,7 @@ protected:
                machine + "\"}";
     }
 
-    testsupport::TempFolder folder;
+    testing_support::TempDir folder;
     std::string machine;
     std::unique_ptr<DevServerProcess> server;
     std::unique_ptr<httplib::Client> client;
