@@ -168,3 +168,18 @@ TEST_F(DevServerTest, TheGameClientsRecordsArrive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DevServerStartTest, ADamagedDatabaseIsRefusedAndLeftAlone) {
+    testing_support::TempDir dir;
+    const auto db = dir.path() / "records.db";
+    const std::string garbage(4096, 'x');
+    std::ofstream(db, std::ios::binary) << garbage;
+    EXPECT_THROW(DevServerProcess{db}, std::runtime_error);
+    std::ifstream in(db, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              garbage);
+}
+
+}  // namespace
