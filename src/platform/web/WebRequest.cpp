@@ -37,7 +37,8 @@ void WebRequest::SendWebRequest() {
     errorBuffer_[0] = '\0';
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_.get());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Signals stay allowed: host names resolve on libcurl's own thread (no alarm), and
+    // libcurl then keeps a peer that hangs up from raising SIGPIPE in the game.
     // Addresses may come from outside (head pictures): only web schemes, also on redirects.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
