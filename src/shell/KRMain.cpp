@@ -4,10 +4,12 @@
 #include "datanet/CommonTool.h"
 #include "datanet/LoginUserInfo.h"
 #include "datanet/StaticTime.h"
+#include "framework/net/OneThreadSynchronizationContext.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/web/WebRequests.h"
+#include "shell/DataDump.h"
 #include "shell/LogHelper.h"
 
 namespace Korvo::Main {
@@ -35,11 +37,12 @@ void KRMain::Start() {
     Korvo::DataNet::ButtonClick opened;
     opened.ButtonID = 0;
     _dataNetMgr->Send(opened);
-    _gamecenter->SwitchGame(GameInfo::RootGame);
+    _gamecenter->SwitchGame(StartModule.empty() ? GameInfo::RootGame : StartModule);
 }
 
 void KRMain::Update() {
     _dataNetMgr->OnUpdate();
+    LumBasic::Net::OneThreadSynchronizationContext::Instance().Update();
 }
 
 void KRMain::OnApplicationQuit() {
@@ -47,6 +50,7 @@ void KRMain::OnApplicationQuit() {
     played.TimeType = 1;
     played.Times = static_cast<int>(platform::Time::realtimeSinceStartup());
     _dataNetMgr->Send(played);
+    if (!DumpDataFile.empty()) shell::WriteDataDump(*_datacenter, DumpDataFile);
     // The play-time record (and whatever else is still on its way) gets a short grace
     // before the process ends; a server that does not answer cannot hold the quit longer.
     platform::WebRequests::Drain(std::chrono::seconds(2));
