@@ -84,3 +84,22 @@ std::string CommonTool::ByteToString(const std::vector<uint8_t>& bytes, bool ist
     }
     return text;
 }
+
+#if __has_include("platform/render/Texture2D.h")
+#include "platform/render/Texture2D.h"
+
+std::shared_ptr<platform::Texture2D> CommonTool::ScaleTexure(
+    std::shared_ptr<platform::Texture2D> source, int targetW, int targetH) {
+    if (!source || (source->width() == targetW && source->height() == targetH)) return source;
+    auto result = std::make_shared<platform::Texture2D>(targetW, targetH);
+    result->filterMode = source->filterMode;
+    result->wrapMode = source->wrapMode;
+    for (int y = 0; y < targetH; ++y)
+        for (int x = 0; x < targetW; ++x)
+            result->SetPixel(x, y,
+                             source->GetPixelBilinear(static_cast<float>(x) / targetW,
+                                                      static_cast<float>(y) / targetH));
+    result->Apply();
+    return result;
+}
+#endif

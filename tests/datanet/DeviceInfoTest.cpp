@@ -114,3 +114,28 @@ TEST(LumSDKTest, BridgeObjectIsMadeOnceAndSurvivesSceneLoads) {
 }
 
 }  // namespace
+
+#if __has_include("platform/render/Texture2D.h")
+#include "platform/render/Texture2D.h"
+
+namespace {
+
+TEST(CommonToolTest, ScaleTexureSamplesBilinearlyAtTheCornerCoordinates) {
+    auto source = std::make_shared<platform::Texture2D>(2, 1);
+    source->SetPixel(0, 0, platform::Color::black());
+    source->SetPixel(1, 0, platform::Color::white());
+    EXPECT_EQ(CommonTool::ScaleTexure(source, 2, 1), source) << "already that size";
+    auto scaled = CommonTool::ScaleTexure(source, 4, 1);
+    ASSERT_NE(scaled, source);
+    ASSERT_EQ(scaled->width(), 4);
+    for (int x = 0; x < 4; ++x) {
+        const platform::Color want = source->GetPixelBilinear(x / 4.0f, 0);
+        EXPECT_EQ(scaled->GetPixel32(x, 0), platform::Color32::From(want)) << x;
+    }
+    EXPECT_EQ(scaled->GetPixel32(0, 0), platform::Color32::From(platform::Color::black()));
+    EXPECT_LT(scaled->GetPixel32(2, 0).r, 255) << "between the two pixels, not the nearest";
+    EXPECT_GT(scaled->GetPixel32(2, 0).r, 0);
+}
+
+}  // namespace
+#endif
