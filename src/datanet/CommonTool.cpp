@@ -5,6 +5,7 @@
 #include "datanet/LumSDK.h"
 #include "platform/device/Digest.h"
 #include "platform/device/SystemInfo.h"
+#include "platform/render/Texture2D.h"
 
 namespace {
 
@@ -85,9 +86,6 @@ std::string CommonTool::ByteToString(const std::vector<uint8_t>& bytes, bool ist
     return text;
 }
 
-#if __has_include("platform/render/Texture2D.h")
-#include "platform/render/Texture2D.h"
-
 std::shared_ptr<platform::Texture2D> CommonTool::ScaleTexure(
     std::shared_ptr<platform::Texture2D> source, int targetW, int targetH) {
     if (!source || (source->width() == targetW && source->height() == targetH)) return source;
@@ -102,4 +100,3 @@ std::shared_ptr<platform::Texture2D> CommonTool::ScaleTexure(
     result->Apply();
     return result;
 }
-#endif

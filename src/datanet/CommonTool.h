@@ -30,12 +30,10 @@ public:
 
     static std::string ToAscii(const std::string& utf8);
 
-#if __has_include("platform/render/Texture2D.h")
     // `source` itself when it already has that size; otherwise a new texture of that size
     // whose pixel (x, y) is the source sampled bilinearly at (x / targetW, y / targetH).
     static std::shared_ptr<platform::Texture2D> ScaleTexure(
         std::shared_ptr<platform::Texture2D> source, int targetW, int targetH);
-#endif
 
 private:
     static inline std::optional<std::string> __MachineID;

@@ -22,6 +22,7 @@ void KRMain::Awake() {
     _gamecenter = std::make_unique<Korvo::Main::GameCenter>();
     _datacenter = std::make_unique<Korvo::Core::DataCenter>();
     gameInfo_ = std::make_unique<Korvo::Main::GameInfo>();
+    _headTool = std::make_unique<LumBasic::UI::HeadTool>(this);
     _dataNetMgr = std::make_unique<Korvo::DataNet::NetMgr>(GameInfo::DataServerUrl());
     GameInfo::ADCfgUrl();
     LogHelper::Init();

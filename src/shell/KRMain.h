@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datanet/NetMgr.h"
+#include "framework/ui/HeadTool.h"
 #include "platform/core/Component.h"
 #include "shell/DataCenter.h"
 #include "shell/GameCenter.h"
@@ -23,6 +24,7 @@ public:
     Korvo::Main::GameCenter& GameCenter() { return *_gamecenter; }
     Korvo::Core::DataCenter& DataCenter() { return *_datacenter; }
     Korvo::Main::GameInfo& GameInfo() { return *gameInfo_; }
+    LumBasic::UI::HeadTool& HeadTool() { return *_headTool; }
     Korvo::DataNet::NetMgr& DataNetMgr() { return *_dataNetMgr; }
 
     void Awake() override;
@@ -35,6 +37,7 @@ private:
     std::unique_ptr<Korvo::Main::GameCenter> _gamecenter;
     std::unique_ptr<Korvo::Core::DataCenter> _datacenter;
     std::unique_ptr<Korvo::Main::GameInfo> gameInfo_;
+    std::unique_ptr<LumBasic::UI::HeadTool> _headTool;
     std::unique_ptr<Korvo::DataNet::NetMgr> _dataNetMgr;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/SystemInfo.h"
+#include "platform/render/Texture2D.h"
 #include "support/EngineFixture.h"
 
 using platform::SystemInfo;
@@ -115,9 +116,6 @@ TEST(LumSDKTest, BridgeObjectIsMadeOnceAndSurvivesSceneLoads) {
 
 }  // namespace
 
-#if __has_include("platform/render/Texture2D.h")
-#include "platform/render/Texture2D.h"
-
 namespace {
 
 TEST(CommonToolTest, ScaleTexureSamplesBilinearlyAtTheCornerCoordinates) {
@@ -138,4 +136,3 @@ TEST(CommonToolTest, ScaleTexureSamplesBilinearlyAtTheCornerCoordinates) {
 }
 
 }  // namespace
-#endif

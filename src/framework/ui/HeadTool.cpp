@@ -1,5 +1,3 @@
-// Textures come with the renderer; until it is part of the build this file is empty.
-#if __has_include("platform/render/Texture2D.h")
 #include "framework/ui/HeadTool.h"
 
 #include <cstdio>
@@ -135,4 +133,3 @@ platform::Routine HeadTool::LoadRoutine(std::string url) {
 }
 
 }  // namespace LumBasic::UI
-#endif

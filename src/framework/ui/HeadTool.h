@@ -1,6 +1,4 @@
 #pragma once
-// Textures come with the renderer; until it is part of the build this file is empty.
-#if __has_include("platform/render/Texture2D.h")
 // Player head pictures by web address: each downloaded once and kept in the data folder,
 // made into 256 x 256 sprites, cached in memory, and reported through one callback. An
 // address that is not a web address, or a picture that cannot be had, gives a generated
@@ -54,4 +52,3 @@ private:
 };
 
 }  // namespace LumBasic::UI
-#endif

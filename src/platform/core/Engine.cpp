@@ -8,7 +8,6 @@
 #include "platform/core/Time.h"
 #include "platform/routine/InvokeScheduler.h"
 #include "platform/routine/RoutineScheduler.h"
-#include "platform/web/WebRequests.h"
 
 namespace platform {
 namespace {
@@ -22,7 +21,16 @@ std::vector<DelayedDestroy>& DelayedDestroys() {
     static std::vector<DelayedDestroy> list;
     return list;
 }
+std::vector<Engine::Installer>& Installers() {
+    static std::vector<Engine::Installer> list;
+    return list;
+}
 }  // namespace
+
+bool Engine::AddInstaller(Installer installer) {
+    Installers().push_back(std::move(installer));
+    return true;
+}
 
 Engine::Engine()
     : scene_(std::make_unique<Scene>()),
@@ -31,9 +39,8 @@ Engine::Engine()
     if (g_engine) throw std::logic_error("a second Engine was created while one exists");
     g_engine = this;
     DelayedDestroys().clear();
-    // Web transfers advance first in every frame, so that what finished is seen as done
-    // by the frame's updates.
-    AddHook(FramePhase::Input, &WebRequests::Poll, -1000);
+    for (auto& install : Installers())
+        install(*this);
 }
 
 Engine::~Engine() {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/web/WebRequest.h"
 
@@ -65,6 +66,11 @@ std::string HostKey(const std::string& url) {
     curl_url_cleanup(parsed);
     return key;
 }
+
+// Web transfers advance first in every frame, so that what finished is seen as done by
+// the frame's updates.
+[[maybe_unused]] const bool installed = Engine::AddInstaller(
+    [](Engine& engine) { engine.AddHook(FramePhase::Input, &WebRequests::Poll, -1000); });
 
 }  // namespace
 

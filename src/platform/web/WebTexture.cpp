@@ -1,5 +1,3 @@
-// Textures come with the renderer; until it is part of the build this file is empty.
-#if __has_include("platform/render/Texture2D.h")
 #include "platform/web/WebTexture.h"
 
 namespace platform {
@@ -13,4 +11,3 @@ std::shared_ptr<Texture2D> WebTexture::GetContent(const WebRequest& request) {
 }
 
 }  // namespace platform
-#endif

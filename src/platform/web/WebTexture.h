@@ -1,6 +1,4 @@
 #pragma once
-// Textures come with the renderer; until it is part of the build this file is empty.
-#if __has_include("platform/render/Texture2D.h")
 // A picture download delivered as a texture.
 #include <memory>
 
@@ -17,4 +15,3 @@ public:
 };
 
 }  // namespace platform
-#endif

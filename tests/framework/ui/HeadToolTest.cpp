@@ -1,5 +1,3 @@
-// Textures come with the renderer; until it is part of the build this file is empty.
-#if __has_include("platform/render/Texture2D.h")
 #include "framework/ui/HeadTool.h"
 
 #include <gtest/gtest.h>
@@ -156,4 +154,3 @@ TEST(HeadToolSaveTest, SaveMakesFoldersAndRefusesExistingFiles) {
 }
 
 }  // namespace
-#endif
