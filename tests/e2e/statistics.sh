@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The statistics records of a headless run reach the local statistics server, in order:
-# the device, button 0 (application opened), ..., the play time last. Then the same run
-# against a server that is down and one that accepts but never answers still ends.
+# The statistics records of a headless run with one bot match reach the local statistics
+# server, in order: the device, button 0 (application opened), the start button, the
+# match's result, the play time last; the match's analytics events reach events.jsonl when
+# the file backend is switched on. Then runs against a server that is down and one that
+# accepts but never answers still end.
 set -euo pipefail
 bin="$1"
 devserver="$(dirname "$bin")/rondafel-devserver"
@@ -22,21 +24,37 @@ port="$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$tmp/devserver.out")"
 cat >"$tmp/rondafel.json" <<JSON
 {"statisticsHost": "127.0.0.1:$port", "adRuleHosts": ["127.0.0.1:$port"]}
 JSON
-# 150 frames of 1/60 s: 2.5 s of play, reported as 2 whole seconds.
-"$bin" --headless --data-dir "$tmp/data" --config "$tmp/rondafel.json" --frames 150 \
-    >"$tmp/run.log" 2>&1 || { echo "run failed"; cat "$tmp/run.log"; exit 1; }
+# The shipped content with the analytics file backend switched on by a content root
+# searched first.
+mkdir -p "$tmp/content/Resources"
+cat >"$tmp/content/Resources/ICConfig_File.json" <<JSON
+{"record": "ICConfigBase", "fields": {"isEnabled": true, "IcMgrPath": "InformationCollection.ICMgr_File"}}
+JSON
+RONDAFEL_CONTENT="$tmp/content" "$bin" --headless --data-dir "$tmp/data" --config "$tmp/rondafel.json" \
+    --autoplay --matches 1 --seed 7 >"$tmp/run.log" 2>&1 || { echo "run failed"; cat "$tmp/run.log"; exit 1; }
 
-python3 - "$port" <<'PY'
+python3 - "$port" "$tmp/data/events.jsonl" <<'PY'
 import json, sys, urllib.request
-port = sys.argv[1]
+port, events_file = sys.argv[1], sys.argv[2]
 records = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/records", timeout=5))
 kinds = [(r["id"], r["kind"]) for r in records]
 print("records:", kinds)
 assert kinds[0] == (10001, "LoginUserInfo"), kinds
 assert kinds[1] == (20001, "ButtonClick") and records[1]["record"]["ButtonID"] == 0, records[1]
 assert list(records[1]["record"]) == ["ButtonID", "KindID", "TypeID", "Machine"], records[1]
-assert kinds[-1] == (20002, "StaticTime"), kinds
-assert records[-1]["record"]["TimeType"] == 1 and records[-1]["record"]["Times"] == 2, records[-1]
+assert kinds == [(10001, "LoginUserInfo"), (20001, "ButtonClick"), (20001, "ButtonClick"),
+                 (20003, "GamePublicDraw"), (20002, "StaticTime")], kinds
+assert records[2]["record"]["ButtonID"] == 120100, records[2]
+draw = records[3]["record"]
+assert list(draw)[:10] == [f"Params{i}" for i in range(1, 11)], draw
+assert all(draw[f"Params{i}"].isdigit() for i in range(1, 7)), draw
+assert all(draw[f"Params{i}"] is None for i in range(7, 11)), draw
+assert 1 <= int(draw["Params2"]) <= 12, draw  # the player's rank
+played = records[-1]["record"]
+assert played["TimeType"] == 1 and isinstance(played["Times"], int) and played["Times"] >= 0, played
+events = [json.loads(line)["key"] for line in open(events_file)]
+print("events:", events)
+assert events[0] == "start" and events[-1] in {f"time{i}" for i in range(1, 6)}, events
 machines = {r["record"]["Machine"] for r in records}
 assert len(machines) == 1 and len(next(iter(machines))) == 32, machines
 device = records[0]["record"]
