@@ -4,19 +4,13 @@
 // 1/60 s; a match that has ended is rebuilt outside the timing. Reported: the mean and
 // the longest frame ("mean_us", "max_us") and the records sent.
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 #include <stdlib.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
+#include "StatisticsHost.h"
 #include "game/arena/BallAutopilot.h"
 #include "game/arena/BallGameManage.h"
 #include "game/arena/BallGameScene.h"
@@ -33,58 +27,13 @@
 
 namespace {
 
-enum class Host { Healthy = 0, Down = 1, Silent = 2 };
-
-// A loopback listener that takes connections and never reads or answers; closed at once,
-// it leaves a port where nothing listens.
-class Listener {
-public:
-    Listener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd_, 1024);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~Listener() { close(fd_); }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using benchweb::HostKind;
 
 void BM_MatchFrameWithStatistics(benchmark::State& state) {
-    const auto host = static_cast<Host>(state.range(0));
     platform::Log::SetEchoInfo(false);
-    httplib::Server healthy;
-    std::thread healthyThread;
-    std::atomic<int> received{0};
-    std::unique_ptr<Listener> silent;
-    int port = 0;
-    if (host == Host::Healthy) {
-        healthy.set_tcp_nodelay(true);
-        healthy.Post(R"(/GameStatic\.asmx/GameStaticData\d+)",
-                     [&](const httplib::Request&, httplib::Response& res) {
-                         ++received;
-                         res.set_content("ok", "text/plain");
-                     });
-        port = healthy.bind_to_any_port("127.0.0.1");
-        healthyThread = std::thread([&] { healthy.listen_after_bind(); });
-        while (!healthy.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } else if (host == Host::Silent) {
-        silent = std::make_unique<Listener>();
-        port = silent->port();
-    } else {
-        port = Listener().port();
-    }
+    benchweb::StatisticsHost host(static_cast<HostKind>(state.range(0)));
     Korvo::Main::Endpoints endpoints;
-    endpoints.statisticsHost = "127.0.0.1:" + std::to_string(port);
+    endpoints.statisticsHost = host.Address();
     endpoints.adRuleHosts = {endpoints.statisticsHost};
     Korvo::Main::GameInfo::SetEndpoints(endpoints);
 
@@ -147,27 +96,24 @@ void BM_MatchFrameWithStatistics(benchmark::State& state) {
         state.counters["mean_us"] = frames ? sum / frames : 0;
         state.counters["max_us"] = longest;
         state.counters["matches"] = static_cast<double>(matches);
-        state.counters["received"] = received.load();
+        state.counters["received"] = host.received();
         Korvo::Rondafel::BallAutopilot::steerPlayer = false;
     }
-    platform::WebRequests::Drain(std::chrono::milliseconds(host == Host::Healthy ? 2000 : 0));
+    platform::WebRequests::Drain(
+        std::chrono::milliseconds(host.kind() == HostKind::Healthy ? 2000 : 0));
     platform::PlayerPrefs::Close();
     platform::Clock::UseSystem();
     Korvo::Main::GameInfo::SetEndpoints(Korvo::Main::Endpoints{});
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
-    if (host == Host::Healthy) {
-        healthy.stop();
-        healthyThread.join();
-    }
 }
 
 }  // namespace
 
 BENCHMARK(BM_MatchFrameWithStatistics)
     ->ArgName("host")
-    ->Arg(static_cast<int>(Host::Healthy))
-    ->Arg(static_cast<int>(Host::Down))
-    ->Arg(static_cast<int>(Host::Silent))
+    ->Arg(static_cast<int>(HostKind::Healthy))
+    ->Arg(static_cast<int>(HostKind::Down))
+    ->Arg(static_cast<int>(HostKind::Silent))
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
