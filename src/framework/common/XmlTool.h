@@ -101,8 +101,7 @@ private:
     template <typename V>
     static void WriteList(pugi::xml_node n, std::vector<V>& items) {
         std::string item = ElementName<V>();
-        for (auto& v : items) {
-            V copy = v;  // vector<bool> hands out proxies
+        for (V copy : items) {  // a copy: vector<bool> hands out proxies
             Write(n.append_child(item.c_str()), copy);
         }
     }
