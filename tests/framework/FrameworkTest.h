@@ -21,10 +21,8 @@ protected:
         platform::Time::Reset();
         platform::Log::SetEchoInfo(false);
         LogHelper::Init();  // key names, every key on
-        token_ = platform::Log::AddListener(
-            [this](const std::string& line, const std::string&, platform::LogType) {
-                lines.push_back(line);
-            });
+        token_ = platform::Log::AddListener([this](const std::string& line, const std::string&,
+                                                   platform::LogType) { lines.push_back(line); });
         engine = std::make_unique<platform::Engine>();
     }
     ~FrameworkTest() override {
@@ -39,7 +37,8 @@ protected:
         engine->RunFrame();
     }
     void Frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) Frame(dt);
+        for (int i = 0; i < n; ++i)
+            Frame(dt);
     }
     // Log lines containing `text`.
     int Logged(const std::string& text) const {

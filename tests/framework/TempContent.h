@@ -15,9 +15,9 @@ namespace rondafel_test {
 class TempContent {
 public:
     TempContent() : old_(platform::Content::Roots()) {
-        root_ = std::filesystem::temp_directory_path() /
-                ("rondafel-framework-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(counter_++));
+        root_ =
+            std::filesystem::temp_directory_path() /
+            ("rondafel-framework-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         std::filesystem::create_directories(root_);
         platform::Content::SetRoots({root_});
     }

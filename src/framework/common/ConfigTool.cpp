@@ -4,8 +4,7 @@
 
 namespace LumBasic::Common {
 namespace {
-[[noreturn]] void Mismatch(const std::string& key, const char* expected,
-                           const nlohmann::json& v) {
+[[noreturn]] void Mismatch(const std::string& key, const char* expected, const nlohmann::json& v) {
     throw ConfigConvertError("config value \"" + key + "\" is " + v.type_name() + ", expected " +
                              expected);
 }
@@ -61,7 +60,8 @@ void ConfigTool::Safe2Value(const json& data, const std::string& key, std::vecto
     const json::array_t& items = Array(data[key], key);
     std::vector<int> out;
     out.reserve(items.size());
-    for (auto& item : items) out.push_back(Int(item, key));
+    for (auto& item : items)
+        out.push_back(Int(item, key));
     value = std::move(out);
 }
 

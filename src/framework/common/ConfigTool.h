@@ -61,7 +61,8 @@ private:
     static std::vector<T> Records(const json& v, const std::string& key) {
         const json::array_t& items = Array(v, key);
         std::vector<T> out(items.size());
-        for (size_t i = 0; i < items.size(); ++i) out[i].ToConfig(items[i]);
+        for (size_t i = 0; i < items.size(); ++i)
+            out[i].ToConfig(items[i]);
         return out;
     }
 };

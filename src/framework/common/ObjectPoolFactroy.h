@@ -17,17 +17,18 @@ public:
     ObjectPoolFactroy(const ObjectPoolFactroy&) = delete;
     ObjectPoolFactroy& operator=(const ObjectPoolFactroy&) = delete;
 
-    SharedEvent<bool(T)> OnIfSpawn;      // may this object be reused now?
-    SharedEvent<T()> OnSpawning;         // makes a new object
-    SharedEvent<void(T)> OnCycleSpawning;  // prepares an object being reused
-    SharedEvent<void(T)> OnRemoveing;    // retires an object; it stays in the list
+    SharedEvent<bool(T)> OnIfSpawn;                 // may this object be reused now?
+    SharedEvent<T()> OnSpawning;                    // makes a new object
+    SharedEvent<void(T)> OnCycleSpawning;           // prepares an object being reused
+    SharedEvent<void(T)> OnRemoveing;               // retires an object; it stays in the list
     SharedEvent<void(std::vector<T>&)> OnClearAll;  // disposes of all objects
 
     T SpawnObject() {
-        if (!OnIfSpawn.empty()) {
+        auto ifSpawn = OnIfSpawn.Snapshot();
+        if (!ifSpawn->empty()) {
             for (size_t i = 0; i < Pools.size(); ++i) {
                 T obj = Pools[i];
-                if (OnIfSpawn.Invoke(obj)) {
+                if (decltype(OnIfSpawn)::Call(*ifSpawn, obj)) {
                     OnCycleSpawning.Invoke(obj);
                     return obj;
                 }

@@ -33,20 +33,24 @@ public:
         return token;
     }
     void Remove(int token) {
-        Update([&](List& l) { std::erase_if(l, [&](const Entry& e) { return e.token == token; }); });
+        Update(
+            [&](List& l) { std::erase_if(l, [&](const Entry& e) { return e.token == token; }); });
     }
     bool empty() const { return list_.load()->empty(); }
     // The handlers as they are now; raising walks this snapshot.
     std::shared_ptr<const List> Snapshot() const { return list_.load(); }
 
     // Calls every handler in subscription order; with a result, the last handler's counts.
-    R Invoke(Args... args) const {
-        auto snapshot = Snapshot();
+    R Invoke(Args... args) const { return Call(*Snapshot(), args...); }
+    // Raises a snapshot taken earlier (a caller raising it many times in a row).
+    static R Call(const List& handlers, Args... args) {
         if constexpr (std::is_void_v<R>) {
-            for (auto& e : *snapshot) e.fn(args...);
+            for (auto& e : handlers)
+                e.fn(args...);
         } else {
             R result{};
-            for (auto& e : *snapshot) result = e.fn(args...);
+            for (auto& e : handlers)
+                result = e.fn(args...);
             return result;
         }
     }

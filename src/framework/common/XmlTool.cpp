@@ -16,8 +16,7 @@ std::string XmlTool::Text(const pugi::xml_document& doc) {
 bool XmlTool::Parse(const std::string& xml, pugi::xml_document& doc) {
     pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size());
     if (!r) {
-        Report(std::string("XmlTool: ") + r.description() + " at byte " +
-               std::to_string(r.offset));
+        Report(std::string("XmlTool: ") + r.description() + " at byte " + std::to_string(r.offset));
         return false;
     }
     if (!doc.document_element()) {

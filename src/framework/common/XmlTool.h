@@ -25,7 +25,9 @@ namespace LumBasic::Common {
 class XmlArchive;
 
 template <typename T>
-concept XmlRecord = requires(T& t, XmlArchive& ar) { t.Xml(ar); };
+concept XmlRecord = requires(T& t, XmlArchive& ar) {
+    t.Xml(ar);
+};
 
 class XmlFormatError : public std::runtime_error {
 public:
@@ -49,13 +51,20 @@ public:
 
     template <typename V>
     static std::string ElementName() {
-        if constexpr (std::is_same_v<V, bool>) return "boolean";
-        else if constexpr (std::is_same_v<V, std::string>) return "string";
-        else if constexpr (std::is_same_v<V, float>) return "float";
-        else if constexpr (std::is_same_v<V, double>) return "double";
-        else if constexpr (std::is_same_v<V, int>) return "int";
-        else if constexpr (std::is_same_v<V, long long> || std::is_same_v<V, long>) return "long";
-        else return SimpleTypeName<V>();
+        if constexpr (std::is_same_v<V, bool>)
+            return "boolean";
+        else if constexpr (std::is_same_v<V, std::string>)
+            return "string";
+        else if constexpr (std::is_same_v<V, float>)
+            return "float";
+        else if constexpr (std::is_same_v<V, double>)
+            return "double";
+        else if constexpr (std::is_same_v<V, int>)
+            return "int";
+        else if constexpr (std::is_same_v<V, long long> || std::is_same_v<V, long>)
+            return "long";
+        else
+            return SimpleTypeName<V>();
     }
 
     template <typename V>
@@ -80,9 +89,12 @@ public:
     static void Read(pugi::xml_node n, V& value) {
         if constexpr (std::is_same_v<V, bool>) {
             std::string t = n.text().get();
-            if (t == "true" || t == "1") value = true;
-            else if (t == "false" || t == "0") value = false;
-            else Bad(n, "a boolean");
+            if (t == "true" || t == "1")
+                value = true;
+            else if (t == "false" || t == "0")
+                value = false;
+            else
+                Bad(n, "a boolean");
         } else if constexpr (std::is_same_v<V, std::string>) {
             value = n.text().get();
         } else if constexpr (std::is_arithmetic_v<V>) {
@@ -141,8 +153,8 @@ public:
                                                 const std::string& xmlRootName = "") {
         if (!sourceObj) return std::nullopt;
         pugi::xml_document doc;
-        pugi::xml_node root =
-            doc.append_child(xmlRootName.empty() ? SimpleTypeName<T>().c_str() : xmlRootName.c_str());
+        pugi::xml_node root = doc.append_child(xmlRootName.empty() ? SimpleTypeName<T>().c_str()
+                                                                   : xmlRootName.c_str());
         XmlArchive ar(root, false);
         // Saving only reads the members; Xml serves both directions, hence not const.
         const_cast<T*>(sourceObj)->Xml(ar);

@@ -91,7 +91,8 @@ TEST_F(TimerTest, ReportsWholeSecondsThenEndsOnce) {
     t.OnSecond.Add(this, [&](int s) { seconds.push_back(s); });
     t.OnOver.Add(this, [&] { ++overs; });
     t.SetTime(2.5f);
-    for (int i = 0; i < 14; ++i) Step(0.25f);
+    for (int i = 0; i < 14; ++i)
+        Step(0.25f);
     EXPECT_EQ(seconds, (std::vector<int>{3, 2, 1, 0}));
     EXPECT_EQ(overs, 1);
     EXPECT_TRUE(t.IsOver());
@@ -103,7 +104,8 @@ TEST_F(TimerTest, StandsStillWithoutGameTime) {
     t.OnOver.Add(this, [&] { ++overs; });
     t.SetTime(1);
     platform::Time::set_timeScale(0);
-    for (int i = 0; i < 10; ++i) Step(0.5f);
+    for (int i = 0; i < 10; ++i)
+        Step(0.5f);
     EXPECT_EQ(overs, 0);
     platform::Time::set_timeScale(1);
     Step(0.3f);

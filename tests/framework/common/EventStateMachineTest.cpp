@@ -21,9 +21,11 @@ protected:
         s->OnStateEnter() += StateBaseEventHandle([this, name](IState* from) {
             trace.push_back("enter " + name + " from " + (from ? from->StateName() : "-"));
         });
-        s->OnStateExit() += StateBaseEventHandle(
-            [this, name](IState* to) { trace.push_back("exit " + name + " to " + to->StateName()); });
-        s->OnStateUpdate() += StateEmptyEventHandle([this, name] { trace.push_back("update " + name); });
+        s->OnStateExit() += StateBaseEventHandle([this, name](IState* to) {
+            trace.push_back("exit " + name + " to " + to->StateName());
+        });
+        s->OnStateUpdate() +=
+            StateEmptyEventHandle([this, name] { trace.push_back("update " + name); });
         return s;
     }
     static bool Flag(const std::string& name) {
@@ -39,7 +41,8 @@ TEST_F(EventStateMachineTest, MovesAlongTransitionsOnePerTick) {
     auto a = Traced("A");
     auto b = Traced("B");
     a->AddTransition(std::make_shared<Transition>(a.get(), b.get(), [] { return Flag("fsm.go"); }));
-    b->AddTransition(std::make_shared<Transition>(b.get(), a.get(), [] { return !Flag("fsm.go"); }));
+    b->AddTransition(
+        std::make_shared<Transition>(b.get(), a.get(), [] { return !Flag("fsm.go"); }));
     StateMachine m("machine");
     m.AddState(a);
     m.AddState(b);
@@ -84,9 +87,9 @@ TEST_F(EventStateMachineTest, AnyStateTransitionLeavesTheCurrentStateEveryTick) 
     m.MachineStart();
     Frame();
     Frame();
-    EXPECT_EQ(trace, (std::vector<std::string>{"enter A from -", "exit A to B", "enter B from A",
-                                               "update A", "exit B to B", "enter B from B",
-                                               "update B"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"enter A from -", "exit A to B", "enter B from A",
+                                        "update A", "exit B to B", "enter B from B", "update B"}));
 }
 
 TEST_F(EventStateMachineTest, FixedIntervalTicks) {

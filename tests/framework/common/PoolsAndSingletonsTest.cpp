@@ -75,9 +75,11 @@ TEST(ObjectPoolFactroyTest, ConcurrentSubscribersAreAllKept) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
-            for (int i = 0; i < 200; ++i) pool.OnRemoveing.Add([&](int) { ++calls; });
+            for (int i = 0; i < 200; ++i)
+                pool.OnRemoveing.Add([&](int) { ++calls; });
         });
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     pool.SpawnObject();
     pool.RemoveObject(0);
     EXPECT_EQ(calls.load(), 800);

@@ -48,10 +48,12 @@ public:
     R operator()(Args... args) const {
         auto snapshot = calls_;
         if constexpr (std::is_void_v<R>) {
-            for (auto& c : snapshot) (*c)(args...);
+            for (auto& c : snapshot)
+                (*c)(args...);
         } else {
             R result{};
-            for (auto& c : snapshot) result = (*c)(args...);
+            for (auto& c : snapshot)
+                result = (*c)(args...);
             return result;
         }
     }
