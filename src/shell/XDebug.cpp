@@ -8,7 +8,9 @@ std::string XDebug::Key2Name(uint32_t key) {
 }
 
 void XDebug::Write(platform::LogType type, uint32_t key, const std::string& text) {
-    platform::Log::Write(type, "[" + Key2Name(key) + "]" + text);
+    std::string line = "[";
+    line.append(Key2Name(key)).append("]").append(text);
+    platform::Log::Write(type, line);
 }
 
 std::string XDebug::Compose(uint32_t key, std::string_view format) {
@@ -18,7 +20,9 @@ std::string XDebug::Compose(uint32_t key, std::string_view format) {
         name += c;
         if (c == '{' || c == '}') name += c;
     }
-    return "[" + name + "]" + std::string(format);
+    std::string composed = "[";
+    composed.append(name).append("]").append(format);
+    return composed;
 }
 
 void XDebug::SafeReleaseWriteOut() {

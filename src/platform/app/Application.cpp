@@ -76,6 +76,7 @@ int Application::Run() {
         std::fprintf(stderr, "rondafel: %s\n", error.c_str());
         return kExitUsage;
     }
+    Log::Info("rondafel: data folder " + dataPath_ + (backend_->headless() ? ", headless" : ", windowed"));
     if (options_.seed) Random::InitState(*options_.seed);
     Time::Reset();
     if (backend_->headless()) {

@@ -19,9 +19,8 @@ struct TimeState {
 
 class Time {
 public:
-    static float deltaTime() {
-        return s.inFixedStep ? s.fixedDeltaTime * s.timeScale : s.deltaTime;
-    }
+    // Inside a fixed step it is the step, which already is scaled game time.
+    static float deltaTime() { return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime; }
     static float unscaledDeltaTime() { return s.unscaledDeltaTime; }
     static float time() { return static_cast<float>(s.time); }
     static double timeAsDouble() { return s.time; }
