@@ -4,6 +4,7 @@
 #include "framework/common/CDMgr.h"
 #include "framework/common/Timer.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 
 namespace {
 using LumBasic::Common::CDMgr;
@@ -11,7 +12,8 @@ using LumBasic::Common::Timer;
 
 class CDMgrTest : public rondafel_test::FrameworkTest {
 protected:
-    CDMgrTest() {
+    void SetUp() override {
+        FrameworkTest::SetUp();
         CDMgr::IsOnDestroy = false;
         Frame(1.0f);
         CDMgr::Instance()->OnCDOver.Add([this](const std::string& k) { over.push_back(k); });

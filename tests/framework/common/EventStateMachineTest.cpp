@@ -13,7 +13,8 @@ using namespace LumBasic::FSM;
 
 class EventStateMachineTest : public rondafel_test::FrameworkTest {
 protected:
-    EventStateMachineTest() {
+    void SetUp() override {
+        FrameworkTest::SetUp();
         ticker = platform::GameObject::Create("StateUpdate")->AddComponent<StateUpdate>();
     }
     std::shared_ptr<State> Traced(const std::string& name) {
