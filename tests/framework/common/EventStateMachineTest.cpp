@@ -103,6 +103,19 @@ TEST_F(EventStateMachineTest, FixedIntervalTicks) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "update A"), 4);
 }
 
+TEST_F(EventStateMachineTest, MachineThatGoesAwayStopsTicking) {
+    auto a = Traced("A");
+    {
+        StateMachine m("short-lived");
+        m.AddState(a);
+        m.MachineStart();
+        Frame();
+    }
+    Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"enter A from -", "update A"}));
+    EXPECT_FALSE(ticker->updateEvent);
+}
+
 TEST_F(EventStateMachineTest, StatesAndTransitionsAreListedOnce) {
     StateMachine m("machine");
     auto a = std::make_shared<State>("A");

@@ -7,6 +7,13 @@
 
 namespace LumBasic::FSM {
 
+StateMachine::~StateMachine() {
+    StateUpdate* ticker = StateUpdate::Instance.get();
+    if (!ticker) return;
+    if (subscribed_) ticker->updateEvent -= subscribed_;
+    if (_current && _current->OnStateUpdate()) ticker->updateEvent -= _current->OnStateUpdate();
+}
+
 void StateMachine::AddState(std::shared_ptr<IState> s) {
     if (!s || std::find(allStates.begin(), allStates.end(), s) != allStates.end()) return;
     if (!hadState_) {
@@ -38,11 +45,13 @@ void StateMachine::MachineStart() {
     onStateUpdate += StateEmptyEventHandle([this] { CheckCurrentTransition(); });
     onStateUpdate += StateEmptyEventHandle([this] { CheckAnyStateTransition(); });
     StateUpdate* ticker = StateUpdate::Instance.get();
-    if (!ticker)
+    if (!ticker) {
         platform::Log::Error("StateMachine " + stateName +
                              " started without a StateUpdate in the scene: it will not tick");
-    else
-        ticker->updateEvent += onStateUpdate;
+    } else {
+        subscribed_ = onStateUpdate;
+        ticker->updateEvent += subscribed_;
+    }
     if (_current) {
         if (_current->OnStateEnter()) _current->OnStateEnter()(nullptr);
         if (ticker && _current->OnStateUpdate()) ticker->updateEvent += _current->OnStateUpdate();

@@ -9,6 +9,8 @@ namespace LumBasic::FSM {
 class StateMachine : public State, public IStateMachine {
 public:
     explicit StateMachine(std::string name) : State(std::move(name)) {}
+    // A machine that goes away stops ticking: its handlers leave the scene's StateUpdate.
+    ~StateMachine() override;
 
     IState* Current() const override { return _current; }
     void set_Current(IState* s) override { _current = s; }
@@ -33,7 +35,8 @@ private:
 
     IState* _current = nullptr;
     IState* _default = nullptr;
-    bool hadState_ = false;  // the first state ever added becomes the default
+    bool hadState_ = false;             // the first state ever added becomes the default
+    StateEmptyEventHandle subscribed_;  // what MachineStart handed to StateUpdate
     std::vector<std::shared_ptr<IState>> allStates;
     std::vector<std::shared_ptr<ITransition>> anyStateTransitions;
 };
