@@ -8,6 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
 #include "platform/core/Log.h"
+#include "platform/store/PlayerPrefs.h"
 #include "shell/AppSetup.h"
 
 int main(int argc, char** argv) {
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         o.headless = true;
         backend = std::make_unique<platform::HeadlessBackend>();
     }
+    platform::PlayerPrefs::InstallAppSteps();
     platform::Application app(o, std::move(backend));
     return app.Run();
 }
