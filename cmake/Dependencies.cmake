@@ -7,4 +7,9 @@ find_package(fmt REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+find_package(Protobuf REQUIRED)
+# Standalone Asio is header-only; only the platform's socket layer, the gateway tool and
+# the benchmarks include it.
+find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
+find_package(OpenSSL REQUIRED)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)

@@ -5,6 +5,7 @@
 
 #include "platform/app/Application.h"
 #include "shell/GameInfo.h"
+#include "shell/KRMain.h"
 #include "shell/LogWriteOut.h"
 #include "shell/XDebug.h"
 
@@ -12,7 +13,9 @@ namespace shell {
 
 void AddOptions(CLI::App&, ShellOptions&) {}
 
-int Prepare(platform::AppOptions& options, const ShellOptions&) {
+int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
+    Korvo::Main::KRMain::StartModule = shellOptions.startModule;
+    Korvo::Main::KRMain::DumpDataFile = shellOptions.dumpData;
     std::string error;
     std::string config = options.configFile;
     if (config.empty()) {

@@ -13,6 +13,7 @@ namespace shell {
 
 struct ShellOptions {
     std::string startModule;  // empty: the root game
+    std::string dumpData;     // DataCenter texts and numbers written here at exit
 };
 
 void AddOptions(CLI::App& cli, ShellOptions& options);

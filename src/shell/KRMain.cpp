@@ -1,7 +1,9 @@
 #include "shell/KRMain.h"
 
+#include "framework/net/OneThreadSynchronizationContext.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "shell/DataDump.h"
 #include "shell/LogHelper.h"
 
 namespace Korvo::Main {
@@ -19,12 +21,16 @@ void KRMain::Awake() {
 }
 
 void KRMain::Start() {
-    _gamecenter->SwitchGame(GameInfo::RootGame);
+    _gamecenter->SwitchGame(StartModule.empty() ? GameInfo::RootGame : StartModule);
 }
 
-void KRMain::Update() {}
+void KRMain::Update() {
+    LumBasic::Net::OneThreadSynchronizationContext::Instance().Update();
+}
 
-void KRMain::OnApplicationQuit() {}
+void KRMain::OnApplicationQuit() {
+    if (!DumpDataFile.empty()) shell::WriteDataDump(*_datacenter, DumpDataFile);
+}
 
 void KRMain::OnDestroy() {
     if (Instance == this) Instance = nullptr;

@@ -2,6 +2,7 @@
 // The application's entry component: creates the process-wide services, starts the game
 // module, pumps the services every frame.
 #include <memory>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "shell/DataCenter.h"
@@ -13,6 +14,10 @@ namespace Korvo::Main {
 class KRMain : public platform::Component {
 public:
     static inline KRMain* Instance = nullptr;
+    // Set from the command line: the module to start with instead of the root game, and
+    // where to write the data center at quit.
+    static inline std::string StartModule;
+    static inline std::string DumpDataFile;
 
     Korvo::Main::GameCenter& GameCenter() { return *_gamecenter; }
     Korvo::Core::DataCenter& DataCenter() { return *_datacenter; }
