@@ -12,4 +12,10 @@ find_package(Protobuf REQUIRED)
 # the benchmarks include it.
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 find_package(OpenSSL REQUIRED)
+# Window, input, audio device and GL (the renderer, UI and audio).
+find_package(SDL2 REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+set(RONDAFEL_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)

@@ -21,7 +21,16 @@ std::vector<DelayedDestroy>& DelayedDestroys() {
     static std::vector<DelayedDestroy> list;
     return list;
 }
+std::vector<Engine::Installer>& Installers() {
+    static std::vector<Engine::Installer> list;
+    return list;
+}
 }  // namespace
+
+bool Engine::AddInstaller(Installer installer) {
+    Installers().push_back(std::move(installer));
+    return true;
+}
 
 Engine::Engine()
     : scene_(std::make_unique<Scene>()),
@@ -30,6 +39,8 @@ Engine::Engine()
     if (g_engine) throw std::logic_error("a second Engine was created while one exists");
     g_engine = this;
     DelayedDestroys().clear();
+    for (auto& install : Installers())
+        install(*this);
 }
 
 Engine::~Engine() {
