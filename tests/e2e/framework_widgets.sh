@@ -8,10 +8,10 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cat >"$work/script" <<SCRIPT
-wait 2
+wait 0.5
 screenshot $work/before.png
-drag Canvas/Scroll/Viewport/Content/Cell4 0 300 0.5
-wait 1.5
+drag Canvas/Scroll/Viewport/Content/Cell4 0 300 0.3
+wait 0.5
 screenshot $work/after.png
 quit
 SCRIPT
