@@ -32,7 +32,6 @@ public:
     void OnUpdate() { webchannel.OnUpdate(); }
     void Clear();
 
-    const std::string& url() const { return url_; }
     // False when the substitution tables could not be loaded: nothing is sent then.
     static bool TablesLoaded();
 

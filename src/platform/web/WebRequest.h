@@ -48,8 +48,6 @@ public:
 
     const std::string& url() const { return url_; }
     const std::string& method() const { return method_; }
-    const std::vector<uint8_t>& body() const { return body_; }
-    bool started() const { return started_; }
 
 private:
     friend class WebRequests;
