@@ -1,8 +1,11 @@
 #include "shell/AppSetup.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/ads/AdNetworks.h"
 #include "platform/app/Application.h"
 #include "shell/GameInfo.h"
 #include "shell/LogWriteOut.h"
@@ -10,10 +13,19 @@
 
 namespace shell {
 
-void AddOptions(CLI::App&, ShellOptions&) {}
+void AddOptions(CLI::App& cli, ShellOptions& options) {
+    cli.add_option("--ads", options.ads,
+                   "simulated advertising networks, e.g. "
+                   "\"admob:fill=0.9,latency=0.8;mintegral:fill=0.5,latency=2\" "
+                   "(keys fill, latency, loaderror, showerror, earlyclose, length, seed)");
+}
 
-int Prepare(platform::AppOptions& options, const ShellOptions&) {
+int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
     std::string error;
+    if (!shellOptions.ads.empty() && !platform::AdNetworks::Configure(shellOptions.ads, error)) {
+        std::fprintf(stderr, "rondafel: --ads: %s\n", error.c_str());
+        return platform::Application::kExitUsage;
+    }
     std::string config = options.configFile;
     if (config.empty()) {
         std::string data = platform::Application::ResolveDataPath(options, error);

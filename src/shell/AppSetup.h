@@ -13,6 +13,7 @@ namespace shell {
 
 struct ShellOptions {
     std::string startModule;  // empty: the root game
+    std::string ads;          // behaviour of the simulated advertising networks
 };
 
 void AddOptions(CLI::App& cli, ShellOptions& options);

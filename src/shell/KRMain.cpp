@@ -21,7 +21,7 @@ void KRMain::Awake() {
     _datacenter = std::make_unique<Korvo::Core::DataCenter>();
     gameInfo_ = std::make_unique<Korvo::Main::GameInfo>();
     _dataNetMgr = std::make_unique<Korvo::DataNet::NetMgr>(GameInfo::DataServerUrl());
-    GameInfo::ADCfgUrl();
+    _ADCenter = std::make_unique<LumBasic::AD::ADCenter>(GameInfo::ADCfgUrl());
     LogHelper::Init();
 }
 
@@ -40,6 +40,7 @@ void KRMain::Start() {
 
 void KRMain::Update() {
     _dataNetMgr->OnUpdate();
+    _ADCenter->OnUpdate();
 }
 
 void KRMain::OnApplicationQuit() {
@@ -53,6 +54,8 @@ void KRMain::OnApplicationQuit() {
 }
 
 void KRMain::OnDestroy() {
+    // The ad center goes while the scene its native advert windows live in still stands.
+    _ADCenter.reset();
     if (Instance == this) Instance = nullptr;
 }
 

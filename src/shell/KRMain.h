@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "datanet/NetMgr.h"
+#include "framework/ad/ADCenter.h"
 #include "platform/core/Component.h"
 #include "shell/DataCenter.h"
 #include "shell/GameCenter.h"
@@ -19,6 +20,7 @@ public:
     Korvo::Core::DataCenter& DataCenter() { return *_datacenter; }
     Korvo::Main::GameInfo& GameInfo() { return *gameInfo_; }
     Korvo::DataNet::NetMgr& DataNetMgr() { return *_dataNetMgr; }
+    LumBasic::AD::ADCenter& ADCenter() { return *_ADCenter; }
 
     void Awake() override;
     void Start() override;
@@ -31,6 +33,7 @@ private:
     std::unique_ptr<Korvo::Core::DataCenter> _datacenter;
     std::unique_ptr<Korvo::Main::GameInfo> gameInfo_;
     std::unique_ptr<Korvo::DataNet::NetMgr> _dataNetMgr;
+    std::unique_ptr<LumBasic::AD::ADCenter> _ADCenter;
 };
 
 }  // namespace Korvo::Main

@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/routine/InvokeScheduler.h"
 #include "platform/routine/RoutineScheduler.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/web/WebRequests.h"
 
 namespace platform {
@@ -34,6 +35,8 @@ Engine::Engine()
     // Web transfers advance first in every frame, so that what finished is seen as done
     // by the frame's updates.
     AddHook(FramePhase::Input, &WebRequests::Poll, -1000);
+    // The advertising networks' answers that have come due are delivered before updates.
+    AddHook(FramePhase::Input, &AdNetworks::Pump, -900);
 }
 
 Engine::~Engine() {
