@@ -44,6 +44,10 @@ void SimulatedAdNetwork::After(double delay, std::function<void()> answer, TimeB
 
 void SimulatedAdNetwork::RequestLoad(std::function<void()> loaded,
                                      std::function<void(const std::string&)> failed) {
+    {
+        std::lock_guard lock(mutex_);
+        ++loadRequests_;
+    }
     After(settings().latency, [this, loaded = std::move(loaded), failed = std::move(failed)] {
         auto s = settings();
         if (Chance(s.loadError))
@@ -87,9 +91,15 @@ size_t SimulatedAdNetwork::pending() const {
     return schedule_.size();
 }
 
+int SimulatedAdNetwork::loadRequests() const {
+    std::lock_guard lock(mutex_);
+    return loadRequests_;
+}
+
 void SimulatedAdNetwork::Reset() {
     std::lock_guard lock(mutex_);
     schedule_.clear();
+    loadRequests_ = 0;
     random_.seed(settings_.seed);
 }
 

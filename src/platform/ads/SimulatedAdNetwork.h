@@ -65,6 +65,8 @@ public:
     // Drops every pending answer (tests, a fresh run).
     void Reset();
     size_t pending() const;
+    // Load requests received since the last Reset.
+    int loadRequests() const;
 
     std::thread::id threadId() const { return thread_.get_id(); }
     bool OnNetworkThread() const { return std::this_thread::get_id() == thread_.get_id(); }
@@ -90,6 +92,7 @@ private:
     bool busy_ = false;
     bool stop_ = false;
     uint64_t nextSeq_ = 0;
+    int loadRequests_ = 0;
     double realNow_ = 0;
     double gameNow_ = 0;
     bool pumping_ = false;
