@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/ad/ADBase.h"
+#include "framework/ad/ADMgr.h"
 #include "framework/ad/MSynchronizationContext.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/assets/AssetGroup.h"
@@ -66,6 +67,17 @@ protected:
         ASSERT_TRUE(platform::AdNetworks::Configure(text, error)) << error;
     }
 
+    // Frames of 1/60 s for `seconds` of the advertising clock, updating the managers
+    // given to Drive after each frame as the ad center would.
+    void Run(float seconds, float dt = 1.0f / 60) {
+        float end = LumBasic::AD::ADBase::Now() + seconds - 1e-4f;
+        while (LumBasic::AD::ADBase::Now() < end) {
+            Frame(dt);
+            for (auto* m : driven_) m->OnUpdate();
+        }
+    }
+    void Drive(LumBasic::AD::ADMgr& mgr) { driven_.push_back(&mgr); }
+
     // A listener that records results and checks they arrive on this thread.
     template <typename... Args>
     auto Recorder(std::vector<LumBasic::AD::ADBase::Result>& into) {
@@ -78,6 +90,7 @@ protected:
 
 private:
     std::vector<std::filesystem::path> roots_;
+    std::vector<LumBasic::AD::ADMgr*> driven_;
 };
 
 }  // namespace adtest
