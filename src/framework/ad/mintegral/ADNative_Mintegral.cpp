@@ -56,12 +56,13 @@ void ADNative_Mintegral::ShowAd() {
         StartLoading();
         return;
     }
-    MintegralSdk::UnRegisterNativeView(adUnitId, campaign->index);
+    if (drawnIndex_) MintegralSdk::UnRegisterNativeView(adUnitId, *drawnIndex_);
     if (auto* w = window.get()) {
         NativeWindowHost::Show(*w, windowParent);
         w->SetData(*campaign);
     }
     MintegralSdk::RegisterNativeView(adUnitId, 0, 0, 1, 1, campaign->index);
+    drawnIndex_ = campaign->index;
     StartLoading();  // the next campaign is requested at once
     playTimer = Now() + minSwithDur;
 }
@@ -90,7 +91,8 @@ void ADNative_Mintegral::onNativeLoggingImpressionEvent() {
 }
 
 void ADNative_Mintegral::Close() {
-    if (campaign) MintegralSdk::UnRegisterNativeView(adUnitId, campaign->index);
+    if (drawnIndex_) MintegralSdk::UnRegisterNativeView(adUnitId, *drawnIndex_);
+    drawnIndex_.reset();
     if (auto* w = window.get()) NativeWindowHost::Hide(*w);
     playstate = 0;
 }

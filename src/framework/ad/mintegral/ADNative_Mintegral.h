@@ -37,6 +37,9 @@ private:
     std::string adUnitId;
     std::string fbId;
     std::optional<MintegralCampaign> campaign;
+    // The index of the campaign whose view is registered now. A load replaces `campaign`
+    // before the show, so the view to release is remembered apart.
+    std::optional<std::string> drawnIndex_;
     platform::Ref<MintegralNativeWindow> window;
     int tokens_[3] = {};
 };
