@@ -22,7 +22,7 @@ public:
     };
 
     // Bodies above this size are refused without being parsed.
-    static constexpr size_t kMaxText = 1 << 20;
+    static constexpr size_t kMaxText = 256 << 10;
 
     // Parses the JSON text. A missing key reads as 0 / empty / none; anything else that
     // is not of its expected type (or not JSON at all) makes the whole text invalid:
