@@ -11,6 +11,9 @@
 #include "framework/ad/AdFixture.h"
 #include "support/LoopbackHttpServer.h"
 
+#include <nlohmann/json.hpp>
+#include <random>
+
 namespace {
 
 using namespace LumBasic::AD;
@@ -258,6 +261,54 @@ TEST_F(ADCenterHttpTest, ABadBodyKeepsTheConfigurationInForce) {
         fresh.CanPlay(0);
         EXPECT_NE(fresh.config(), nullptr);
         hold = false;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Random configurations loaded one over another (local copy, then a download): whatever
+// the ids, repeats and networks, the center keeps consistent rules and never fails.
+TEST_F(ADCenterHttpTest, SurvivesRandomConfigurationsOverOneAnother) {
+    Networks("admob:latency=0.2,length=0.5;mintegral:latency=0.3,length=0.5");
+    std::mt19937 rng(5);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const char* units[] = {"rv1", "rv2", "is1", "bn1", "nt1", "m-rv1", "m-iv1", "m-is1", "m-aw1", "m-nt1", "zz"};
+    auto randomConfig = [&] {
+        nlohmann::json ads = nlohmann::json::array(), rules = nlohmann::json::array();
+        for (int n = pick(8); n > 0; --n)
+            ads.push_back({{"Id", pick(6) - 1}, {"ADMgrType", pick(4) - 1}, {"ADId", units[pick(std::size(units))]}});
+        for (int n = pick(5); n > 0; --n) {
+            nlohmann::json ids = nlohmann::json::array();
+            for (int k = pick(4); k > 0; --k) ids.push_back(pick(6) - 1);
+            rules.push_back({{"Id", pick(3)}, {"Ads", ids}, {"PlayDur", pick(3)}});
+        }
+        return nlohmann::json{{"ADInfo", ads}, {"RuleInfo", rules}}.dump();
+    };
+    for (int i = 0; i < 40; ++i) {
+        WriteResource("ADRuleCfg_Android.json", randomConfig());
+        {
+            std::lock_guard lock(mutex);
+            badBody = randomConfig();
+        }
+        ADCenter center({http.Url("/bad")});
+        Got got;
+        center.OnResult = Listener(got);
+        for (int step = 0; step < 30; ++step) {
+            int rule = pick(3);
+            if (pick(2)) center.Play(rule);
+            else center.CanPlay(rule);
+            Tick(center, 0.1f);
+            for (auto& r : center.ruleList()) {
+                ASSERT_FALSE(r->Ads.empty());
+                for (auto* ad : r->Ads)
+                    ASSERT_TRUE(std::any_of(center.wrappers().begin(), center.wrappers().end(),
+                                            [ad](auto& w) { return w.get() == ad; }));
+            }
+        }
+        UntilDownloaded(center);
+        Tick(center, 1);
     }
 }
 
