@@ -43,6 +43,7 @@ void ADCenter::OnUpdate() {
     if (webquest && webquest->isDone()) {
         auto done = std::move(webquest);
         if (done->result() == platform::WebRequest::Result::Success) {
+            XDebug::Log("ad rules: downloaded " + done->url(), LogHelper::SYS);
             OnDownOver(done->bytes());
         } else {
             XDebug::LogWarning("ad rules: " + done->url() + ": " + done->error(), LogHelper::SYS);
@@ -64,6 +65,7 @@ void ADCenter::OnDownOver(const std::vector<uint8_t>& data) {
 
 void ADCenter::InitLocalConfig() {
     if (m_cfg) return;
+    XDebug::Log("ad rules: local copy " + localpath, LogHelper::SYS);
     auto* text = platform::Resources::Load<platform::TextAsset>(localpath);
     if (!text) {
         XDebug::LogError("ad rules: local configuration missing: " + localpath, LogHelper::SYS);
@@ -123,6 +125,9 @@ std::unique_ptr<ADOuterwear> ADCenter::MakeWrapper(ADMgr& mgr, const std::string
 
 void ADCenter::LoadCfg(std::shared_ptr<ADCenterConfig> cfg) {
     m_cfg = std::move(cfg);
+    XDebug::Log("ad rules: " + std::to_string(m_cfg->ADInfo->size()) + " adverts, " +
+                    std::to_string(m_cfg->RuleInfo->size()) + " rules",
+                LogHelper::SYS);
     std::map<int, ADOuterwear*> idmap;
     for (auto& ado : ados)
         ado->Id = -1;
