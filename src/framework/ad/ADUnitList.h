@@ -1,10 +1,14 @@
 #pragma once
 // The entries of a network's unit list: each may back one live unit at a time.
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "framework/ad/ADType.h"
 
 namespace LumBasic::AD {
 
@@ -54,6 +58,25 @@ std::optional<std::vector<Entry>> ReadList(const nlohmann::json& doc, const char
         out.push_back(std::move(e));
     }
     return out;
+}
+
+// Unit id -> kind from the unit lists given in order (a later list wins for an id); lists
+// that are none are skipped.
+template <typename... Lists>
+std::map<std::string, ADType> KindsOf(const std::pair<Lists*, ADType>&... lists) {
+    std::map<std::string, ADType> kinds;
+    auto add = [&](const auto& list, ADType type) {
+        if (*list)
+            for (auto& e : **list)
+                kinds[e.adUnitId] = type;
+    };
+    (add(lists.first, lists.second), ...);
+    return kinds;
+}
+
+inline ADType FindKind(const std::map<std::string, ADType>& kinds, const std::string& id) {
+    auto it = kinds.find(id);
+    return it == kinds.end() ? ADType::None : it->second;
 }
 
 }  // namespace LumBasic::AD

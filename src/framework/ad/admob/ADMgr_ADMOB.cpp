@@ -19,20 +19,12 @@ void ADMgr_ADMOB::OnInit() {
 
 ADType ADMgr_ADMOB::GetADType(const std::string& id) {
     if (!m_config) return ADType::None;
-    if (!TypeDic) {
-        TypeDic.emplace();
-        auto add = [&](const auto& list, ADType type) {
-            if (list)
-                for (auto& e : *list)
-                    (*TypeDic)[e.adUnitId] = type;
-        };
-        add(m_config->RewardedVideoInfo, ADType::RewardedVideo);
-        add(m_config->InterstitialInfo, ADType::Interstitial);
-        add(m_config->BannerInfo, ADType::Banner);
-        add(m_config->NativeInfo, ADType::Native);
-    }
-    auto it = TypeDic->find(id);
-    return it == TypeDic->end() ? ADType::None : it->second;
+    if (!TypeDic)
+        TypeDic = KindsOf(std::pair{&m_config->RewardedVideoInfo, ADType::RewardedVideo},
+                          std::pair{&m_config->InterstitialInfo, ADType::Interstitial},
+                          std::pair{&m_config->BannerInfo, ADType::Banner},
+                          std::pair{&m_config->NativeInfo, ADType::Native});
+    return FindKind(*TypeDic, id);
 }
 
 float ADMgr_ADMOB::RetryDelay(int n) {

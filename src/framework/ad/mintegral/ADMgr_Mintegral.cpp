@@ -57,21 +57,13 @@ void ADMgr_Mintegral::InitAllAds() {
 
 ADType ADMgr_Mintegral::GetADType(const std::string& id) {
     if (!m_config) return ADType::None;
-    if (!TypeDic) {
-        TypeDic.emplace();
-        auto add = [&](const auto& list, ADType type) {
-            if (list)
-                for (auto& e : *list)
-                    (*TypeDic)[e.adUnitId] = type;
-        };
-        add(m_config->RewardedVideoInfo, ADType::RewardedVideo);
-        add(m_config->InterstitialVideoInfo, ADType::InterstitialVideo);
-        add(m_config->InterstitialInfo, ADType::Interstitial);
-        add(m_config->AppWallInfo, ADType::AppWall);
-        add(m_config->NativeInfo, ADType::Native);
-    }
-    auto it = TypeDic->find(id);
-    return it == TypeDic->end() ? ADType::None : it->second;
+    if (!TypeDic)
+        TypeDic = KindsOf(std::pair{&m_config->RewardedVideoInfo, ADType::RewardedVideo},
+                          std::pair{&m_config->InterstitialVideoInfo, ADType::InterstitialVideo},
+                          std::pair{&m_config->InterstitialInfo, ADType::Interstitial},
+                          std::pair{&m_config->AppWallInfo, ADType::AppWall},
+                          std::pair{&m_config->NativeInfo, ADType::Native});
+    return FindKind(*TypeDic, id);
 }
 
 std::unique_ptr<ADRewardedVideo> ADMgr_Mintegral::OnCreatRewardedVideo(const std::string& id) {
