@@ -9,4 +9,8 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(Protobuf REQUIRED)
+# Standalone Asio is header-only; only the platform's socket layer, the gateway tool and
+# the benchmarks include it.
+find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 find_package(OpenSSL REQUIRED)

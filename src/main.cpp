@@ -8,6 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
 #include "platform/core/Log.h"
+#include "platform/store/PlayerPrefs.h"
 #include "shell/AppSetup.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
     cli.add_option("--dump-scene", o.dumpScene, "write the live object tree as JSON at exit");
     cli.add_option("--log-file", o.logFile, "also write the log to this file");
     cli.add_option("--start-scene", o.startScene, "scene to start with");
+    cli.add_option("--start-module", shellOptions.startModule,
+                   "module the shell starts with (default: the root game)");
+    cli.add_option("--dump-data", shellOptions.dumpData,
+                   "write the data center's texts and numbers as JSON at exit");
     shell::AddOptions(cli, shellOptions);
     try {
         cli.parse(argc, argv);
@@ -51,6 +56,7 @@ int main(int argc, char** argv) {
         o.headless = true;
         backend = std::make_unique<platform::HeadlessBackend>();
     }
+    platform::PlayerPrefs::InstallAppSteps();
     platform::Application app(o, std::move(backend));
     return app.Run();
 }

@@ -1,7 +1,10 @@
 #include "game/GameMainBall.h"
 
+#include "game/arena/BallGameManage.h"
+#include "game/progression/BallPlayerPrefsManage.h"
 #include "platform/app/Application.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
 #include "shell/KRMain.h"
 
 namespace Korvo::Rondafel {
@@ -12,6 +15,9 @@ void GameMainBall::OnInte() {
     platform::Application::set_targetFrameRate(60);
     GameMainC::OnInte();
     Assets = Korvo::Main::KRMain::Instance->GameCenter().Assets();
+    ballGameManage = platform::GameObject::Create("BallGameManage")->AddComponent<BallGameManage>();
+    ballGameManage->Init(this);
+    ballGameManage->playerPrefsManage()->Init();
 }
 
 void GameMainBall::OnClearData() {

@@ -7,6 +7,8 @@
 
 namespace Korvo::Rondafel {
 
+class BallGameManage;
+
 class GameMainBall : public Korvo::Main::GameMainC {
 public:
     std::string Key() const override { return "Rondafel"; }
@@ -15,6 +17,7 @@ public:
     void Update() override;
 
     platform::AssetGroup* Assets = nullptr;
+    BallGameManage* ballGameManage = nullptr;
 };
 
 }  // namespace Korvo::Rondafel

@@ -8,6 +8,7 @@
 #include "platform/ads/AdNetworks.h"
 #include "platform/app/Application.h"
 #include "shell/GameInfo.h"
+#include "shell/KRMain.h"
 #include "shell/LogWriteOut.h"
 #include "shell/XDebug.h"
 
@@ -21,6 +22,8 @@ void AddOptions(CLI::App& cli, ShellOptions& options) {
 }
 
 int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
+    Korvo::Main::KRMain::StartModule = shellOptions.startModule;
+    Korvo::Main::KRMain::DumpDataFile = shellOptions.dumpData;
     std::string error;
     if (!shellOptions.ads.empty() && !platform::AdNetworks::Configure(shellOptions.ads, error)) {
         std::fprintf(stderr, "rondafel: --ads: %s\n", error.c_str());

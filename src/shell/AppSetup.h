@@ -14,6 +14,7 @@ namespace shell {
 struct ShellOptions {
     std::string startModule;  // empty: the root game
     std::string ads;          // behaviour of the simulated advertising networks
+    std::string dumpData;     // DataCenter texts and numbers written here at exit
 };
 
 void AddOptions(CLI::App& cli, ShellOptions& options);

@@ -8,6 +8,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "framework/net/NetMgr.h"
+#include "framework/net/SingleSession.h"
+
 namespace Korvo::Main {
 namespace {
 // host[:port], no scheme, no path: the settings name machines, not addresses.
@@ -88,6 +91,14 @@ std::vector<std::string>& GameInfo::ADCfgUrl() {
         __ADCfgUrl__Inited = true;
     }
     return adCfgUrl_;
+}
+
+void GameInfo::SetSession(LumBasic::Net::NetMgr& netmgr) {
+    using namespace LumBasic::Net;
+    auto session = std::make_unique<SingleSession>(enSocketType::Login, netmgr.m_service,
+                                                   netmgr.m_messageDispatch, -1.0f);
+    session->SetAddress(IP(), Port);
+    netmgr.AddSession(enSocketType::Login, std::move(session));
 }
 
 }  // namespace Korvo::Main

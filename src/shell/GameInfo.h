@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace LumBasic::Net {
+class NetMgr;
+}
+
 namespace Korvo::Main {
 
 struct Endpoints {
@@ -33,6 +37,9 @@ public:
     // Gateway address and port of the login session.
     static const std::string& IP() { return endpoints_.gatewayHost; }
     static constexpr const char* Port = "9000";
+    // The visitor login's short session: a SingleSession of type Login on the manager's
+    // service and dispatcher, addressed to the gateway.
+    static void SetSession(LumBasic::Net::NetMgr& netmgr);
 
 private:
     static inline Endpoints endpoints_;

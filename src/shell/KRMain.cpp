@@ -4,10 +4,12 @@
 #include "datanet/CommonTool.h"
 #include "datanet/LoginUserInfo.h"
 #include "datanet/StaticTime.h"
+#include "framework/net/OneThreadSynchronizationContext.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/web/WebRequests.h"
+#include "shell/DataDump.h"
 #include "shell/LogHelper.h"
 
 namespace Korvo::Main {
@@ -35,15 +37,17 @@ void KRMain::Start() {
     Korvo::DataNet::ButtonClick opened;
     opened.ButtonID = 0;
     _dataNetMgr->Send(opened);
-    _gamecenter->SwitchGame(GameInfo::RootGame);
+    _gamecenter->SwitchGame(StartModule.empty() ? GameInfo::RootGame : StartModule);
 }
 
 void KRMain::Update() {
     _dataNetMgr->OnUpdate();
     _ADCenter->OnUpdate();
+    LumBasic::Net::OneThreadSynchronizationContext::Instance().Update();
 }
 
 void KRMain::OnApplicationQuit() {
+    if (!DumpDataFile.empty()) shell::WriteDataDump(*_datacenter, DumpDataFile);
     Korvo::DataNet::StaticTime played;
     played.TimeType = 1;
     played.Times = static_cast<int>(platform::Time::realtimeSinceStartup());

@@ -2,6 +2,7 @@
 // The application's entry component: creates the process-wide services, starts the game
 // module, pumps the services every frame.
 #include <memory>
+#include <string>
 
 #include "datanet/NetMgr.h"
 #include "framework/ad/ADCenter.h"
@@ -15,6 +16,10 @@ namespace Korvo::Main {
 class KRMain : public platform::Component {
 public:
     static inline KRMain* Instance = nullptr;
+    // Set from the command line: the module to start with instead of the root game, and
+    // where to write the data center at quit.
+    static inline std::string StartModule;
+    static inline std::string DumpDataFile;
 
     Korvo::Main::GameCenter& GameCenter() { return *_gamecenter; }
     Korvo::Core::DataCenter& DataCenter() { return *_datacenter; }

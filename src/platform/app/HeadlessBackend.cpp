@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "platform/app/WallClockDemand.h"
+
 namespace platform {
 
 namespace {
@@ -33,8 +35,20 @@ bool HeadlessBackend::Init(const AppOptions& options, std::string& error) {
 float HeadlessBackend::NextDelta() {
     float dt = dt_;
     virtualTime_ += dt;
-    if (realtime_)
+    if (realtime_) {
         std::this_thread::sleep_until(start_ + std::chrono::duration<double>(virtualTime_));
+    } else if (WallClockDemand::Active()) {
+        auto now = std::chrono::steady_clock::now();
+        if (!pacing_) {
+            pacing_ = true;
+            paceWall_ = now;
+            paceVirtual_ = virtualTime_ - dt;
+        }
+        std::this_thread::sleep_until(paceWall_ +
+                                      std::chrono::duration<double>(virtualTime_ - paceVirtual_));
+    } else {
+        pacing_ = false;
+    }
     return dt;
 }
 

@@ -224,7 +224,9 @@ TEST_F(ADCenterHttpTest, TheMirrorIsAskedInTheUpdateThatSeesThePrimaryFail) {
     while (!center.config() && std::chrono::steady_clock::now() < limit) {
         Frame();
         center.OnUpdate();
-        if (!center.config()) ASSERT_TRUE(center.downloading()) << "a gap between the two addresses";
+        if (!center.config()) {
+            ASSERT_TRUE(center.downloading()) << "a gap between the two addresses";
+        }
     }
     EXPECT_EQ(Hits("/missing"), 1);
     EXPECT_EQ(Hits("/remote"), 1);

@@ -1,0 +1,134 @@
+#include "framework/net/CircularBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "framework/net/MemoryStream.h"
+#include "shell/LogHelper.h"
+#include "shell/XDebug.h"
+
+namespace LumBasic::Net {
+
+CircularBuffer::CircularBuffer() {
+    AddLast();
+}
+
+int64_t CircularBuffer::Length() const {
+    if (bufferQueue.empty()) return 0;
+    const int64_t c =
+        static_cast<int64_t>(bufferQueue.size() - 1) * ChunkSize + LastIndex - FirstIndex;
+    if (c < 0) {
+        XDebug::LogFormat(LogHelper::Net, "CircularBuffer count < 0: {0}, {1}, {2}",
+                          bufferQueue.size(), LastIndex, FirstIndex);
+    }
+    return c;
+}
+
+uint8_t* CircularBuffer::First() {
+    if (bufferQueue.empty()) AddLast();
+    return bufferQueue.front().get();
+}
+
+uint8_t* CircularBuffer::Last() {
+    if (bufferQueue.empty()) AddLast();
+    return lastBuffer;
+}
+
+void CircularBuffer::AddLast() {
+    Chunk chunk;
+    if (!bufferCache.empty()) {
+        chunk = std::move(bufferCache.front());
+        bufferCache.pop_front();
+    } else {
+        chunk = std::make_unique<uint8_t[]>(ChunkSize);
+    }
+    lastBuffer = chunk.get();
+    bufferQueue.push_back(std::move(chunk));
+}
+
+void CircularBuffer::RemoveFirst() {
+    bufferCache.push_back(std::move(bufferQueue.front()));
+    bufferQueue.pop_front();
+    if (bufferQueue.empty()) lastBuffer = nullptr;
+}
+
+int CircularBuffer::Read(uint8_t* buffer, size_t bufferLength, int offset, int count) {
+    if (offset < 0 || count < 0 || static_cast<size_t>(offset) + count > bufferLength) {
+        throw std::out_of_range(fmt::format("bufferList length < coutn, buffer length: {0} {1} {2}",
+                                            bufferLength, offset, count));
+    }
+    const int64_t length = Length();
+    if (length < count) count = static_cast<int>(length);
+    int done = 0;
+    while (done < count) {
+        const int n = std::min(count - done, ChunkSize - FirstIndex);
+        std::memcpy(buffer + offset + done, First() + FirstIndex, n);
+        done += n;
+        FirstIndex += n;
+        if (FirstIndex == ChunkSize) {
+            FirstIndex = 0;
+            RemoveFirst();
+        }
+    }
+    return count;
+}
+
+void CircularBuffer::Read(MemoryStream& stream, int count) {
+    if (Length() < count) {
+        throw std::out_of_range(fmt::format("bufferList length < count,{0} {1}", Length(), count));
+    }
+    int done = 0;
+    while (done < count) {
+        const int n = std::min(count - done, ChunkSize - FirstIndex);
+        stream.Write(First() + FirstIndex, n);
+        done += n;
+        FirstIndex += n;
+        if (FirstIndex == ChunkSize) {
+            FirstIndex = 0;
+            RemoveFirst();
+        }
+    }
+}
+
+void CircularBuffer::Write(const uint8_t* buffer, int offset, int count) {
+    int done = 0;
+    while (done < count) {
+        if (bufferQueue.empty() || LastIndex == ChunkSize) {
+            AddLast();
+            LastIndex = 0;
+        }
+        const int n = std::min(count - done, ChunkSize - LastIndex);
+        std::memcpy(lastBuffer + LastIndex, buffer + offset + done, n);
+        done += n;
+        LastIndex += n;
+    }
+}
+
+void CircularBuffer::Write(const MemoryStream& stream) {
+    const size_t pos = std::min(stream.Position(), stream.Length());
+    Write(stream.GetBuffer(), static_cast<int>(pos), static_cast<int>(stream.Length() - pos));
+}
+
+void CircularBuffer::WriteByte(uint8_t value) {
+    Write(&value, 0, 1);
+}
+
+void CircularBuffer::Clear() {
+    while (bufferQueue.size() > 1)
+        RemoveFirst();
+    if (bufferQueue.empty()) AddLast();
+    lastBuffer = bufferQueue.back().get();
+    LastIndex = FirstIndex = 0;
+}
+
+void CircularBuffer::Dispose() {
+    bufferQueue.clear();
+    bufferCache.clear();
+    lastBuffer = nullptr;
+    LastIndex = FirstIndex = 0;
+}
+
+}  // namespace LumBasic::Net

@@ -1,0 +1,54 @@
+#pragma once
+// Cuts frames out of the received byte queue and writes frames into the send queue.
+// A frame: kind byte, check byte, 16-bit little-endian length (head included), then the
+// body, substituted byte by byte through a 256-entry table and checked by a sum.
+#include <array>
+#include <cstdint>
+
+namespace LumBasic::Net {
+
+class CircularBuffer;
+class MemoryStream;
+
+enum class ParserState { PacketSize = 0, PacketBody = 1 };
+
+class PacketParser {
+public:
+    struct HeadInfo {
+        uint8_t cbDataKind = 0;
+        uint8_t cbCheckCode = 0;
+        uint16_t wPacketSize = 0;
+    };
+
+    PacketParser(CircularBuffer& recvBuffer, CircularBuffer& sendBuffer,
+                 MemoryStream& memoryStream);
+
+    // True when a complete, verified body waits in the stream. Throws on a frame length
+    // below the head size; the channel then closes.
+    bool RecvHandle();
+    // The body of the last frame, from index 0; reused for the next frame.
+    MemoryStream& GetPacket();
+    // Frames the stream's content (substituting it in place). Throws past 65531 bytes.
+    bool SendHandle(MemoryStream& stream);
+    void Clear();
+
+    static void MapperBuffer(uint8_t* buffer, int byteSize, HeadInfo& head);
+    // False when the checksum does not match.
+    static bool UnmapperBuffer(uint8_t* buffer, int byteSize, const HeadInfo& head);
+
+    // The substitution agreed with the gateway servers: a permutation and its inverse.
+    static const std::array<uint8_t, 256> g_SendByteMap;
+    static const std::array<uint8_t, 256> g_RecvByteMap;
+
+    MemoryStream& memoryStream;
+
+private:
+    CircularBuffer& recvBuffer;
+    CircularBuffer& sendBuffer;
+    ParserState state = ParserState::PacketSize;
+    HeadInfo sendinfo;
+    HeadInfo recinfo;
+    bool isOK = false;
+};
+
+}  // namespace LumBasic::Net

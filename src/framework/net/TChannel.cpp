@@ -1,0 +1,192 @@
+#include "framework/net/TChannel.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "framework/net/AService.h"
+#include "framework/net/CircularBuffer.h"
+#include "framework/net/MemoryStream.h"
+#include "framework/net/MessageError.h"
+#include "framework/net/MessageResPool.h"
+#include "framework/net/OneThreadSynchronizationContext.h"
+#include "framework/net/PacketParser.h"
+#include "platform/net/TcpSocket.h"
+#include "shell/LogHelper.h"
+#include "shell/XDebug.h"
+
+namespace LumBasic::Net {
+
+TChannel::TChannel(AService& service, const platform::IPEndPoint& ipEndPoint)
+    : AChannel(service, ChannelType::Connect) {
+    Init();
+    remoteAddress = ipEndPoint;
+    socket = std::make_unique<platform::TcpSocket>();
+}
+
+TChannel::TChannel(AService& service, std::unique_ptr<platform::TcpSocket> accepted)
+    : AChannel(service, ChannelType::Accept), socket(std::move(accepted)) {
+    Init();
+    remoteAddress = socket->RemoteEndPoint();
+    // An accepted socket is connected: Start begins receiving instead of connecting.
+    isConnected = true;
+}
+
+TChannel::~TChannel() {
+    Dispose();
+}
+
+void TChannel::Init() {
+    // The queue exists before the first socket, so it outlives the I/O thread at exit.
+    OneThreadSynchronizationContext::Instance();
+    readStream = MessageResPool::CreatMemoryStream("message", 65535);
+    recvBuffer = MessageResPool::CreatCBuffer();
+    sendBuffer = MessageResPool::CreatCBuffer();
+    parser = std::make_unique<PacketParser>(*recvBuffer, *sendBuffer, *readStream);
+}
+
+std::weak_ptr<TChannel> TChannel::Weak() {
+    return std::static_pointer_cast<TChannel>(shared_from_this());
+}
+
+void TChannel::Start() {
+    if (!socket) return;
+    if (!isConnected) {
+        socket->ConnectAsync(remoteAddress, [weak = Weak()](int error) {
+            OneThreadSynchronizationContext::Instance().Post([weak, error] {
+                if (auto self = weak.lock()) self->OnConnectComplete(error);
+            });
+        });
+        return;
+    }
+    if (!isRecving) {
+        isRecving = true;
+        RecvAsync();
+    }
+    Service().MarkNeedStartSend(Id());
+}
+
+void TChannel::OnConnectComplete(int error) {
+    if (!socket) return;
+    if (error != 0) {
+        OnError(error);
+        return;
+    }
+    isConnected = true;
+    OnConnect();
+    if (socket) Start();
+}
+
+void TChannel::RecvAsync() {
+    socket->ReceiveAsync([weak = Weak()](int error, const uint8_t* data, size_t n) {
+        std::vector<uint8_t> bytes(data, data + n);
+        OneThreadSynchronizationContext::Instance().Post([weak, error, bytes = std::move(bytes)] {
+            if (auto self = weak.lock()) self->OnRecvComplete(error, bytes);
+        });
+    });
+}
+
+void TChannel::OnRecvComplete(int error, const std::vector<uint8_t>& bytes) {
+    if (isCloseing || !socket) return;
+    if (error != 0) {
+        OnError(error);
+        return;
+    }
+    if (bytes.empty()) {
+        OnError(MessageError::RemoteShut);
+        return;
+    }
+    recvBuffer->Write(bytes.data(), 0, static_cast<int>(bytes.size()));
+    try {
+        while (parser && parser->RecvHandle()) {
+            OnRead(parser->GetPacket());
+        }
+    } catch (const std::exception& e) {
+        XDebug::LogError(e.what(), LogHelper::Net);
+        if (socket) OnError(MessageError::DataParser);
+        return;
+    }
+    if (socket) RecvAsync();
+}
+
+void TChannel::Send(MemoryStream& stream) {
+    if (IsDisposed()) throw std::logic_error("TChannel已经被Dispose, 不能发送消息");
+    if (isCloseing) return;
+    parser->SendHandle(stream);
+    Service().MarkNeedStartSend(Id());
+}
+
+void TChannel::SendFramed(std::span<const uint8_t> frames) {
+    if (IsDisposed()) throw std::logic_error("TChannel已经被Dispose, 不能发送消息");
+    if (isCloseing) return;
+    sendBuffer->Write(frames.data(), 0, static_cast<int>(frames.size()));
+    Service().MarkNeedStartSend(Id());
+}
+
+void TChannel::StartSend() {
+    if (!isConnected || !socket) return;
+    const int64_t length = sendBuffer->Length();
+    if (length == 0) {
+        isSending = false;
+        if (isCloseing) Service().Remove(Id());
+        return;
+    }
+    isSending = true;
+    const int count = static_cast<int>(
+        std::min<int64_t>(CircularBuffer::ChunkSize - sendBuffer->FirstIndex, length));
+    socket->SendAsync(sendBuffer->First() + sendBuffer->FirstIndex, count,
+                      [weak = Weak()](int error, size_t sent) {
+                          OneThreadSynchronizationContext::Instance().Post([weak, error, sent] {
+                              if (auto self = weak.lock()) self->OnSendComplete(error, sent);
+                          });
+                      });
+}
+
+void TChannel::OnSendComplete(int error, size_t sent) {
+    if (!socket) return;
+    if (error != 0) {
+        OnError(error);
+        return;
+    }
+    if (sent == 0) {
+        OnError(MessageError::RemoteShut);
+        return;
+    }
+    sendBuffer->FirstIndex += static_cast<int>(sent);
+    if (sendBuffer->FirstIndex == CircularBuffer::ChunkSize) {
+        sendBuffer->FirstIndex = 0;
+        sendBuffer->RemoveFirst();
+    }
+    StartSend();
+}
+
+void TChannel::OnError(int e) {
+    auto keep = shared_from_this();
+    XDebug::Log("TChanne OnError:" + std::to_string(e), LogHelper::Net);
+    AChannel::OnError(e);
+    Service().Remove(Id());
+}
+
+void TChannel::Close() {
+    if (isCloseing || IsDisposed()) return;
+    if (sendBuffer->Length() == 0) {
+        Service().Remove(Id());
+        return;
+    }
+    isCloseing = true;
+}
+
+void TChannel::Dispose() {
+    if (IsDisposed()) return;
+    AChannel::Dispose();
+    if (socket) {
+        socket->Close();
+        socket.reset();
+    }
+    parser.reset();
+    MessageResPool::ReleaseMemoryStream(std::move(readStream));
+    MessageResPool::ReleaseCBuffer(std::move(recvBuffer));
+    MessageResPool::ReleaseCBuffer(std::move(sendBuffer));
+}
+
+}  // namespace LumBasic::Net

@@ -1,0 +1,64 @@
+#pragma once
+// A TCP connection: outgoing envelope streams become frames that are sent chunk by chunk,
+// received bytes become frames whose bodies go up through ReadCallback. Socket completions
+// come back on the main thread through OneThreadSynchronizationContext.
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "framework/net/AChannel.h"
+
+namespace platform {
+class TcpSocket;
+}
+
+namespace LumBasic::Net {
+
+class CircularBuffer;
+class PacketParser;
+
+class TChannel : public AChannel {
+public:
+    // A client channel for the address; Start connects.
+    TChannel(AService& service, const platform::IPEndPoint& ipEndPoint);
+    // A channel over a socket accepted by a listening service; it is connected already.
+    TChannel(AService& service, std::unique_ptr<platform::TcpSocket> accepted);
+    ~TChannel() override;
+
+    bool IsConnect() const override { return isConnected; }
+    MemoryStream* Stream() override { return readStream.get(); }
+    void OnError(int e) override;
+    void Start() override;
+    void Send(MemoryStream& stream) override;
+    // Queues bytes that are framed already (the test gateway writes damaged frames so).
+    void SendFramed(std::span<const uint8_t> frames);
+    void Close() override;
+    void Dispose() override;
+
+    // Called by the service once per frame for channels with new data.
+    void StartSend();
+    bool IsSending() const { return isSending; }
+    bool IsCloseing() const { return isCloseing; }
+
+private:
+    void Init();
+    void RecvAsync();
+    void OnConnectComplete(int error);
+    void OnRecvComplete(int error, const std::vector<uint8_t>& bytes);
+    void OnSendComplete(int error, size_t sent);
+    std::weak_ptr<TChannel> Weak();
+
+    std::unique_ptr<platform::TcpSocket> socket;
+    std::unique_ptr<CircularBuffer> recvBuffer;
+    std::unique_ptr<CircularBuffer> sendBuffer;
+    // The raw receive buffer belongs to the platform socket, so a receive that completes
+    // after disposal never writes into memory that went back to the pool.
+    std::unique_ptr<MemoryStream> readStream;
+    std::unique_ptr<PacketParser> parser;
+    bool isSending = false;
+    bool isRecving = false;
+    bool isConnected = false;
+    bool isCloseing = false;
+};
+
+}  // namespace LumBasic::Net

@@ -1,0 +1,48 @@
+#include "game/progression/ShopInfo.h"
+
+#include "game/arena/BallData.h"
+#include "game/arena/BallGameManage.h"
+#include "game/progression/ShopInfoLevel.h"
+#include "platform/assets/Fields.h"
+
+namespace Korvo::Rondafel {
+
+std::string_view ShopInfo::spriteName() const {
+    std::string_view s = sprite;
+    auto slash = s.rfind('/');
+    return slash == std::string_view::npos ? s : s.substr(slash + 1);
+}
+
+int ShopInfo::level() {
+    if (_level != 0) return _level;
+    BallGameManage* manage = FindBallGameManage();
+    BallData* data = manage ? manage->ballData() : nullptr;
+    if (!data) return 0;
+    _level = GetLevel(data->PersonShopInfos, data->CarShopInfos, data->TailShopInfos, this);
+    return _level;
+}
+
+int ShopInfo::GetLevel(const std::vector<ShopInfoLevel>& person,
+                       const std::vector<ShopInfoLevel>& car,
+                       const std::vector<ShopInfoLevel>& tail, const ShopInfo* skin) {
+    for (const auto* catalogue : {&person, &car, &tail})
+        for (size_t level = 0; level < catalogue->size(); ++level)
+            for (const ShopInfo& s : (*catalogue)[level].shopInfos)
+                if (&s == skin) return static_cast<int>(level) + 1;
+    return 0;
+}
+
+void ShopInfo::Deserialize(const platform::Fields& f) {
+    f.Get("buyEnum", buyEnum);
+    f.Get("sprite", sprite);
+    f.Get("obj", obj);
+    f.Get("gold", gold);
+    f.Get("videoNumber", videoNumber);
+    f.Get("tryText", tryText);
+    f.Get("skinGoldAddition", skinGoldAddition);
+    f.Get("skinForceAddition", skinForceAddition);
+    f.Get("skinSpeedAddition", skinSpeedAddition);
+    f.Get("skinStabilizationAddition", skinStabilizationAddition);
+}
+
+}  // namespace Korvo::Rondafel

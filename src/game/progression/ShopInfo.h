@@ -1,0 +1,56 @@
+#pragma once
+// One skin of the catalogue. Skins are referred to by pointer into the catalogue of the
+// match data: the same skin, not an equal one, which is why a ShopInfo cannot be copied.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Fields;
+}
+
+namespace Korvo::Rondafel {
+
+struct ShopInfoLevel;
+
+class ShopInfo {
+public:
+    enum class BuyEnum { Free = 0, Gold = 1, Video = 2, Try = 3 };
+
+    ShopInfo() = default;
+    ShopInfo(const ShopInfo&) = delete;
+    ShopInfo& operator=(const ShopInfo&) = delete;
+    ShopInfo(ShopInfo&&) = default;
+    ShopInfo& operator=(ShopInfo&&) = default;
+
+    BuyEnum buyEnum = BuyEnum::Free;
+    // Asset path of the icon sprite; its asset name (the last part) is the skin's identity
+    // in the save data.
+    std::string sprite;
+    // Asset path of the model template shown in previews and mounted on the ball.
+    std::string obj;
+    int gold = 0;
+    int videoNumber = 0;
+    std::string tryText;
+    int skinGoldAddition = 0;
+    int skinForceAddition = 0;
+    int skinSpeedAddition = 0;
+    int skinStabilizationAddition = 0;
+
+    // The sprite's asset name: "hashiqi" for "Games/Rondafel/Sprites/Skins/hashiqi".
+    std::string_view spriteName() const;
+    // 1-based index of the level of the current match data's catalogues that holds this very
+    // skin; 0 when no catalogue holds it (not cached: asked again next time).
+    int level();
+
+    // Person catalogue first, then car, then tail; levels in order, skins in order.
+    static int GetLevel(const std::vector<ShopInfoLevel>& person,
+                        const std::vector<ShopInfoLevel>& car,
+                        const std::vector<ShopInfoLevel>& tail, const ShopInfo* skin);
+    void Deserialize(const platform::Fields& fields);
+
+private:
+    int _level = 0;
+};
+
+}  // namespace Korvo::Rondafel

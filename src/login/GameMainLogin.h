@@ -1,0 +1,42 @@
+#pragma once
+// The visitor-login module: one short Login session to the login gateway and the login
+// window, which sends the visitor logon and goes on to "Hall".
+#include <memory>
+#include <string>
+
+#include "framework/net/NetMgr.h"
+#include "platform/core/Object.h"
+#include "shell/GameMainC.h"
+
+namespace platform {
+class AssetGroup;
+class GameObject;
+}  // namespace platform
+
+namespace Korvo::Login {
+
+class UILogin;
+
+class GameMainLogin : public Main::GameMainC {
+public:
+    // Asset path of the login window's template.
+    static constexpr const char* UILogin = "Games/Login/UI/UILogin";
+
+    std::string Key() const override { return "Login"; }
+    void OnInte() override;
+    void InitNet();
+    void Update() override;
+    void OnClearData() override;
+
+    platform::AssetGroup* Assets() const { return assets; }
+    LumBasic::Net::NetMgr& NetMgr() { return *netMgr; }
+
+private:
+    void OpenLoginWindow();
+
+    platform::AssetGroup* assets = nullptr;
+    std::unique_ptr<LumBasic::Net::NetMgr> netMgr;
+    platform::Ref<platform::GameObject> window;
+};
+
+}  // namespace Korvo::Login

@@ -1,0 +1,97 @@
+#include "login/UILogin.h"
+
+#include "framework/net/PBPacket.h"
+#include "login/CMD_MB_LogonFailure.h"
+#include "login/CMD_MB_LogonSuccess.h"
+#include "login/GameMainLogin.h"
+#include "login/LoginDevice.h"
+#include "login/NetMessages.h"
+#include "login/VisitorLogon.h"
+#include "platform/core/Time.h"
+#include "shell/KRMain.h"
+#include "shell/LogHelper.h"
+#include "shell/XDebug.h"
+
+namespace Korvo::Login {
+
+using LumBasic::Net::enSocketType;
+using LumBasic::Net::MessageHandler;
+
+namespace {
+
+MessageHandler SuccessHandler(UILogin* w) {
+    return MessageHandler::Of<&UILogin::OnLogonSuccess>(w);
+}
+MessageHandler FailureHandler(UILogin* w) {
+    return MessageHandler::Of<&UILogin::OnLogonFailure>(w);
+}
+
+}  // namespace
+
+void UILogin::Awake() {
+    mainLogin = Main::KRMain::Instance->DataCenter().Get<GameMainLogin*>("Login");
+}
+
+void UILogin::OnEnable() {
+    fill = 0;
+    if (GameMainLogin* m = mainLogin.get()) {
+        m->NetMgr().RegisterRequest(NetMessages::MDM_MB_LOGON, NetMessages::SUB_MB_LOGON_SUCCESS,
+                                    enSocketType::Login, SuccessHandler(this));
+        m->NetMgr().RegisterRequest(NetMessages::MDM_MB_LOGON, NetMessages::SUB_MB_LOGON_FAILURE,
+                                    enSocketType::Login, FailureHandler(this));
+    }
+}
+
+void UILogin::OnDisable() {
+    if (GameMainLogin* m = mainLogin.get()) {
+        m->NetMgr().UnRegisterRequest(NetMessages::MDM_MB_LOGON, NetMessages::SUB_MB_LOGON_SUCCESS,
+                                      enSocketType::Login, SuccessHandler(this));
+        m->NetMgr().UnRegisterRequest(NetMessages::MDM_MB_LOGON, NetMessages::SUB_MB_LOGON_FAILURE,
+                                      enSocketType::Login, FailureHandler(this));
+    }
+}
+
+void UILogin::Start() {
+    PlayLoading();
+    // The window asks for the visitor logon as soon as it shows.
+    SendMobileVisitorLoginRequest();
+}
+
+void UILogin::PlayLoading() {
+    loading = true;
+    from = fill;
+    elapsed = 0;
+}
+
+void UILogin::Update() {
+    if (!loading) return;
+    elapsed += platform::Time::deltaTime();
+    const float t = std::min(elapsed / LoadingSeconds, 1.0f);
+    fill = from + (1.0f - from) * t * t * t * t * t;  // in-quint
+    if (t < 1.0f) return;
+    loading = false;
+    if (GameMainLogin* m = mainLogin.get()) m->GoTo("Hall");
+}
+
+void UILogin::SendMobileVisitorLoginRequest() {
+    GameMainLogin* m = mainLogin.get();
+    if (!m) return;
+    LumBasic::Net::PBPacket<protobufLogin::PBF_MB_LogonVistor> packet;
+    packet.Value = BuildVisitorLogon(LoginDevice::GetMachineID(), LoginDevice::GetIP(),
+                                     LoginDevice::GetDeviceType());
+    m->NetMgr().SendPacket(packet, NetMessagesPBF::C_MDM_MB_LOGON,
+                           NetMessagesPBF::C_SUB_MB_LOGON_VISTOR, enSocketType::Login);
+}
+
+void UILogin::OnLogonFailure(std::span<const uint8_t> data) {
+    const auto failure = LumBasic::Net::Packet::Deserialize<CMD_MB_LogonFailure>(data);
+    XDebug::LogFormat(LogHelper::Net, "visitor logon refused: {0}", failure->lResultCode);
+}
+
+void UILogin::OnLogonSuccess(std::span<const uint8_t> data) {
+    const auto success = LumBasic::Net::Packet::Deserialize<CMD_MB_LogonSuccess>(data);
+    StoreLogonSuccess(*success, Main::KRMain::Instance->DataCenter());
+    PlayLoading();
+}
+
+}  // namespace Korvo::Login

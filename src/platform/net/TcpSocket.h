@@ -1,0 +1,73 @@
+#pragma once
+// A TCP stream socket with asynchronous connect, receive and send. Every completion
+// handler runs on the socket I/O thread, never on the caller's thread: the caller hands
+// the result over to its own thread. Operations may be started from any one thread.
+// After Close (or destruction) pending handlers still run, with an error.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/net/IPEndPoint.h"
+
+namespace platform {
+
+class TcpSocket {
+public:
+    // error is 0 or the operating system's error number.
+    using ConnectHandler = std::function<void(int error)>;
+    // n == 0 with error 0: the peer closed the connection. data is valid during the call.
+    using ReceiveHandler = std::function<void(int error, const uint8_t* data, size_t n)>;
+    using SendHandler = std::function<void(int error, size_t n)>;
+
+    static constexpr size_t ReceiveBufferSize = 16384;
+
+    TcpSocket();
+    ~TcpSocket();
+    TcpSocket(const TcpSocket&) = delete;
+    TcpSocket& operator=(const TcpSocket&) = delete;
+
+    // Opens the socket with no send coalescing (no-delay) and connects.
+    void ConnectAsync(const IPEndPoint& remote, ConnectHandler handler);
+    // One receive of up to ReceiveBufferSize bytes; one at a time.
+    void ReceiveAsync(ReceiveHandler handler);
+    // Sends some of the bytes (they are copied first); one send at a time.
+    void SendAsync(const uint8_t* data, size_t n, SendHandler handler);
+    void Close();
+
+    IPEndPoint RemoteEndPoint() const;
+
+    struct Impl;
+
+private:
+    friend class TcpListener;
+    explicit TcpSocket(std::shared_ptr<Impl> impl);
+    std::shared_ptr<Impl> impl_;
+    // An outgoing connection holds a headless run to the wall clock until it is closed.
+    bool pacing_ = false;
+};
+
+// A listening socket (IPv4 or IPv6 by the address) with address reuse.
+class TcpListener {
+public:
+    using AcceptHandler = std::function<void(int error, std::unique_ptr<TcpSocket> socket)>;
+
+    TcpListener();
+    ~TcpListener();
+    TcpListener(const TcpListener&) = delete;
+    TcpListener& operator=(const TcpListener&) = delete;
+
+    // 0 or the error number. Port 0 picks a free port; LocalEndPoint tells which.
+    int Listen(const IPEndPoint& local, int backlog);
+    IPEndPoint LocalEndPoint() const;
+    // The handler runs on the I/O thread.
+    void AcceptAsync(AcceptHandler handler);
+    void Close();
+
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,327 @@
+#include "platform/store/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+
+const char* KindName(SettingsStore::Kind kind) {
+    switch (kind) {
+        case SettingsStore::Kind::Text:
+            return "text";
+        case SettingsStore::Kind::Int:
+            return "int";
+        case SettingsStore::Kind::Float:
+            return "float";
+        case SettingsStore::Kind::Unknown:
+            break;
+    }
+    return "unknown";
+}
+
+SettingsStore::Kind KindOf(const unsigned char* name) {
+    std::string_view n = name ? reinterpret_cast<const char*>(name) : "";
+    if (n == "text") return SettingsStore::Kind::Text;
+    if (n == "int") return SettingsStore::Kind::Int;
+    if (n == "float") return SettingsStore::Kind::Float;
+    return SettingsStore::Kind::Unknown;
+}
+
+// A statement that finalizes itself, for the one-off statements of opening.
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = SQLITE_OK;
+    Statement(sqlite3* db, const char* sql) {
+        rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    // Next row: SQLITE_ROW, SQLITE_DONE, or an error code.
+    int Step() {
+        if (rc == SQLITE_OK || rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+        return rc;
+    }
+    std::string Text(int column) const {
+        const unsigned char* t = sqlite3_column_text(stmt, column);
+        return t ? reinterpret_cast<const char*>(t) : "";
+    }
+};
+
+// Runs a statement to its end; its first result row's first column goes to `firstValue`.
+int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+    Statement s(db, sql);
+    bool first = true;
+    while (s.Step() == SQLITE_ROW) {
+        if (first && firstValue) *firstValue = s.Text(0);
+        first = false;
+    }
+    return s.rc == SQLITE_DONE ? SQLITE_OK : s.rc;
+}
+
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool IsBusy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& file, std::string& error) {
+    std::error_code ec;
+    const std::string wal = file + "-wal";
+    const bool walExisted = std::filesystem::exists(wal, ec);
+    std::unique_ptr<SettingsStore> store(new SettingsStore());
+    store->file_ = file;
+    int rc =
+        sqlite3_open_v2(file.c_str(), &store->db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        error = "cannot open the settings store " + file + ": " +
+                (store->db_ ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc));
+        return nullptr;
+    }
+    // Until the file has proved sound, closing must not fold a leftover write-ahead log
+    // into it: a refused store stays exactly as it was found, for recovery.
+    sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!store->Prepare(error) || !store->Load(error)) {
+        store.reset();
+        // Reading a write-ahead-log database opens its log file; one that this attempt
+        // made, still empty, goes again.
+        if (!walExisted && std::filesystem::is_regular_file(wal, ec) &&
+            std::filesystem::file_size(wal, ec) == 0)
+            std::filesystem::remove(wal, ec);
+        return nullptr;
+    }
+    sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return store;
+}
+
+bool SettingsStore::Prepare(std::string& error) {
+    sqlite3* db = db_;
+    auto fail = [&](int rc, const std::string& detail) {
+        if (IsBusy(rc)) {
+            error = "the settings store " + file_ +
+                    " is in use by another running instance of the game (" + detail + ")";
+        } else if (IsDamage(rc)) {
+            error = "the settings store " + file_ + " is damaged (" + detail +
+                    "). It was left as it is: move it aside to start with fresh settings, or "
+                    "put a backup in its place";
+        } else {
+            error = "cannot open the settings store " + file_ + ": " + detail;
+        }
+        return false;
+    };
+    sqlite3_busy_timeout(db, 200);
+    // Exclusive before the first read: the lock is then held for the life of the store,
+    // and the write-ahead log needs no shared-memory file.
+    if (int rc = Run(db, "PRAGMA locking_mode=EXCLUSIVE"); rc != SQLITE_OK)
+        return fail(rc, sqlite3_errmsg(db));
+
+    // Read-only checks first: nothing is written to a file that fails them.
+    std::string check;
+    if (int rc = Run(db, "PRAGMA quick_check", &check); rc != SQLITE_OK)
+        return fail(rc, sqlite3_errmsg(db));
+    if (check != "ok") return fail(SQLITE_CORRUPT, check);
+    {
+        Statement cols(db, "SELECT name, pk FROM pragma_table_info('settings')");
+        std::string shape;
+        while (cols.Step() == SQLITE_ROW)
+            shape += cols.Text(0) + (sqlite3_column_int(cols.stmt, 1) ? "*" : "") + ",";
+        if (cols.rc != SQLITE_DONE) return fail(cols.rc, sqlite3_errmsg(db));
+        if (!shape.empty() && shape != "key*,kind,value,") {
+            error = "the settings store " + file_ +
+                    " holds a \"settings\" table of another shape (columns " + shape +
+                    " expected key, kind, value). It was left as it is";
+            return false;
+        }
+    }
+
+    std::string mode;
+    if (int rc = Run(db, "PRAGMA journal_mode=WAL", &mode); rc != SQLITE_OK)
+        return fail(rc, sqlite3_errmsg(db));
+    if (mode != "wal") return fail(SQLITE_ERROR, "cannot use a write-ahead log (" + mode + ")");
+    if (int rc = Run(db, "PRAGMA synchronous=NORMAL"); rc != SQLITE_OK)
+        return fail(rc, sqlite3_errmsg(db));
+    if (int rc = Run(db,
+                     "CREATE TABLE IF NOT EXISTS settings("
+                     "key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)");
+        rc != SQLITE_OK)
+        return fail(rc, sqlite3_errmsg(db));
+    // Takes the write lock now, so a second instance is refused at its start rather than
+    // at its first write.
+    if (int rc = Run(db, "BEGIN EXCLUSIVE"); rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+    if (int rc = Run(db, "COMMIT"); rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+
+    const char* upsert =
+        "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+    if (sqlite3_prepare_v3(db, upsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) ||
+        sqlite3_prepare_v3(db, "DELETE FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                           &delete_, nullptr) ||
+        sqlite3_prepare_v3(db, "DELETE FROM settings", -1, SQLITE_PREPARE_PERSISTENT, &deleteAll_,
+                           nullptr))
+        return fail(sqlite3_errcode(db), sqlite3_errmsg(db));
+    return true;
+}
+
+bool SettingsStore::Load(std::string& error) {
+    Statement rows(db_, "SELECT key, kind, value FROM settings");
+    while (rows.Step() == SQLITE_ROW) {
+        if (sqlite3_column_type(rows.stmt, 0) == SQLITE_NULL) continue;
+        Value v;
+        v.kind = KindOf(sqlite3_column_text(rows.stmt, 1));
+        switch (v.kind) {
+            case Kind::Text:
+                v.text = rows.Text(2);
+                break;
+            case Kind::Int:
+                v.integer = sqlite3_column_int64(rows.stmt, 2);
+                break;
+            case Kind::Float:
+                v.real = sqlite3_column_double(rows.stmt, 2);
+                break;
+            case Kind::Unknown:
+                Log::Warning("settings key \"" + rows.Text(0) + "\" has the unknown kind \"" +
+                             rows.Text(1) + "\"; it reads as the default");
+                break;
+        }
+        values_.insert_or_assign(rows.Text(0), std::move(v));
+    }
+    if (rows.rc != SQLITE_DONE) {
+        error = "the settings store " + file_ + " cannot be read: " + sqlite3_errmsg(db_);
+        return false;
+    }
+    return true;
+}
+
+SettingsStore::~SettingsStore() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    sqlite3_finalize(deleteAll_);
+    sqlite3_close(db_);
+}
+
+void SettingsStore::Fail(const char* what, std::string_view key) const {
+    Log::Error(std::string("settings store: cannot ") + what + " \"" + std::string(key) + "\" in " +
+               file_ + ": " + sqlite3_errmsg(db_));
+}
+
+const SettingsStore::Value* SettingsStore::Find(std::string_view key, Kind wanted) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    if (it->second.kind == wanted) return &it->second;
+    if (!mismatchLogged_.contains(key)) {
+        mismatchLogged_.emplace(key);
+        Log::Warning("settings key \"" + std::string(key) + "\" holds a " +
+                     KindName(it->second.kind) + " value and was read as " + KindName(wanted) +
+                     "; the default is used");
+    }
+    return nullptr;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) {
+    const Value* v = Find(key, Kind::Text);
+    return std::string(v ? std::string_view(v->text) : defaultValue);
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) {
+    const Value* v = Find(key, Kind::Int);
+    return v ? static_cast<int>(v->integer) : defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) {
+    const Value* v = Find(key, Kind::Float);
+    return v ? static_cast<float>(v->real) : defaultValue;
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+bool SettingsStore::Write(std::string_view key, Value value) {
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(upsert_, 2, KindName(value.kind), -1, SQLITE_STATIC);
+    switch (value.kind) {
+        case Kind::Text:
+            sqlite3_bind_text(upsert_, 3, value.text.data(), static_cast<int>(value.text.size()),
+                              SQLITE_STATIC);
+            break;
+        case Kind::Int:
+            sqlite3_bind_int64(upsert_, 3, value.integer);
+            break;
+        case Kind::Float:
+            sqlite3_bind_double(upsert_, 3, value.real);
+            break;
+        case Kind::Unknown:
+            return false;
+    }
+    int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    if (rc != SQLITE_DONE) {
+        Fail("write", key);
+        return false;
+    }
+    if (auto it = values_.find(key); it != values_.end())
+        it->second = std::move(value);
+    else
+        values_.emplace(std::string(key), std::move(value));
+    return true;
+}
+
+bool SettingsStore::SetString(std::string_view key, std::string_view value) {
+    Value v;
+    v.kind = Kind::Text;
+    v.text = value;
+    return Write(key, std::move(v));
+}
+
+bool SettingsStore::SetInt(std::string_view key, int value) {
+    Value v;
+    v.kind = Kind::Int;
+    v.integer = value;
+    return Write(key, std::move(v));
+}
+
+bool SettingsStore::SetFloat(std::string_view key, float value) {
+    Value v;
+    v.kind = Kind::Float;
+    v.real = value;
+    return Write(key, std::move(v));
+}
+
+bool SettingsStore::DeleteKey(std::string_view key) {
+    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(delete_);
+    sqlite3_reset(delete_);
+    if (rc != SQLITE_DONE) {
+        Fail("delete", key);
+        return false;
+    }
+    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    return true;
+}
+
+bool SettingsStore::DeleteAll() {
+    int rc = sqlite3_step(deleteAll_);
+    sqlite3_reset(deleteAll_);
+    if (rc != SQLITE_DONE) {
+        Fail("delete", "every key");
+        return false;
+    }
+    values_.clear();
+    return true;
+}
+
+void SettingsStore::Save() {
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail("save", "the write-ahead log");
+}
+
+}  // namespace platform

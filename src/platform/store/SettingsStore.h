@@ -1,0 +1,88 @@
+#pragma once
+// The stored settings: text, int and float values by key in one SQLite table,
+// settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value), kind "text", "int" or "float".
+//
+// Every write is one autocommit upsert in WAL mode with synchronous=NORMAL: when a Set call
+// returns the row is in the operating system's hands, so a process killed right after it
+// loses nothing and a crash never corrupts the file. Reads are served from an in-memory
+// copy of the table that every write and delete updates after SQLite accepted it, so a read
+// always returns what is on disk.
+//
+// One process owns the store: the file is opened with an exclusive lock, held until Close.
+// A second process that shares the data folder is refused at Open instead of working on a
+// copy of the table that the first process would silently overwrite.
+//
+// Main thread only.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class SettingsStore {
+public:
+    enum class Kind { Text, Int, Float, Unknown };
+
+    // Opens (or creates) the store at `file`. A file that cannot be opened, is locked by
+    // another process, is not a database, is damaged or holds a "settings" table of another
+    // shape gives nullptr and an explanation in `error`; such a file is left byte for byte
+    // as it was.
+    static std::unique_ptr<SettingsStore> Open(const std::string& file, std::string& error);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // A key stored with another kind reads as the default, as a game engine's settings
+    // store does; the first such read of each key is logged.
+    std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    int GetInt(std::string_view key, int defaultValue = 0);
+    float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    bool HasKey(std::string_view key) const;
+
+    // True when the value is on disk; a failed write is logged and changes nothing.
+    bool SetString(std::string_view key, std::string_view value);
+    bool SetInt(std::string_view key, int value);
+    bool SetFloat(std::string_view key, float value);
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+    // Every write is already on disk; this folds the write-ahead log into the main file.
+    void Save();
+
+    const std::string& file() const { return file_; }
+    size_t count() const { return values_.size(); }
+
+private:
+    struct Value {
+        Kind kind = Kind::Unknown;
+        std::string text;
+        long long integer = 0;
+        double real = 0;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Table = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+    SettingsStore() = default;
+    bool Prepare(std::string& error);
+    bool Load(std::string& error);
+    bool Write(std::string_view key, Value value);
+    const Value* Find(std::string_view key, Kind wanted);
+    void Fail(const char* what, std::string_view key) const;
+
+    std::string file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    Table values_;
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> mismatchLogged_;
+};
+
+}  // namespace platform

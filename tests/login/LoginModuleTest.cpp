@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "framework/net/OneThreadSynchronizationContext.h"
+#include "login/GameMainLogin.h"
+#include "login/UILogin.h"
+#include "platform/assets/SceneManager.h"
+#include "platform/core/GameObject.h"
+#include "shell/GameInfo.h"
+#include "shell/KRMain.h"
+#include "support/EngineFixture.h"
+#include "support/GatewayProcess.h"
+#include "support/NetPump.h"
+
+using namespace Korvo;
+using LumBasic::Net::OneThreadSynchronizationContext;
+
+namespace {
+
+// The shell started with the Login module, against a gateway on port 9000 of a loopback
+// address of the test's own.
+class LoginModuleTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        saved = Main::GameInfo::endpoints();
+        Main::Endpoints e = saved;
+        e.gatewayHost = gateway.Host();
+        Main::GameInfo::SetEndpoints(e);
+        Main::KRMain::StartModule = "Login";
+        ASSERT_TRUE(platform::SceneManager::LoadScene("Main"));
+        for (int i = 0; i < 600 && !Module(); ++i)
+            Frame(0.01f);
+        ASSERT_NE(Module(), nullptr);
+    }
+    void TearDown() override {
+        Main::KRMain::StartModule.clear();
+        Main::GameInfo::SetEndpoints(saved);
+        EngineFixture::TearDown();
+    }
+    Login::GameMainLogin* Module() {
+        if (!Main::KRMain::Instance) return nullptr;
+        return Main::KRMain::Instance->DataCenter().Get<Login::GameMainLogin*>("Login");
+    }
+    Core::DataCenter& Data() { return Main::KRMain::Instance->DataCenter(); }
+    // Short frames while the sockets work in wall-clock time, so the loading bar barely moves.
+    bool FramesUntil(const std::function<bool()>& done) {
+        return testsupport::PumpUntil(done, [this] { Frame(0.0005f); });
+    }
+
+    testsupport::GatewayProcess gateway{1, {}, 9000};
+    Main::Endpoints saved;
+    testsupport::LogCapture log;
+};
+
+}  // namespace
+
+TEST_F(LoginModuleTest, VisitorIsLoggedInAndTheModuleGoesOnToHall) {
+    ASSERT_TRUE(FramesUntil([&] { return Data().Has("UserID"); }));
+    EXPECT_TRUE(gateway.WaitForLine("logon visitor MachineID="));
+    EXPECT_EQ(Data().Get<std::string>("UserName").size(), 32u);
+    EXPECT_EQ(Data().Get<std::string>("StrCity"), "Porto");
+    EXPECT_EQ(Data().Get<int32_t>("DwGender"), 1);
+
+    auto* window = platform::GameObject::Find("UILogin");
+    ASSERT_NE(window, nullptr);
+    auto* ui = window->GetComponent<Login::UILogin>();
+    EXPECT_LT(ui->FillAmount(), 1.0f);
+    Advance(1.1f);
+    EXPECT_TRUE(log.Contains("NO GameSetting:Hall"));
+    EXPECT_TRUE(Data().Has("UserID"));  // the user's fields stay for later modules
+}
+
+TEST_F(LoginModuleTest, DisablingAndEnablingTheWindowKeepsOneHandlerEach) {
+    auto* window = platform::GameObject::Find("UILogin");
+    ASSERT_NE(window, nullptr);
+    window->SetActive(false);
+    window->SetActive(true);
+    window->SetActive(false);
+    auto& dispatch = Module()->NetMgr().m_messageDispatch;
+    LumBasic::Net::MPInfo failure(std::vector<uint8_t>{7, 0, 0, 0, 0, 0}, 6, 100, 101, 0, 0, 0);
+    dispatch.MessageDispatch(&failure, LumBasic::Net::enSocketType::Login);
+    EXPECT_TRUE(log.Contains("MessageDispatch(NoRegister): 0: mainID: 100 | subId:101"));
+    window->SetActive(true);
+    dispatch.MessageDispatch(&failure, LumBasic::Net::enSocketType::Login);
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) {
+                                return l.find("visitor logon refused: 7") != std::string::npos;
+                            }),
+              1);
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "framework/net/IdGenerater.h"
+#include "framework/net/MemoryStream.h"
+#include "framework/net/MessageError.h"
+#include "framework/net/NetworkHelper.h"
+#include "framework/net/OneThreadSynchronizationContext.h"
+#include "framework/net/TChannel.h"
+#include "framework/net/TService.h"
+#include "support/GatewayProcess.h"
+#include "support/NetPump.h"
+
+using namespace LumBasic::Net;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+// A listening service and a client service in the same process, pumped together.
+struct Loopback {
+    Loopback()
+        : server(*NetworkHelper::ToIPEndPoint(testsupport::GatewayProcess::LoopbackHost(), 0),
+                 [this](AChannel& c) {
+                     accepted.push_back(c.shared_from_this());
+                     c.ReadCallback.Add([this](MemoryStream& s) {
+                         serverGot.emplace_back(s.Data().begin(), s.Data().end());
+                     });
+                     c.Start();
+                 }) {}
+
+    std::shared_ptr<AChannel> Connect() {
+        auto c = client.ConnectChannel(server.LocalEndPoint());
+        c->ErrorCallback.Add([this](AChannel&, int e) { clientErrors.push_back(e); });
+        c->ReadCallback.Add(
+            [this](MemoryStream& s) { clientGot.emplace_back(s.Data().begin(), s.Data().end()); });
+        return c;
+    }
+    bool Pump(const std::function<bool()>& done) {
+        return testsupport::PumpUntil(done, [this] {
+            client.Update();
+            server.Update();
+        });
+    }
+    static void Send(AChannel& c, const Bytes& body) {
+        MemoryStream s;
+        s.Write(body.data(), body.size());
+        c.Send(s);
+    }
+
+    TService server;
+    TService client;
+    std::vector<std::shared_ptr<AChannel>> accepted;
+    std::vector<Bytes> serverGot, clientGot;
+    std::vector<int> clientErrors;
+};
+
+}  // namespace
+
+TEST(TChannel, SendBeforeTheConnectGoesOutAfterItBothWays) {
+    Loopback net;
+    auto c = net.Connect();
+    c->Start();
+    Loopback::Send(*c, Bytes{1, 2, 3});
+    EXPECT_FALSE(c->IsConnect());
+    ASSERT_TRUE(net.Pump([&] { return net.serverGot.size() == 1; }));
+    EXPECT_TRUE(c->IsConnect());
+    EXPECT_EQ(net.serverGot[0], (Bytes{1, 2, 3}));
+    // Larger than a chunk: it goes out chunk by chunk.
+    Bytes big(20000);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<uint8_t>(i);
+    Loopback::Send(*net.accepted[0], big);
+    Loopback::Send(*net.accepted[0], Bytes{});
+    ASSERT_TRUE(net.Pump([&] { return net.clientGot.size() == 2; }));
+    EXPECT_EQ(net.clientGot[0], big);
+    EXPECT_TRUE(net.clientGot[1].empty());
+}
+
+TEST(TChannel, PeerCloseGivesOneRemoteShutAndTheChannelLeavesItsService) {
+    Loopback net;
+    auto c = net.Connect();
+    c->Start();
+    ASSERT_TRUE(net.Pump([&] { return net.accepted.size() == 1 && c->IsConnect(); }));
+    net.server.Remove(net.accepted[0]->Id());
+    ASSERT_TRUE(net.Pump([&] { return !net.clientErrors.empty(); }));
+    EXPECT_EQ(net.clientErrors, std::vector<int>{MessageError::RemoteShut});
+    EXPECT_EQ(c->Error(), MessageError::RemoteShut);
+    EXPECT_TRUE(c->IsDisposed());
+    EXPECT_EQ(net.client.GetChannel(c->Id()), nullptr);
+    EXPECT_THROW(Loopback::Send(*c, Bytes{1}), std::logic_error);
+}
+
+TEST(TChannel, FrameLengthBelowTheHeadIsADataParserError) {
+    Loopback net;
+    auto c = net.Connect();
+    c->Start();
+    ASSERT_TRUE(net.Pump([&] { return net.accepted.size() == 1; }));
+    const Bytes broken = {1, 0, 3, 0};
+    static_cast<TChannel&>(*net.accepted[0]).SendFramed(broken);
+    ASSERT_TRUE(net.Pump([&] { return !net.clientErrors.empty(); }));
+    EXPECT_EQ(net.clientErrors, std::vector<int>{MessageError::DataParser});
+}
+
+TEST(TChannel, ConnectRefusedReportsTheSocketError) {
+    Loopback net;
+    const auto port = net.server.LocalEndPoint();
+    net.server.Dispose();
+    auto c = net.client.ConnectChannel(port);
+    std::vector<int> errors;
+    c->ErrorCallback.Add([&](AChannel&, int e) { errors.push_back(e); });
+    c->Start();
+    ASSERT_TRUE(net.Pump([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, std::vector<int>{ECONNREFUSED});
+}
+
+TEST(TChannel, ChannelWithoutAnAddressFailsWithAnError) {
+    Loopback net;
+    auto c = net.client.ConnectChannel(platform::IPEndPoint{});
+    std::vector<int> errors;
+    c->ErrorCallback.Add([&](AChannel&, int e) { errors.push_back(e); });
+    c->Start();
+    ASSERT_TRUE(net.Pump([&] { return !errors.empty(); }));
+    EXPECT_NE(errors[0], 0);
+}
+
+TEST(TChannel, CloseSendsWhatIsQueuedThenRemovesTheChannelWithoutAnError) {
+    Loopback net;
+    auto c = net.Connect();
+    c->Start();
+    ASSERT_TRUE(net.Pump([&] { return c->IsConnect(); }));
+    Loopback::Send(*c, Bytes{4});
+    Loopback::Send(*c, Bytes{5});
+    c->Close();
+    Loopback::Send(*c, Bytes{6});  // ignored while closing
+    ASSERT_TRUE(net.Pump([&] { return net.client.GetChannel(c->Id()) == nullptr; }));
+    ASSERT_TRUE(net.Pump([&] { return net.serverGot.size() == 2; }));
+    EXPECT_EQ(net.serverGot, (std::vector<Bytes>{{4}, {5}}));
+    EXPECT_TRUE(net.clientErrors.empty());
+}
+
+TEST(OneThreadSynchronizationContext, MainThreadRunsAtOnceOthersWaitForThePump) {
+    auto& context = OneThreadSynchronizationContext::Instance();
+    context.Update();
+    std::vector<int> order;
+    context.Post([&] { order.push_back(1); });
+    EXPECT_EQ(order, std::vector<int>{1});
+    std::thread([&] {
+        context.Post([&] { order.push_back(2); });
+        context.Post([&] { order.push_back(3); });
+    }).join();
+    EXPECT_EQ(order.size(), 1u);
+    EXPECT_TRUE(context.Wait(std::chrono::milliseconds(0)));
+    context.Update();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(NetHelpers, IdsAndAddresses) {
+    IdGenerater::AppId = 5;
+    const int64_t a = IdGenerater::GenerateId(), b = IdGenerater::GenerateId();
+    IdGenerater::AppId = 0;
+    EXPECT_NE(a & 0xFFFF, b & 0xFFFF);
+    EXPECT_EQ(IdGenerater::GetAppIdFromId(a), 5);
+
+    const auto v6 = NetworkHelper::ToIPEndPoint("::1:9000");
+    ASSERT_TRUE(v6);
+    EXPECT_EQ(v6->Address(), "::1");
+    EXPECT_EQ(v6->Port(), 9000);
+    EXPECT_TRUE(v6->IsV6());
+    EXPECT_EQ(NetworkHelper::ToIPEndPoint("127.0.0.9:9000")->ToString(), "127.0.0.9:9000");
+    for (const char* bad : {"127.0.0.1", "localhost:9000", "127.0.0.1:70000", "1.2.3.4:x"}) {
+        EXPECT_FALSE(NetworkHelper::ToIPEndPoint(bad)) << bad;
+    }
+}
+
+TEST(TService, ListeningOnAnAddressInUseThrows) {
+    TService first(*NetworkHelper::ToIPEndPoint(testsupport::GatewayProcess::LoopbackHost(), 0),
+                   nullptr);
+    EXPECT_THROW(TService(first.LocalEndPoint(), nullptr), std::runtime_error);
+}

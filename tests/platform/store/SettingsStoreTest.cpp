@@ -1,0 +1,306 @@
+#include "platform/store/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/store/PlayerPrefs.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using platform::SettingsStore;
+
+std::unique_ptr<SettingsStore> OpenOrFail(const std::string& file) {
+    std::string error;
+    auto store = SettingsStore::Open(file, error);
+    EXPECT_TRUE(store) << error;
+    return store;
+}
+
+std::string ReadBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The rows as SQLite holds them: key -> "kind:value as text".
+std::map<std::string, std::string> RawRows(const std::string& file) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, kind, typeof(value), value FROM settings", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto col = [&](int i) {
+            return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        };
+        rows[col(0)] = col(1) + ":" + col(2) + ":" + col(3);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+struct LogCounter {
+    int warnings = 0;
+    int token;
+    LogCounter() {
+        token = platform::Log::AddListener(
+            [this](const std::string&, const std::string&, platform::LogType t) {
+                if (t == platform::LogType::Warning) ++warnings;
+            });
+    }
+    ~LogCounter() { platform::Log::RemoveListener(token); }
+};
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    std::string file = (dir.path() / "settings.db").string();
+};
+
+TEST_F(SettingsStoreTest, EachKindRoundTripsAndIsStoredUnderItsKind) {
+    const std::map<std::string, std::string> texts = {{"empty", ""},
+                                                      {"name", "Me"},
+                                                      {"list", "a|b|"},
+                                                      {"utf8", "Ğüç 球"},
+                                                      {"quote", "it's \"x\""}};
+    const std::map<std::string, int> ints = {
+        {"zero", 0}, {"neg", -3}, {"min", INT_MIN}, {"max", INT_MAX}};
+    const std::map<std::string, float> floats = {
+        {"ten", 10.0f}, {"tenth", 0.1f}, {"negf", -2.5f}, {"big", 3e38f}};
+    {
+        auto s = OpenOrFail(file);
+        for (auto& [k, v] : texts)
+            ASSERT_TRUE(s->SetString(k, v));
+        for (auto& [k, v] : ints)
+            ASSERT_TRUE(s->SetInt(k, v));
+        for (auto& [k, v] : floats)
+            ASSERT_TRUE(s->SetFloat(k, v));
+    }
+    auto s = OpenOrFail(file);
+    for (auto& [k, v] : texts)
+        EXPECT_EQ(s->GetString(k, "default"), v) << k;
+    for (auto& [k, v] : ints)
+        EXPECT_EQ(s->GetInt(k, 7), v) << k;
+    for (auto& [k, v] : floats)
+        EXPECT_EQ(s->GetFloat(k, 7), v) << k;
+    s.reset();
+    auto rows = RawRows(file);
+    EXPECT_EQ(rows["name"], "text:text:Me");
+    EXPECT_EQ(rows["neg"], "int:integer:-3");
+    EXPECT_EQ(rows["ten"], "float:real:10.0");
+}
+
+TEST_F(SettingsStoreTest, AbsentKeysReadAsTheirDefaults) {
+    auto s = OpenOrFail(file);
+    EXPECT_FALSE(s->HasKey("missing"));
+    EXPECT_EQ(s->GetString("missing", "Me"), "Me");
+    EXPECT_EQ(s->GetString("missing"), "");
+    EXPECT_EQ(s->GetInt("missing", 1), 1);
+    EXPECT_EQ(s->GetFloat("missing", 10.0f), 10.0f);
+}
+
+TEST_F(SettingsStoreTest, AnotherKindReadsAsTheDefaultAndIsLoggedOncePerKey) {
+    auto s = OpenOrFail(file);
+    s->SetInt("gold", 5);
+    s->SetFloat("minutes", 9.5f);
+    LogCounter log;
+    EXPECT_EQ(s->GetString("gold", "d"), "d");
+    EXPECT_EQ(s->GetFloat("gold", 2.0f), 2.0f);
+    EXPECT_EQ(s->GetInt("minutes", 3), 3);  // a float is not an int
+    EXPECT_EQ(log.warnings, 2);
+    EXPECT_EQ(s->GetInt("gold", 0), 5);
+    EXPECT_EQ(s->GetFloat("minutes", 0), 9.5f);
+    // A write with another kind replaces the kind.
+    s->SetString("gold", "many");
+    EXPECT_EQ(s->GetString("gold"), "many");
+    EXPECT_EQ(s->GetInt("gold", -1), -1);
+}
+
+TEST_F(SettingsStoreTest, DeletesReachTheDisk) {
+    {
+        auto s = OpenOrFail(file);
+        for (const char* k : {"a", "b", "c"})
+            s->SetInt(k, 1);
+        EXPECT_TRUE(s->DeleteKey("b"));
+        EXPECT_TRUE(s->DeleteKey("never"));
+        EXPECT_FALSE(s->HasKey("b"));
+        EXPECT_EQ(s->GetInt("b", 9), 9);
+    }
+    {
+        auto s = OpenOrFail(file);
+        EXPECT_TRUE(s->HasKey("a"));
+        EXPECT_FALSE(s->HasKey("b"));
+        EXPECT_TRUE(s->DeleteAll());
+        EXPECT_EQ(s->count(), 0u);
+        s->SetString("after", "x");
+    }
+    EXPECT_EQ(RawRows(file), (std::map<std::string, std::string>{{"after", "text:text:x"}}));
+}
+
+// A child process writes keys one after the other and reports each write once the call
+// has returned; it is killed in the middle. Every reported write must be in the store.
+TEST_F(SettingsStoreTest, EveryReturnedWriteSurvivesAKilledProcess) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        std::string error;
+        auto s = SettingsStore::Open(file, error);
+        if (!s) _exit(1);
+        for (int i = 0;; ++i) {
+            s->SetInt("key" + std::to_string(i), i);
+            s->SetString("text", std::to_string(i));
+            if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(2);
+        }
+    }
+    close(pipeFds[1]);
+    int acknowledged = -1, i = 0;
+    while (acknowledged < 150 && read(pipeFds[0], &i, sizeof i) == sizeof i)
+        acknowledged = i;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
+    while (read(pipeFds[0], &i, sizeof i) == sizeof i)
+        acknowledged = i;
+    close(pipeFds[0]);
+    ASSERT_GE(acknowledged, 150);
+
+    auto s = OpenOrFail(file);
+    ASSERT_TRUE(s);
+    for (int k = 0; k <= acknowledged; ++k)
+        ASSERT_EQ(s->GetInt("key" + std::to_string(k), -1), k);
+    EXPECT_GE(std::stoi(s->GetString("text")), acknowledged);
+}
+
+TEST_F(SettingsStoreTest, ASecondOwnerIsRefusedWhileTheStoreIsOpen) {
+    auto first = OpenOrFail(file);
+    first->SetInt("gold", 1);
+    std::string error;
+    EXPECT_FALSE(SettingsStore::Open(file, error));
+    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+    EXPECT_TRUE(first->SetInt("gold", 2));
+    first.reset();
+    EXPECT_EQ(OpenOrFail(file)->GetInt("gold"), 2);
+}
+
+TEST(PlayerPrefsTest, TheFacadeUsesTheOpenStoreAndRefusesUseWithoutOne) {
+    testing_support::TempDir dir;
+    platform::PlayerPrefs::Close();
+    EXPECT_THROW(platform::PlayerPrefs::GetInt("gold"), std::logic_error);
+    std::string error;
+    ASSERT_TRUE(platform::PlayerPrefs::Open((dir.path() / "settings.db").string(), error)) << error;
+    platform::PlayerPrefs::SetFloat("awardResidueMinutes", 9.75f);
+    EXPECT_EQ(platform::PlayerPrefs::GetFloat("awardResidueMinutes", 10.0f), 9.75f);
+    platform::PlayerPrefs::Save();
+    platform::PlayerPrefs::Close();
+    EXPECT_FALSE(platform::PlayerPrefs::IsOpen());
+    EXPECT_EQ(RawRows((dir.path() / "settings.db").string())["awardResidueMinutes"],
+              "float:real:9.75");
+}
+
+// Damaged or foreign files: the real binary refuses them with exit code 3 and a message
+// naming the file, and leaves them byte for byte as they were.
+struct Damage {
+    const char* name;
+    void (*make)(const std::string& file);
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+void MakeStoreWithRows(const std::string& file) {
+    std::string error;
+    auto s = SettingsStore::Open(file, error);
+    for (int i = 0; i < 400; ++i)
+        s->SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+}
+
+const Damage kDamages[] = {
+    {"garbage", [](const std::string& f) { std::ofstream(f) << std::string(5000, '\x5a'); }},
+    {"short text", [](const std::string& f) { std::ofstream(f) << "not a database\n"; }},
+    {"smashed page",
+     [](const std::string& f) {
+         MakeStoreWithRows(f);
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(4096 * 3);
+         io << std::string(300, '\xff');
+     }},
+    {"truncated",
+     [](const std::string& f) {
+         MakeStoreWithRows(f);
+         std::filesystem::resize_file(f, 4096 * 4);
+     }},
+    {"other table shape",
+     [](const std::string& f) {
+         sqlite3* db = nullptr;
+         sqlite3_open(f.c_str(), &db);
+         sqlite3_exec(
+             db,
+             "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', x'00')",
+             nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+     }},
+};
+
+class DamagedStoreTest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedStoreTest, TheBinaryExitsWithCode3AndLeavesTheFileAsItWas) {
+    testing_support::TempDir dir;
+    std::string file = (dir.path() / "settings.db").string();
+    GetParam().make(file);
+    std::string before = ReadBytes(file);
+    auto filesBefore = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+    std::string cmd = std::string("'") + RONDAFEL_BINARY + "' --headless --frames 5 --data-dir '" +
+                      dir.path().string() + "' 2> '" + ((dir.path() / "stderr.txt").string()) + "'";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    std::string err = ReadBytes((dir.path() / "stderr.txt").string());
+    EXPECT_NE(err.find(file), std::string::npos) << err;
+    EXPECT_EQ(ReadBytes(file), before);
+    // Only the captured stderr is new in the folder: no journal, log or copy was made.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), filesBefore + 1);
+
+    std::string error;
+    EXPECT_FALSE(SettingsStore::Open(file, error));
+    EXPECT_EQ(ReadBytes(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (c == ' ') c = '_';
+                             return n;
+                         });
+
+TEST(StoreStartupTest, AFolderInPlaceOfTheFileEndsTheRunWithCode3) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directory((dir.path() / "settings.db").string());
+    std::string cmd = std::string("'") + RONDAFEL_BINARY + "' --headless --frames 5 --data-dir '" +
+                      dir.path().string() + "' 2>/dev/null";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
+}  // namespace
