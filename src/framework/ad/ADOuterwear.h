@@ -44,7 +44,6 @@ public:
 
 class ADOuterwear_Banner : public ADOuterwear {
 public:
-    void Play() override { ADPlayer->Play(); }
     void Close() override { static_cast<ADBanner*>(ADPlayer)->Close(); }
 };
 
