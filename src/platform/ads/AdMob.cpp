@@ -120,18 +120,22 @@ void AdMobInterstitialAd::LoadAd(const AdMobAdRequest&) {
 }
 
 void AdMobInterstitialAd::Show() {
-    // The SDK's interstitial has no failed-to-show event: a show that cannot happen is
-    // simply not shown.
-    if (!loaded_ || destroyed_) return;
-    loaded_ = false;
+    // The interstitial has no failed-to-show event: a show that cannot happen closes at
+    // once without having opened.
+    if (destroyed_) return;
     auto self = shared_from_this();
+    auto closed = [self](bool) {
+        if (!self->destroyed_) self->OnAdClosed();
+    };
+    if (!loaded_) {
+        AdMobSdk::Network().After(0, [closed] { closed(false); });
+        return;
+    }
+    loaded_ = false;
     AdMobSdk::Network().Present({[self] {
                                      if (!self->destroyed_) self->OnAdOpening();
                                  },
-                                 nullptr, nullptr,
-                                 [self](bool) {
-                                     if (!self->destroyed_) self->OnAdClosed();
-                                 }});
+                                 [closed](const std::string&) { closed(false); }, nullptr, closed});
 }
 
 void AdMobInterstitialAd::Destroy() {

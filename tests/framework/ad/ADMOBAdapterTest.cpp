@@ -115,6 +115,18 @@ TEST_F(ADMOBAdapterTest, InterstitialSucceedsOnceOpened) {
     is->Play();  // while showing: nothing
     Run(2.5f);
     EXPECT_EQ(got, std::vector<R>{R::Success});
+
+    Networks("admob:latency=1,showerror=1");
+    Run(1);
+    ASSERT_TRUE(is->CanPlay());
+    is->Play();
+    Run(0.2f);
+    EXPECT_EQ(got, (std::vector<R>{R::Success, R::Fail})) << "a refused show closes unopened";
+    Networks("admob:showerror=0");
+    is->Play();
+    Run(3.5f);
+    EXPECT_EQ(got, (std::vector<R>{R::Success, R::Fail, R::Success}))
+        << "a new advert was loaded and shown";
 }
 
 TEST_F(ADMOBAdapterTest, BannerRefreshesWhileShownAndKeepsItThroughAFailedRefresh) {
@@ -156,7 +168,8 @@ TEST_F(ADMOBAdapterTest, NativeAdvertStaysUntilTheNextLoads) {
     native->Play();
     ADMOBlNativeWindow* window = native->shownWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->txt_des, "Test advert 1\nTap to find out more") << "a hyphen becomes a line break";
+    EXPECT_EQ(window->txt_des, "Test advert 1\nTap to find out more")
+        << "a hyphen becomes a line break";
     ASSERT_NE(window->img_main, nullptr);
     EXPECT_EQ(window->img_main->width, 64);
     std::string first = window->txt_des;

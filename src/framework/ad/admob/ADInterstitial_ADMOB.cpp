@@ -34,7 +34,10 @@ void ADInterstitial_ADMOB::PlayInner() {
     if (interstitial_play) interstitial_play->Destroy();
     interstitial_play = std::move(interstitial_load);
     interstitial_load.reset();
-    if (interstitial_play) interstitial_play->Show();
+    if (interstitial_play)
+        interstitial_play->Show();
+    else
+        ShowFailed(*this);
 }
 
 void ADInterstitial_ADMOB::HandleOnAdLoaded() {
@@ -54,6 +57,9 @@ void ADInterstitial_ADMOB::HandleOnAdOpened() {
 }
 
 void ADInterstitial_ADMOB::HandleOnAdClosed() {
+    // Closed without having opened: the advert is used up all the same, so a new one is
+    // requested (otherwise the unit would count an advert it no longer holds as ready).
+    if (!__converted) StartLoading();
     Closed(*this, __converted ? Result::Success : Result::Fail);
 }
 
