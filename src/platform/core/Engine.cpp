@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/ads/AdNetworks.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/routine/InvokeScheduler.h"
 #include "platform/routine/RoutineScheduler.h"
-#include "platform/ads/AdNetworks.h"
 #include "platform/web/WebRequests.h"
 
 namespace platform {

@@ -13,6 +13,9 @@
 
 #include <nlohmann/json.hpp>
 #include <random>
+#include <tuple>
+
+#include "platform/core/Time.h"
 
 namespace {
 
@@ -146,7 +149,8 @@ protected:
     void SetUp() override {
         ADCenterTest::SetUp();
         http.server.Get("/remote", [this](const httplib::Request&, httplib::Response& res) {
-            while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            while (hold)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             Hit("/remote");
             res.set_content(kRemote, "application/json");
         });
@@ -177,7 +181,8 @@ protected:
     // Frames until the download is over (wall clock bounded: the transfer is real).
     void UntilDownloaded(ADCenter& center) {
         auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (center.downloading() && std::chrono::steady_clock::now() < limit) Tick(center, 1.0f / 60);
+        while (center.downloading() && std::chrono::steady_clock::now() < limit)
+            Tick(center, 1.0f / 60);
         ASSERT_FALSE(center.downloading());
     }
 
@@ -237,10 +242,11 @@ TEST_F(ADCenterHttpTest, TheMirrorIsAskedInTheUpdateThatSeesThePrimaryFail) {
 TEST_F(ADCenterHttpTest, ABadBodyKeepsTheConfigurationInForce) {
     std::string garbage(2 << 20, '\0');
     std::mt19937 rng(7);
-    for (auto& c : garbage) c = static_cast<char>(rng());
-    for (const std::string& body : {std::string("not json"), std::string(), std::string(R"({"ADInfo": "x"})"),
-                                    std::string(R"({"RuleInfo": [{"Id": 0, "Ads": [1], "PlayDur": "soon"}]})"),
-                                    garbage}) {
+    for (auto& c : garbage)
+        c = static_cast<char>(rng());
+    for (const std::string& body :
+         {std::string("not json"), std::string(), std::string(R"({"ADInfo": "x"})"),
+          std::string(R"({"RuleInfo": [{"Id": 0, "Ads": [1], "PlayDur": "soon"}]})"), garbage}) {
         {
             std::lock_guard lock(mutex);
             badBody = body;
@@ -276,14 +282,18 @@ TEST_F(ADCenterHttpTest, SurvivesRandomConfigurationsOverOneAnother) {
     Networks("admob:latency=0.2,length=0.5;mintegral:latency=0.3,length=0.5");
     std::mt19937 rng(5);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    const char* units[] = {"rv1", "rv2", "is1", "bn1", "nt1", "m-rv1", "m-iv1", "m-is1", "m-aw1", "m-nt1", "zz"};
+    const char* units[] = {"rv1",   "rv2",   "is1",   "bn1",   "nt1", "m-rv1",
+                           "m-iv1", "m-is1", "m-aw1", "m-nt1", "zz"};
     auto randomConfig = [&] {
         nlohmann::json ads = nlohmann::json::array(), rules = nlohmann::json::array();
         for (int n = pick(8); n > 0; --n)
-            ads.push_back({{"Id", pick(6) - 1}, {"ADMgrType", pick(4) - 1}, {"ADId", units[pick(std::size(units))]}});
+            ads.push_back({{"Id", pick(6) - 1},
+                           {"ADMgrType", pick(4) - 1},
+                           {"ADId", units[pick(std::size(units))]}});
         for (int n = pick(5); n > 0; --n) {
             nlohmann::json ids = nlohmann::json::array();
-            for (int k = pick(4); k > 0; --k) ids.push_back(pick(6) - 1);
+            for (int k = pick(4); k > 0; --k)
+                ids.push_back(pick(6) - 1);
             rules.push_back({{"Id", pick(3)}, {"Ads", ids}, {"PlayDur", pick(3)}});
         }
         return nlohmann::json{{"ADInfo", ads}, {"RuleInfo", rules}}.dump();
@@ -299,8 +309,10 @@ TEST_F(ADCenterHttpTest, SurvivesRandomConfigurationsOverOneAnother) {
         center.OnResult = Listener(got);
         for (int step = 0; step < 30; ++step) {
             int rule = pick(3);
-            if (pick(2)) center.Play(rule);
-            else center.CanPlay(rule);
+            if (pick(2))
+                center.Play(rule);
+            else
+                center.CanPlay(rule);
             Tick(center, 0.1f);
             for (auto& r : center.ruleList()) {
                 ASSERT_FALSE(r->Ads.empty());
@@ -312,6 +324,35 @@ TEST_F(ADCenterHttpTest, SurvivesRandomConfigurationsOverOneAnother) {
         UntilDownloaded(center);
         Tick(center, 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The whole stack, networks included, gives the same results in the same frames on every
+// run with the same settings: the networks' answers are released at deterministic frames.
+TEST_F(ADCenterTest, SameSettingsSameResultsInTheSameFrames) {
+    auto run = [&] {
+        platform::AdNetworks::Reset();
+        Networks("fill=0.6,latency=1.5,loaderror=0.1,earlyclose=0.3,length=3,seed=3");
+        std::vector<std::tuple<int, int, R>> timeline;
+        const int start = platform::Time::frameCount();
+        {
+            ADCenter center({});
+            center.OnResult = [&](int rule, R r) {
+                timeline.emplace_back(platform::Time::frameCount() - start, rule, r);
+            };
+            for (int i = 0; i < 16; ++i) {
+                center.Play(i % 3 == 2 ? 1 : 0);
+                Tick(center, 7, 0.05f);
+            }
+        }
+        return timeline;
+    };
+    auto first = run();
+    EXPECT_GE(first.size(), 8u);
+    EXPECT_EQ(first, run());
 }
 
 }  // namespace
