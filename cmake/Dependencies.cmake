@@ -14,3 +14,17 @@ find_package(Protobuf REQUIRED)
 # the benchmarks include it.
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 find_package(OpenSSL REQUIRED)
+# Window, input, audio device and GL (the renderer, UI and audio).
+find_package(SDL2 REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+set(RONDAFEL_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+
+# Bullet through CMake's own find module: the distribution's CONFIG package has relative
+# paths and breaks. Headers live under bullet/.
+find_package(Bullet REQUIRED)
+# Recast/Detour ship no CMake or pkg-config files.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)

@@ -36,6 +36,22 @@ int main(int argc, char** argv) {
                    "module the shell starts with (default: the root game)");
     cli.add_option("--dump-data", shellOptions.dumpData,
                    "write the data center's texts and numbers as JSON at exit");
+    std::string window;
+    cli.add_option("--window", window, "window size in pixels, WxH (default 540x960)")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            char x = 0;
+            return std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') &&
+                           w > 0 && h > 0 && w <= 16384 && h <= 16384
+                       ? std::string()
+                       : std::string("expected WxH, for example 540x960");
+        });
+    cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
+    cli.add_option("--screenshot", o.screenshot, "write frame --screenshot-frame as this PNG file");
+    cli.add_option("--screenshot-frame", o.screenshotFrame,
+                   "frame number of --screenshot (default 60)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--script", o.script, "run the input commands of this file");
     shell::AddOptions(cli, shellOptions);
     try {
         cli.parse(argc, argv);
@@ -47,6 +63,7 @@ int main(int argc, char** argv) {
         return platform::Application::kExitUsage;
     }
 
+    if (!window.empty()) std::sscanf(window.c_str(), "%d%*c%d", &o.windowWidth, &o.windowHeight);
     if (int code = shell::Prepare(o, shellOptions); code != 0) return code;
 
     std::unique_ptr<platform::AppBackend> backend;

@@ -1,6 +1,7 @@
 #include "game/GameMainBall.h"
 
 #include "game/arena/BallGameManage.h"
+#include "game/arena/BotMatchRunner.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "platform/app/Application.h"
 #include "platform/core/ComponentRegistry.h"
@@ -18,6 +19,8 @@ void GameMainBall::OnInte() {
     ballGameManage = platform::GameObject::Create("BallGameManage")->AddComponent<BallGameManage>();
     ballGameManage->Init(this);
     ballGameManage->playerPrefsManage()->Init();
+    // Headless bot matches stand in for the hall's start button.
+    if (BotMatchRunner::options().enabled) gameObject()->AddComponent<BotMatchRunner>();
 }
 
 void GameMainBall::OnClearData() {

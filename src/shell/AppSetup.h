@@ -14,6 +14,10 @@ namespace shell {
 struct ShellOptions {
     std::string startModule;  // empty: the root game
     std::string ads;          // behaviour of the simulated advertising networks
+    // Headless bot matches: --autoplay --matches N --report FILE.
+    bool autoplay = false;
+    int matches = 1;
+    std::string report;
     std::string dumpData;     // DataCenter texts and numbers written here at exit
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // The one loading window: shows a module's loading picture while the module switches.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/assets/AssetGroup.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -18,7 +20,8 @@ public:
     float dur = 0.3f;
 
     void SetActive(bool active);
-    // Shows `img` (an asset path) at (x, y, 0) in its native size.
+    // Shows the sprite at asset path `img` on img_load's Image, placed at (x, y, 0) in the
+    // sprite's native size.
     void SetImgae(const std::string& img, platform::Vec2 localPosition);
     const std::string& image() const { return image_; }
 
@@ -26,6 +29,8 @@ public:
 
 private:
     std::string image_;
+    // The loading picture outlives module switches, so it has a group of its own.
+    std::unique_ptr<platform::AssetGroup> assets_;
 };
 
 }  // namespace Korvo::Main

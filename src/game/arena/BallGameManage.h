@@ -1,31 +1,91 @@
 #pragma once
 // The arena game's hub, created by the module's initialisation and living as long as the
-// module. It creates the game's managers on first use; for now the tuning record and the
-// player's save data (the match's state and managers join with the match).
+// module: the balls of the running match, the player's ball, the pause and game-over flags,
+// the match clock, and the game's managers, created on first use.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Object.h"
+
+namespace platform {
+class GameObject;
+}
 
 namespace Korvo::Rondafel {
 
 class BallData;
+class BallForceManage;
+class BallGameScene;
+class BallInput;
 class BallPlayerPrefsManage;
 class GameMainBall;
+class ShopInfo;
 
 class BallGameManage : public platform::Component {
 public:
+    BallGameManage();
+    ~BallGameManage() override;
+
     void Init(GameMainBall* module);
+    // The timed award becomes available after the stored remaining minutes.
+    void UpdataAwardTime();
+    void ResetData();
 
     // BallConst::BallData from the module's asset group, loaded once; null when it is
     // missing or of another type (logged).
     BallData* ballData();
     // The save data on the child object "BallPlayerPrefsManage", created on first use.
     BallPlayerPrefsManage* playerPrefsManage();
+    // The live arena; found again once the old one has gone.
+    BallGameScene* gameScene();
+    BallForceManage* forceManage();
+    // The opponents' display names, shuffled on first use after ClearNames().
+    const std::vector<std::string>& names();
+    void ClearNames() { _names.clear(); }
 
+    // The template at `path` from the module's asset group, instantiated under `parent`
+    // (at the top level when null); null (logged) when there is no such template.
+    platform::GameObject* CerateGameObj(const std::string& path, platform::GameObject* parent);
+
+    // The match set-up the hall's start button performs: arena, map, balls with their
+    // skins, counters. The match stays paused until StartSignal().
+    void StartMatch();
+    // Ends the match's scene: the arena with its balls, camera and effects. It leaves the
+    // physics world at once (deactivated) and is freed a few physics steps later, once
+    // the world has let go of its bodies. The finish screen and the back button end a
+    // match this way.
+    void DestroyArena();
+    static constexpr float kArenaLeaveSeconds = 0.1f;
+    // The ready-go: the balls are released 1.4 seconds later.
+    void StartSignal();
+    static constexpr float kReadyGoSeconds = 1.4f;
+
+    bool isPause = false;
+    bool isBureauAddGold = false;
+    // Seat -> ball of the running match; seat order. Entries of a destroyed arena read null
+    // until the next ResetData().
+    std::map<int, platform::Ref<BallInput>> ballInputDict;
+    platform::Ref<BallInput> selfBallInput;
+    bool isDetectionGameOver = false;
+    float TotalSeconds = 0;
+    platform::DateTime adLableTime;
+    platform::DateTime awardTargetTime;
     GameMainBall* gameMainBall = nullptr;
 
 private:
+    // One ball at `seat` dressed in the three skins, initialised and given its attribute sums.
+    BallInput* CreateBall(int seat, ShopInfo* person, ShopInfo* car, ShopInfo* tail);
+    platform::Routine ReleaseAfter(float seconds);
+
     platform::Ref<BallData> _ballData;
     platform::Ref<BallPlayerPrefsManage> _playerPrefsManage;
+    platform::Ref<BallGameScene> _gameScene;
+    std::unique_ptr<BallForceManage> _forceManage;
+    std::vector<std::string> _names;
 };
 
 // The hub as every arena and screen component reaches it: through the module registered in

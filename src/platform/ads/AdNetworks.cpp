@@ -5,6 +5,7 @@
 
 #include "platform/ads/AdMob.h"
 #include "platform/ads/Mintegral.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -35,6 +36,10 @@ SimulatedAdNetwork& Get(const std::string& name) {
     }
     return *slot;
 }
+
+// Every engine pumps the networks before the frame's updates (after the web transfers).
+[[maybe_unused]] const bool installed = Engine::AddInstaller(
+    [](Engine& e) { e.AddHook(FramePhase::Input, &AdNetworks::Pump, -900); });
 
 }  // namespace
 

@@ -22,6 +22,9 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    std::string screenshot;    // write this frame as PNG
+    int screenshotFrame = 60;  // frame number of --screenshot
+    std::string script;        // scripted input
 };
 
 }  // namespace platform

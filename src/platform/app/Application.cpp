@@ -76,7 +76,8 @@ int Application::Run() {
         std::fprintf(stderr, "rondafel: %s\n", error.c_str());
         return kExitUsage;
     }
-    Log::Info("rondafel: data folder " + dataPath_ + (backend_->headless() ? ", headless" : ", windowed"));
+    Log::Info("rondafel: data folder " + dataPath_ +
+              (backend_->headless() ? ", headless" : ", windowed"));
     if (options_.seed) Random::InitState(*options_.seed);
     Time::Reset();
     if (backend_->headless()) {
@@ -95,7 +96,11 @@ int Application::Run() {
         Clock::SetSource([start, b] { return start.AddSeconds(b->Realtime()); });
     }
     for (auto& step : StartupSteps())
-        if (int code = step(options_); code != 0) return code;
+        if (int code = step(options_); code != 0) {
+            backend_->Shutdown();  // the window and the sound device close on this path too
+            Clock::UseSystem();
+            return code;
+        }
 
     {
         Engine engine;

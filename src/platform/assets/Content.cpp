@@ -14,6 +14,9 @@ std::vector<std::filesystem::path>& RootList() {
 #ifdef RONDAFEL_CONTENT_DIR
         r.emplace_back(RONDAFEL_CONTENT_DIR);
 #endif
+#ifdef RONDAFEL_GENERATED_CONTENT_DIR
+        r.emplace_back(RONDAFEL_GENERATED_CONTENT_DIR);
+#endif
         return r;
     }();
     return roots;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/ads/AdNetworks.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -23,7 +22,16 @@ std::vector<DelayedDestroy>& DelayedDestroys() {
     static std::vector<DelayedDestroy> list;
     return list;
 }
+std::vector<Engine::Installer>& Installers() {
+    static std::vector<Engine::Installer> list;
+    return list;
+}
 }  // namespace
+
+bool Engine::AddInstaller(Installer installer) {
+    Installers().push_back(std::move(installer));
+    return true;
+}
 
 Engine::Engine()
     : scene_(std::make_unique<Scene>()),
@@ -35,8 +43,8 @@ Engine::Engine()
     // Web transfers advance first in every frame, so that what finished is seen as done
     // by the frame's updates.
     AddHook(FramePhase::Input, &WebRequests::Poll, -1000);
-    // The advertising networks' answers that have come due are delivered before updates.
-    AddHook(FramePhase::Input, &AdNetworks::Pump, -900);
+    for (auto& install : Installers())
+        install(*this);
 }
 
 Engine::~Engine() {

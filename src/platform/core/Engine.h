@@ -45,6 +45,10 @@ public:
 
     int AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
     void RemoveHook(int token);
+    // Services that join every engine as it is created (the renderer, the UI events):
+    // each installer runs in the constructor and usually adds hooks.
+    using Installer = std::function<void(Engine&)>;
+    static bool AddInstaller(Installer installer);
 
     Scene& scene() { return *scene_; }
     RoutineScheduler& routines() { return *routines_; }

@@ -25,7 +25,8 @@ public:
     bool targetSetBeforeAwake = false;
     void Deserialize(const Fields& f) override {
         target = f.Object("target");
-        for (auto* g : f.Objects("many")) many.emplace_back(g);
+        for (auto* g : f.Objects("many"))
+            many.emplace_back(g);
         f.Get("speed", speed);
         f.Get("label", label);
     }
@@ -88,8 +89,10 @@ TEST_F(ContentFixture, BadContentIsLoggedAndSkippedNeverFatal) {
         size_t children;  // objects under the root that survive
     };
     const Case cases[] = {
-        {R"({"template": {"name": "R", "components": [{"type": "NoSuchType"}], "children": [{"name": "k"}]}})", true, 1},
-        {R"({"template": {"name": "R", "components": [{"type": "Linked", "speed": "fast"}]}})", true, 0},
+        {R"({"template": {"name": "R", "components": [{"type": "NoSuchType"}], "children": [{"name": "k"}]}})",
+         true, 1},
+        {R"({"template": {"name": "R", "components": [{"type": "Linked", "speed": "fast"}]}})",
+         true, 0},
         {R"({"template": {"name": "R", "children": [7, {"name": "k"}]}})", true, 1},
         {R"({"template": {"name": "R", "layer": 40, "components": {"type": "Linked"}}})", true, 0},
         {R"({"template": {"name": "R", "children": [)", false, 0},
@@ -119,7 +122,8 @@ TEST_F(ContentFixture, BadContentIsLoggedAndSkippedNeverFatal) {
 TEST_F(ContentFixture, MalformedJsonNamesTheFileAndPosition) {
     Write("Broken.json", "{\n  \"template\": {\n    \"name\": \"x\",,\n  }\n}\n");
     std::string seen;
-    int token = Log::AddListener([&](const std::string& m, const std::string&, LogType) { seen += m; });
+    int token =
+        Log::AddListener([&](const std::string& m, const std::string&, LogType) { seen += m; });
     AssetGroup group("test");
     EXPECT_EQ(group.Load<Template>("Broken"), nullptr);
     Log::RemoveListener(token);

@@ -64,7 +64,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateJoinsTheNextFrame) {
     Take();
     a->onNextUpdate = [&] { Make("b"); };
     Frame();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "r.Awake", "r.OnEnable", "a.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"a.Update", "r.Awake", "r.OnEnable", "a.LateUpdate"}));
     Frame();
     // Every pending Start runs before the frame's first Update.
     EXPECT_EQ(Take(), (std::vector<std::string>{"b.Start", "a.Update", "b.Update", "a.LateUpdate",
@@ -84,7 +85,8 @@ TEST_F(LifecycleTest, DestroyDuringUpdateSkipsTheRestOfTheFrameAndFreesAtItsEnd)
         EXPECT_FALSE(refObj);
     };
     Frame();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "b.OnDisable", "a.LateUpdate", "b.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"a.Update", "b.OnDisable", "a.LateUpdate", "b.OnDestroy"}));
     Frame();
     EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
     EXPECT_EQ(Scene::Roots().size(), 1u);
@@ -102,7 +104,8 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtreeAndReactivatingNeverA
     parent->gameObject()->SetActive(true);
     EXPECT_EQ(Take(), (std::vector<std::string>{"p.OnEnable", "c.OnEnable"}));
     Frame();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ComponentOnAnInactiveObjectWaitsForActivationToAwake) {

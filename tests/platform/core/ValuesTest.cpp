@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/DateTime.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 
 using namespace platform;
 
@@ -25,8 +27,8 @@ TEST(DateTimeTest, ParsesTheFormsTheStoreMeets) {
         ASSERT_TRUE(t) << c.text;
         EXPECT_EQ(*t, DateTime::FromParts(c.y, c.mo, c.d, c.h, c.mi, c.s)) << c.text;
     }
-    for (const char* bad : {"", "yesterday", "2026-13-01 00:00:00", "2/29/2027", "12/22/2026 13:00:00 PM",
-                            "2026-12-22 23:15:54 trailing", "0001-00-01"})
+    for (const char* bad : {"", "yesterday", "2026-13-01 00:00:00", "2/29/2027",
+                            "12/22/2026 13:00:00 PM", "2026-12-22 23:15:54 trailing", "0001-00-01"})
         EXPECT_FALSE(DateTime::Parse(bad)) << bad;
 }
 

@@ -1,3 +1,5 @@
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/store/SettingsStore.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,181 @@
+// A 10-ball match step through the whole game (drive, physics, contacts, game logic)
+// against the same bodies and platform stepped in Bullet alone, and whole headless matches.
+#include <benchmark/benchmark.h>
+#include <bullet/btBulletDynamicsCommon.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/arena/BallAutopilot.h"
+#include "game/arena/BallData.h"
+#include "game/arena/BallDataSystem.h"
+#include "game/arena/BallGameManage.h"
+#include "game/arena/BallGameScene.h"
+#include "game/arena/BallInput.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/store/PlayerPrefs.h"
+#include "shell/KRMain.h"
+
+namespace {
+
+using Korvo::Rondafel::BallGameManage;
+
+// Both step benchmarks play the first matches' large round map.
+constexpr int kMap = 9;
+
+// The arena module running on a store in a fresh folder.
+class ArenaModule {
+public:
+    ArenaModule() {
+        platform::Log::SetEchoInfo(false);
+        std::string p = (std::filesystem::temp_directory_path() / "rondafel-bench-XXXXXX").string();
+        if (mkdtemp(p.data())) folder_ = p;
+        std::string error;
+        if (!platform::PlayerPrefs::Open((folder_ / "settings.db").string(), error)) return;
+        platform::Clock::SetFixed(platform::DateTime::FromParts(2026, 12, 22, 10, 0, 0));
+        platform::Time::Reset();
+        platform::Random::InitState(11);
+        engine_ = std::make_unique<platform::Engine>();
+        platform::GameObject::Create("KRMain")->AddComponent<Korvo::Main::KRMain>();
+        for (int i = 0; i < 300 && !manage; ++i) {
+            Frame(1.0f / 60);
+            manage = Korvo::Rondafel::FindBallGameManage();
+        }
+    }
+    ~ArenaModule() {
+        engine_.reset();
+        platform::PlayerPrefs::Close();
+        platform::Clock::UseSystem();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    void Frame(float dt) {
+        t_ += dt;
+        platform::Time::BeginFrame(dt, t_);
+        engine_->RunFrame();
+    }
+    // A released match with every ball steered by the autopilot.
+    void NewMatch() {
+        if (manage->gameScene()) {
+            manage->DestroyArena();
+            for (int i = 0; i < 6; ++i)
+                Frame(0.02f);
+        }
+        Korvo::Rondafel::BallAutopilot::steerPlayer = true;
+        manage->StartMatch();
+        manage->isPause = false;
+        Frame(0.02f);
+    }
+    int Living() const {
+        int n = 0;
+        for (auto& [seat, ball] : manage->ballInputDict)
+            n += ball && !ball->dataSystem->isDead;
+        return n;
+    }
+
+    BallGameManage* manage = nullptr;
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<platform::Engine> engine_;
+    double t_ = 0;
+};
+
+// One frame of exactly one fixed step (0.02 s) of a match that keeps ten balls in play:
+// the arena is rebuilt (outside the timing) when a ball has fallen.
+void BM_MatchStep(benchmark::State& state) {
+    ArenaModule module;
+    if (!module.manage) return state.SkipWithError("the arena module did not start");
+    module.manage->ballData()->isLockMap = true;
+    module.manage->ballData()->_map = kMap;
+    module.NewMatch();
+    for (auto _ : state) {
+        module.Frame(0.02f);
+        if (module.Living() < 10) {
+            state.PauseTiming();
+            module.NewMatch();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_MatchStep);
+
+// The same match's bodies and platform, the very Bullet objects, stepped in Bullet alone:
+// the drive goes straight to the bodies (each toward its nearest ball, as the autopilot
+// mostly steers), and nothing of the game runs,
+// no transform sync, no contact delivery, no component. A fallen ball rebuilds the match
+// outside the timing, as in BM_MatchStep.
+void BM_RawBulletStep(benchmark::State& state) {
+    ArenaModule module;
+    if (!module.manage) return state.SkipWithError("the arena module did not start");
+    module.manage->ballData()->isLockMap = true;
+    module.manage->ballData()->_map = kMap;
+    module.NewMatch();
+    btDiscreteDynamicsWorld& world = platform::PhysicsWorld::Get().world();
+    auto dynamicBodies = [&] {
+        std::vector<btRigidBody*> out;
+        for (int i = 0; i < world.getNumCollisionObjects(); ++i)
+            if (btRigidBody* b = btRigidBody::upcast(world.getCollisionObjectArray()[i]);
+                b && b->getInvMass() > 0)
+                out.push_back(b);
+        return out;
+    };
+    std::vector<btRigidBody*> balls = dynamicBodies();
+    if (balls.size() != 10) return state.SkipWithError("expected ten ball bodies");
+    for (auto _ : state) {
+        bool fallen = false;
+        for (btRigidBody* b : balls) {
+            btVector3 p = b->getWorldTransform().getOrigin();
+            btVector3 to(0, 0, 0);
+            for (btRigidBody* other : balls) {
+                btVector3 d = other->getWorldTransform().getOrigin() - p;
+                d.setY(0);
+                if (other != b && (to.isZero() || d.length2() < to.length2())) to = d;
+            }
+            if (to.length2() > 1e-4f) b->applyCentralForce(to.normalized() * 21.7f);
+            b->setLinearVelocity(b->getLinearVelocity() / (1 + 0.9f * 0.02f));
+            fallen |= p.y() < -2;
+        }
+        world.stepSimulation(0.02f, 0);
+        if (fallen) {
+            state.PauseTiming();
+            module.NewMatch();
+            balls = dynamicBodies();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_RawBulletStep);
+
+// Whole headless matches at the default 60 frames a second: simulated match seconds per
+// wall-clock second.
+void BM_BotMatch(benchmark::State& state) {
+    ArenaModule module;
+    if (!module.manage) return state.SkipWithError("the arena module did not start");
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        module.NewMatch();
+        auto start = std::chrono::steady_clock::now();
+        int frames = 0;
+        while (module.manage->isDetectionGameOver && frames < 600 * 60) {
+            module.Frame(1.0f / 60);
+            ++frames;
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated += frames / 60.0;
+    }
+    state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
+    state.counters["match_s"] = simulated / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BotMatch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

@@ -1,0 +1,77 @@
+// One physics frame (a 50 Hz step, contact and trigger delivery included) with N balls
+// wandering about a platform whose area grows with N (the crowd stays as dense), turning
+// back at its edge and shoving each other.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "BenchEngine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+namespace {
+
+struct Driver : Component {
+    Rigidbody* rb = nullptr;
+    float heading = 0;
+    float turn = 1;
+    float edge = 10;
+    int hits = 0;
+    void FixedUpdate() override {
+        heading += turn * 0.02f;
+        Vec3 dir{std::cos(heading), 0, std::sin(heading)};
+        Vec3 p = transform()->position();
+        if (std::fabs(p.x) > edge || std::fabs(p.z) > edge) dir = Vec3{-p.x, 0, -p.z}.normalized();
+        rb->AddForce(dir * 4);  // about 8 units per second against the drag
+    }
+    void OnCollisionEnter(const Collision&) override { ++hits; }
+    void OnCollisionStay(const Collision&) override { ++stays; }
+    int stays = 0;
+};
+
+void BM_PhysicsStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    bench::BenchEngine sim;
+    Physics::set_gravity({0, -30, 0});
+    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    float half = static_cast<float>(side) * 1.5f + 5;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->set_layer(8);
+    ground->transform()->set_position({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->set_size({2 * half, 1, 2 * half});
+    for (int i = 0; i < n; ++i) {
+        GameObject* g = GameObject::Create("Ball");
+        g->set_tag("Player");
+        g->transform()->set_position({static_cast<float>(i % side) * 3 - half + 5, 0.5f,
+                                      static_cast<float>(i / side) * 3 - half + 5});
+        g->AddComponent<SphereCollider>()->set_radius(0.5f);
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->set_drag(0.5f);
+        auto* d = g->AddComponent<Driver>();
+        d->rb = rb;
+        d->heading = static_cast<float>(i) * 2.4f;
+        d->turn = (i % 3 == 0 ? -1.0f : 1.0f) * (0.5f + static_cast<float>(i % 5) * 0.3f);
+        d->edge = half - 3;
+    }
+    for (int i = 0; i < 50; ++i)
+        sim.Frame();  // let them meet before measuring
+    std::vector<Driver*> drivers = GameObject::FindObjectsOfType<Driver>();
+    for (Driver* d : drivers)
+        d->stays = 0;
+    for (auto _ : state)
+        sim.Frame();
+    state.SetItemsProcessed(state.iterations() * n);
+    double touching = 0;
+    for (Driver* d : drivers)
+        touching += d->stays;
+    // Contacts each ball is in per step (the ground included): the crowd's density.
+    state.counters["contacts/ball"] = touching / static_cast<double>(state.iterations()) / n;
+}
+BENCHMARK(BM_PhysicsStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace platform

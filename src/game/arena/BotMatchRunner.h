@@ -1,0 +1,49 @@
+#pragma once
+// Headless bot matches: plays whole matches through the real match code (set-up, the
+// ready-go release, play, the decision, the finish that pays the gold), one after the
+// other, with every ball steered by the autopilot, and writes a JSON report of each.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Component.h"
+
+namespace Korvo::Rondafel {
+
+class BallGameManage;
+
+class BotMatchRunner : public platform::Component {
+public:
+    struct Options {
+        bool enabled = false;
+        int matches = 1;
+        uint32_t seed = 0;
+        std::string report;
+    };
+    static Options& options();
+
+    // A match not decided after this much game time ends as a timeout.
+    static constexpr float kTimeoutSeconds = 600;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // The report so far (the finished file's content).
+    const nlohmann::ordered_json& report() const { return report_; }
+
+private:
+    platform::Routine Run();
+    nlohmann::ordered_json Balls(BallGameManage& manage) const;
+    bool WriteReport() const;
+
+    nlohmann::ordered_json report_;
+    nlohmann::ordered_json decision_;  // the match's entries taken at the decision
+    bool finishOpened_ = false;
+    // The statistics outlet the run wraps, given back when it ends.
+    std::function<void(const std::array<std::string, 6>&)> previousDraw_;
+};
+
+}  // namespace Korvo::Rondafel

@@ -1,0 +1,37 @@
+#include "game/arena/GoldManage.h"
+
+#include "game/arena/BallGameManage.h"
+#include "game/progression/BallPlayerPrefsManage.h"
+#include "platform/assets/Fields.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/render/TextMesh.h"
+
+namespace Korvo::Rondafel {
+
+PLATFORM_COMPONENT(GoldManage);
+
+void GoldManage::Deserialize(const platform::Fields& f) {
+    goldText = f.Component<platform::TextMesh>("goldText");
+    goldImage = f.Object("goldImage");
+}
+
+void GoldManage::Show(int gold) {
+    shown_ = std::to_string(gold);
+    if (goldText) goldText->text = shown_;
+}
+
+void GoldManage::OnEnable() {
+    BallGameManage* manage = FindBallGameManage();
+    if (!manage) return;
+    BallPlayerPrefsManage* prefs = manage->playerPrefsManage();
+    Show(prefs->Gold());
+    if (token_ == 0) token_ = prefs->GoldChangeAction.Add([this](int gold) { Show(gold); });
+}
+
+void GoldManage::OnDestroy() {
+    BallGameManage* manage = FindBallGameManage();
+    if (manage && token_ != 0) manage->playerPrefsManage()->GoldChangeAction.Remove(token_);
+    token_ = 0;
+}
+
+}  // namespace Korvo::Rondafel

@@ -1,0 +1,122 @@
+// epoxy must come before any other GL or SDL header.
+#include <epoxy/gl.h>
+
+#include "platform/app/SdlWindow.h"
+
+#include <SDL.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/render/GLDevice.h"
+
+namespace platform {
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver keeps a few bytes until exit and is unloaded when the window closes;
+// kept loaded, the leak checker can name it and its suppression applies.
+void PinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* n = info->dlpi_name;
+            for (const char* part : {"dri", "EGL", "GLX", "gallium", "glapi", "LLVM"})
+                if (n && std::strstr(n, part)) dlopen(n, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void PinGlDriver() {}
+#endif
+}  // namespace
+
+SdlWindow::~SdlWindow() {
+    Close();
+}
+
+bool SdlWindow::Open(const Options& o, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    sdlVideo_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!w) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    window_ = w;
+    SDL_GLContext ctx = SDL_GL_CreateContext(w);
+    if (!ctx) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    context_ = ctx;
+    PinGlDriver();
+    SDL_GL_MakeCurrent(w, ctx);
+    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    if (!GLDevice::Init(error)) {
+        Close();
+        return false;
+    }
+    Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+              ", GL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    Screen::SetFullScreen(o.fullscreen);
+    UpdateScreenSize();
+    return true;
+}
+
+void SdlWindow::Close() {
+    if (context_) {
+        GLDevice::Shutdown();
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+        window_ = nullptr;
+    }
+    if (sdlVideo_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdlVideo_ = false;
+    }
+}
+
+void SdlWindow::Swap() {
+    if (window_) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
+
+void SdlWindow::UpdateScreenSize() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+    if (w > 0 && h > 0) Screen::SetSize(w, h);
+}
+
+float SdlWindow::pixelsPerPoint() const {
+    if (!window_) return 1;
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &dw, &dh);
+    return w > 0 ? static_cast<float>(dw) / w : 1;
+}
+
+}  // namespace platform

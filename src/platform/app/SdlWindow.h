@@ -1,0 +1,39 @@
+#pragma once
+// An SDL window with an OpenGL 3.3 core context and the renderer's GL device on it. With
+// SDL_VIDEODRIVER=offscreen the same code renders without a display (EGL).
+#include <string>
+
+namespace platform {
+
+class SdlWindow {
+public:
+    struct Options {
+        int width = 540;
+        int height = 960;
+        bool fullscreen = false;
+        bool resizable = true;
+        bool vsync = true;
+        std::string title = "Rondafel";
+    };
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // False with `error` set when there is no video or no usable GL.
+    bool Open(const Options& options, std::string& error);
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+    void Swap();
+    // Drawable size in pixels; also what Screen reports.
+    void UpdateScreenSize();
+    float pixelsPerPoint() const;
+    void* handle() const { return window_; }
+
+private:
+    void* window_ = nullptr;
+    void* context_ = nullptr;
+    bool sdlVideo_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,552 @@
+// epoxy must come before any other GL or SDL header.
+#include <epoxy/gl.h>
+
+#include "platform/render/GLDevice.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/Log.h"
+#include "platform/render/Mesh.h"
+
+namespace platform {
+namespace {
+
+const char* kMeshVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform vec4 uUvST;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    gl_Position = uMvp * vec4(aPos, 1.0);
+    vNormal = mat3(uModel) * aNormal;
+    vUv = aUv * uUvST.xy + uUvST.zw;
+    vColor = aColor;
+    vWorld = (uModel * vec4(aPos, 1.0)).xyz;
+})";
+
+// Water: two crossing swells that brighten the crests. Magma: slow churning bands of hot
+// and cooling rock that glow whatever the light.
+const char* kMeshFS = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uLit;
+uniform int uLook;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uTime;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * uColor * vColor;
+    bool emissive = false;
+    vec2 p = vWorld.xz * 0.5;
+    if (uLook == 1) {
+        float w = sin(p.x * 2.0 + uTime * 1.4) * 0.5 + sin(p.y * 2.7 - uTime * 1.1) * 0.5
+                + sin((p.x + p.y) * 4.1 + uTime * 2.2) * 0.25;
+        c.rgb = mix(c.rgb * 0.85, c.rgb * 1.3 + vec3(0.08, 0.12, 0.14), smoothstep(0.2, 1.1, w));
+    } else if (uLook == 2) {
+        float w = sin(p.x * 1.7 + uTime * 0.6 + sin(p.y * 2.3 + uTime * 0.4) * 1.5)
+                + sin(p.y * 1.9 - uTime * 0.5 + sin(p.x * 2.9) * 1.2);
+        vec3 crust = c.rgb * 0.35;
+        vec3 hot = mix(c.rgb, vec3(1.0, 0.85, 0.35), 0.6);
+        c.rgb = mix(crust, hot, smoothstep(-0.4, 1.2, w));
+        emissive = true;
+    }
+    if (uLit == 1 && !emissive) {
+        float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
+        c.rgb *= uAmbient + uLightColor * d;
+    }
+    fragColor = c;
+})";
+
+const char* kFlatVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = uMvp * vec4(aPos, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+})";
+
+const char* kFlatFS = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; })";
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint mvp, model, uvST, color, tex, lit, look, lightDir, lightColor, ambient, time;
+};
+struct FlatProgram {
+    GLuint id = 0;
+    GLint mvp, tex;
+};
+
+struct State {
+    bool active = false;
+    MeshProgram mesh;
+    FlatProgram flat;
+    GLuint flatVao = 0, flatVbo = 0;
+    GLuint white = 0;
+    std::unordered_set<Texture2D*> textures;
+    std::unordered_set<Mesh*> meshes;
+};
+// Never destroyed: textures held in function statics may be freed after it at exit.
+State& S() {
+    static State* s = new State;
+    return *s;
+}
+
+GLuint Compile(GLenum type, const char* src, std::string& error) {
+    GLuint sh = glCreateShader(type);
+    glShaderSource(sh, 1, &src, nullptr);
+    glCompileShader(sh);
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(sh, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(sh);
+        return 0;
+    }
+    return sh;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("program: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void SetFilter(const Texture2D& t) {
+    GLint f = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint w = t.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+}
+
+void BindTexture(Texture2D* t) {
+    glActiveTexture(GL_TEXTURE0);
+    if (!t || (t->width() == 0 && !dynamic_cast<RenderTexture*>(t))) {
+        glBindTexture(GL_TEXTURE_2D, S().white);
+        return;
+    }
+    if (!dynamic_cast<RenderTexture*>(t) && t->glRevision != t->revision()) {
+        if (!t->glId) {
+            glGenTextures(1, &t->glId);
+            S().textures.insert(t);
+        }
+        glBindTexture(GL_TEXTURE_2D, t->glId);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (t->glWidth == t->width() && t->glHeight == t->height()) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA,
+                            GL_UNSIGNED_BYTE, t->data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, t->data());
+        }
+        SetFilter(*t);
+        t->glWidth = t->width();
+        t->glHeight = t->height();
+        t->glRevision = t->revision();
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, t->glId ? t->glId : S().white);
+}
+
+void EnsureTarget(RenderTexture& t) {
+    if (t.glFramebuffer && t.glFbWidth == t.width() && t.glFbHeight == t.height()) return;
+    if (!t.glId) glGenTextures(1, &t.glId);
+    if (!t.glFramebuffer) glGenFramebuffers(1, &t.glFramebuffer);
+    if (!t.glDepth) glGenRenderbuffers(1, &t.glDepth);
+    S().textures.insert(&t);
+    glBindTexture(GL_TEXTURE_2D, t.glId);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    SetFilter(t);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.glDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width(), t.height());
+    glBindFramebuffer(GL_FRAMEBUFFER, t.glFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.glId, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              t.glDepth);
+    t.glFbWidth = t.width();
+    t.glFbHeight = t.height();
+}
+
+void UploadMesh(Mesh& m) {
+    if (m.glVao && m.glRevision == m.revision()) return;
+    if (!m.glVao) {
+        glGenVertexArrays(1, &m.glVao);
+        glGenBuffers(1, &m.glVbo);
+        glGenBuffers(1, &m.glIbo);
+        S().meshes.insert(&m);
+    }
+    size_t n = m.vertices.size();
+    std::vector<float> data;
+    data.reserve(n * 12);
+    for (size_t i = 0; i < n; ++i) {
+        Vec3 p = m.vertices[i];
+        Vec3 nr = i < m.normals.size() ? m.normals[i] : Vec3{0, 1, 0};
+        Vec2 uv = i < m.uv.size() ? m.uv[i] : Vec2{};
+        Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+        data.insert(data.end(), {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+    glBindVertexArray(m.glVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.glVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.glIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.triangles.size() * sizeof(uint32_t)), m.triangles.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = 12 * sizeof(float);
+    const int sizes[4] = {3, 3, 2, 4};
+    size_t offset = 0;
+    for (int a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset));
+        offset += sizes[a] * sizeof(float);
+    }
+    glBindVertexArray(0);
+    m.glRevision = m.revision();
+}
+
+void SetBlend(BlendMode b) {
+    if (b == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    if (b == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void DrawMesh(const MeshDraw& d, const Mat4& viewProj) {
+    const MeshProgram& p = S().mesh;
+    UploadMesh(*d.mesh);
+    const Material& mat = *d.material;
+    Mat4 mvp = viewProj * d.model;
+    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, d.model.m);
+    glUniform4f(p.uvST, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
+                mat.mainTextureOffset.y);
+    glUniform4f(p.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+    glUniform1i(p.lit, mat.lit ? 1 : 0);
+    glUniform1i(p.look, static_cast<int>(mat.look));
+    SetBlend(mat.blend);
+    BindTexture(mat.mainTexture.get());
+    glBindVertexArray(d.mesh->glVao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->triangles.size()), GL_UNSIGNED_INT,
+                   nullptr);
+}
+
+void UseMeshProgram(const FrameData& frame) {
+    const MeshProgram& p = S().mesh;
+    glUseProgram(p.id);
+    Vec3 l = frame.light.direction.normalized();
+    Color lc = frame.light.color;
+    float k = frame.light.intensity;
+    glUniform3f(p.lightDir, l.x, l.y, l.z);
+    glUniform3f(p.lightColor, lc.r * k, lc.g * k, lc.b * k);
+    glUniform3f(p.ambient, frame.light.ambient.r, frame.light.ambient.g, frame.light.ambient.b);
+    glUniform1f(p.time, frame.time);
+    glUniform1i(p.tex, 0);
+}
+
+void DrawBatches(const std::vector<const ImmediateBatch*>& batches, const Mat4& mvp, bool screen) {
+    if (batches.empty()) return;
+    const FlatProgram& p = S().flat;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
+    glUniform1i(p.tex, 0);
+    glBindVertexArray(S().flatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, S().flatVbo);
+    for (const ImmediateBatch* b : batches) {
+        if (b->vertices.empty()) continue;
+        SetBlend(b->blend);
+        BindTexture(b->texture);
+        if (b->clip && screen) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(b->clipRect.x), static_cast<GLint>(b->clipRect.y),
+                      static_cast<GLsizei>(std::max(0.0f, b->clipRect.width)),
+                      static_cast<GLsizei>(std::max(0.0f, b->clipRect.height)));
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->vertices.size() * sizeof(Vertex)),
+                     b->vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b->vertices.size()));
+        if (b->clip && screen) glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void DrawUI(const std::vector<ImmediateBatch>& ui, int w, int h) {
+    if (ui.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    std::vector<const ImmediateBatch*> list;
+    list.reserve(ui.size());
+    for (auto& b : ui)
+        list.push_back(&b);
+    DrawBatches(list, Mat4::Ortho(0, static_cast<float>(w), 0, static_cast<float>(h), -1000, 1000),
+                true);
+}
+
+void DrawPass(const CameraPass& pass, const FrameData& frame) {
+    int fbw = frame.width, fbh = frame.height;
+    if (pass.target) {
+        EnsureTarget(*pass.target);
+        glBindFramebuffer(GL_FRAMEBUFFER, pass.target->glFramebuffer);
+        fbw = pass.target->width();
+        fbh = pass.target->height();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    GLint vx = static_cast<GLint>(pass.viewport.x), vy = static_cast<GLint>(pass.viewport.y);
+    GLsizei vw = static_cast<GLsizei>(pass.viewport.width),
+            vh = static_cast<GLsizei>(pass.viewport.height);
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    GLbitfield clear = 0;
+    if (pass.clearColor) {
+        glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (pass.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+    if (clear) glClear(clear);
+    glDisable(GL_SCISSOR_TEST);
+
+    Mat4 viewProj = pass.projection * pass.view;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    UseMeshProgram(frame);
+    for (auto& d : pass.opaque)
+        DrawMesh(d, viewProj);
+
+    // Transparent meshes and effects share one back-to-front order.
+    glDepthMask(GL_FALSE);
+    struct Item {
+        int order;
+        float distance;
+        const MeshDraw* mesh;
+        const ImmediateBatch* batch;
+    };
+    std::vector<Item> items;
+    for (auto& d : pass.transparent)
+        items.push_back({d.sortingOrder, d.distance, &d, nullptr});
+    for (auto& b : pass.effects)
+        items.push_back({b.sortingOrder, b.distance, nullptr, &b});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.distance > b.distance;
+    });
+    bool meshProgram = true;
+    for (auto& it : items) {
+        if (it.mesh) {
+            if (!meshProgram) UseMeshProgram(frame);
+            meshProgram = true;
+            DrawMesh(*it.mesh, viewProj);
+        } else {
+            DrawBatches({it.batch}, viewProj, false);
+            meshProgram = false;
+        }
+    }
+    glViewport(0, 0, fbw, fbh);
+    DrawUI(pass.overlay, fbw, fbh);
+    glBindVertexArray(0);
+}
+
+}  // namespace
+
+bool GLDevice::Init(std::string& error) {
+    State& s = S();
+    if (s.active) return true;
+    s.mesh.id = Link(kMeshVS, kMeshFS, error);
+    if (!s.mesh.id) return false;
+    s.flat.id = Link(kFlatVS, kFlatFS, error);
+    if (!s.flat.id) return false;
+    auto& m = s.mesh;
+    m.mvp = glGetUniformLocation(m.id, "uMvp");
+    m.model = glGetUniformLocation(m.id, "uModel");
+    m.uvST = glGetUniformLocation(m.id, "uUvST");
+    m.color = glGetUniformLocation(m.id, "uColor");
+    m.tex = glGetUniformLocation(m.id, "uTex");
+    m.lit = glGetUniformLocation(m.id, "uLit");
+    m.look = glGetUniformLocation(m.id, "uLook");
+    m.lightDir = glGetUniformLocation(m.id, "uLightDir");
+    m.lightColor = glGetUniformLocation(m.id, "uLightColor");
+    m.ambient = glGetUniformLocation(m.id, "uAmbient");
+    m.time = glGetUniformLocation(m.id, "uTime");
+    s.flat.mvp = glGetUniformLocation(s.flat.id, "uMvp");
+    s.flat.tex = glGetUniformLocation(s.flat.id, "uTex");
+
+    glGenVertexArrays(1, &s.flatVao);
+    glGenBuffers(1, &s.flatVbo);
+    glBindVertexArray(s.flatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.flatVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s.white);
+    glBindTexture(GL_TEXTURE_2D, s.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glDisable(GL_CULL_FACE);
+    s.active = true;
+    return true;
+}
+
+void GLDevice::Shutdown() {
+    State& s = S();
+    if (!s.active) return;
+    for (Texture2D* t : s.textures) {
+        if (t->glId) glDeleteTextures(1, &t->glId);
+        t->glId = 0;
+        t->glRevision = 0;
+        t->glWidth = t->glHeight = 0;
+        if (auto* rt = dynamic_cast<RenderTexture*>(t)) {
+            if (rt->glFramebuffer) glDeleteFramebuffers(1, &rt->glFramebuffer);
+            if (rt->glDepth) glDeleteRenderbuffers(1, &rt->glDepth);
+            rt->glFramebuffer = rt->glDepth = 0;
+            rt->glFbWidth = rt->glFbHeight = 0;
+        }
+    }
+    for (Mesh* m : s.meshes) {
+        glDeleteVertexArrays(1, &m->glVao);
+        glDeleteBuffers(1, &m->glVbo);
+        glDeleteBuffers(1, &m->glIbo);
+        m->glVao = m->glVbo = m->glIbo = 0;
+        m->glRevision = 0;
+    }
+    glDeleteProgram(s.mesh.id);
+    glDeleteProgram(s.flat.id);
+    glDeleteVertexArrays(1, &s.flatVao);
+    glDeleteBuffers(1, &s.flatVbo);
+    glDeleteTextures(1, &s.white);
+    s = State{};
+}
+
+bool GLDevice::Active() {
+    return S().active;
+}
+
+void GLDevice::ReleaseTexture(Texture2D& t) {
+    State& s = S();
+    if (!s.active || !s.textures.erase(&t)) return;
+    if (t.glId) glDeleteTextures(1, &t.glId);
+    t.glId = 0;
+}
+
+void GLDevice::ReleaseTarget(RenderTexture& t) {
+    State& s = S();
+    if (!s.active) return;
+    if (t.glFramebuffer) glDeleteFramebuffers(1, &t.glFramebuffer);
+    if (t.glDepth) glDeleteRenderbuffers(1, &t.glDepth);
+    t.glFramebuffer = t.glDepth = 0;
+    ReleaseTexture(t);
+}
+
+void GLDevice::ReleaseMesh(Mesh& m) {
+    State& s = S();
+    if (!s.active || !s.meshes.erase(&m)) return;
+    glDeleteVertexArrays(1, &m.glVao);
+    glDeleteBuffers(1, &m.glVbo);
+    glDeleteBuffers(1, &m.glIbo);
+}
+
+void GLDevice::Submit(const FrameData& frame) {
+    if (!S().active) return;
+    // Cameras drawing into textures go first so that the screen can show their pictures.
+    bool screenCleared = false;
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto& p : frame.passes) {
+            if ((p.target != nullptr) != (pass == 0)) continue;
+            if (!p.target && !screenCleared) {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glViewport(0, 0, frame.width, frame.height);
+                glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
+                glDepthMask(GL_TRUE);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                screenCleared = true;
+            }
+            DrawPass(p, frame);
+        }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frame.width, frame.height);
+    if (!screenCleared) {
+        glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    DrawUI(frame.ui, frame.width, frame.height);
+    glBindVertexArray(0);
+}
+
+std::unique_ptr<Texture2D> GLDevice::ReadPixels(int width, int height) {
+    if (!S().active || width <= 0 || height <= 0) return nullptr;
+    auto tex = std::make_unique<Texture2D>(width, height);
+    std::vector<Color32> px(static_cast<size_t>(width) * height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    for (auto& p : px)
+        p.a = 255;  // the screen is opaque whatever the blending left in alpha
+    tex->SetPixels32(std::move(px));
+    return tex;
+}
+
+}  // namespace platform

@@ -1,0 +1,156 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLDevice.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+namespace {
+std::vector<RenderSystem::Builder>& Builders() {
+    static std::vector<RenderSystem::Builder> b;
+    return b;
+}
+std::vector<std::string>& Pending() {
+    static std::vector<std::string> p;
+    return p;
+}
+size_t g_draws = 0;
+
+[[maybe_unused]] const bool installed = Engine::AddInstaller([](Engine& e) {
+    Pending().clear();
+    e.AddHook(FramePhase::Render, &RenderSystem::RenderFrame);
+});
+
+struct Gathered {
+    std::vector<Renderer*> renderers;
+    std::vector<BlobShadow*> shadows;
+    std::vector<Camera*> cameras;
+    Light* light = nullptr;
+};
+
+void Gather(GameObject* g, Gathered& out) {
+    if (!g->activeInHierarchy()) return;
+    for (auto& c : g->components()) {
+        if (c->IsDestroyed() || !c->enabled()) continue;
+        Component* p = c.get();
+        if (auto* r = dynamic_cast<Renderer*>(p))
+            out.renderers.push_back(r);
+        else if (auto* s = dynamic_cast<BlobShadow*>(p))
+            out.shadows.push_back(s);
+        else if (auto* cam = dynamic_cast<Camera*>(p))
+            out.cameras.push_back(cam);
+        else if (auto* l = dynamic_cast<Light*>(p); l && !out.light)
+            out.light = l;
+    }
+    for (auto& child : g->children())
+        Gather(child.get(), out);
+}
+}  // namespace
+
+bool RenderSystem::AddBuilder(Builder b) {
+    Builders().push_back(std::move(b));
+    return true;
+}
+
+void RenderSystem::Build(FrameData& frame) {
+    frame.Clear();
+    frame.width = Screen::width();
+    frame.height = Screen::height();
+    frame.time = Time::time();
+    Gathered g;
+    for (GameObject* root : Scene::Roots())
+        Gather(root, g);
+    auto& cameras = g.cameras;
+    if (Light* light = g.light) {
+        frame.light.direction = light->direction();
+        frame.light.color = light->color;
+        frame.light.intensity = light->intensity;
+        frame.light.ambient = light->ambient;
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* cam : cameras) {
+        CameraPass& pass = frame.passes.emplace_back();
+        pass.camera = cam;
+        pass.view = cam->worldToCameraMatrix();
+        pass.projection = cam->projectionMatrix();
+        pass.position = cam->transform()->position();
+        pass.viewport = cam->pixelRect();
+        pass.target = cam->targetTexture;
+        pass.clearColor = cam->clearFlags == CameraClearFlags::SolidColor ||
+                          cam->clearFlags == CameraClearFlags::Skybox;
+        pass.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
+        pass.background = cam->backgroundColor;
+        auto seen = [cam](Component* c) {
+            return cam->cullingMask & (1u << (c->gameObject()->layer() & 31));
+        };
+        for (Renderer* r : g.renderers)
+            if (seen(r)) r->Collect(pass);
+        for (BlobShadow* s : g.shadows)
+            if (seen(s)) s->Collect(pass);
+        std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
+                         [](const MeshDraw& a, const MeshDraw& b) {
+                             if (a.sortingOrder != b.sortingOrder)
+                                 return a.sortingOrder < b.sortingOrder;
+                             if (a.material->renderQueue != b.material->renderQueue)
+                                 return a.material->renderQueue < b.material->renderQueue;
+                             return a.distance < b.distance;
+                         });
+    }
+    for (auto& b : Builders())
+        b(frame);
+    size_t n = frame.ui.size();
+    for (auto& p : frame.passes)
+        n += p.opaque.size() + p.transparent.size() + p.effects.size() + p.overlay.size();
+    g_draws = n;
+}
+
+void RenderSystem::RenderFrame() {
+    const AppOptions& o = Application::options();
+    if (!o.screenshot.empty() && Time::frameCount() == o.screenshotFrame)
+        RequestScreenshot(o.screenshot);
+    if (!GLDevice::Active()) {
+        for (auto& file : Pending())
+            Log::Warning("no renderer in this run: screenshot " + file + " not taken");
+        Pending().clear();
+        return;
+    }
+    static FrameData frame;  // reused: its vectors keep their capacity from frame to frame
+    Build(frame);
+    GLDevice::Submit(frame);
+    if (Pending().empty()) return;
+    auto shot = CaptureScreen();
+    for (auto& file : Pending())
+        if (shot && shot->WritePNG(file)) Log::Info("screenshot written to " + file);
+    Pending().clear();
+}
+
+void RenderSystem::RequestScreenshot(const std::string& file) {
+    Pending().push_back(file);
+}
+
+std::unique_ptr<Texture2D> RenderSystem::CaptureScreen() {
+    return GLDevice::ReadPixels(Screen::width(), Screen::height());
+}
+
+size_t RenderSystem::lastDrawCount() {
+    return g_draws;
+}
+
+void AddQuad(std::vector<Vertex>& out, const Vec3 p[4], const Vec2 uv[4], Color32 c) {
+    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order)
+        out.push_back({p[i], uv[i], c});
+}
+
+}  // namespace platform

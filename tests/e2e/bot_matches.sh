@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Headless bot matches: five decided matches whose maps and gold follow the rules, and the
+# same report byte for byte on a second run with the same seed.
+set -u
+bin="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for run in 1 2; do
+  "$bin" --headless --autoplay --matches 5 --seed 11 --report "$work/R$run.json" 2>"$work/log$run" \
+    || fail "run $run exited $? ($(tail -3 "$work/log$run"))"
+done
+cmp -s "$work/R1.json" "$work/R2.json" || fail "two runs with seed 11 differ"
+python3 - "$work/R1.json" <<'PY' || fail "report"
+import json, sys
+r = json.load(open(sys.argv[1]))
+t = r["tuning"]
+assert r["seed"] == 11 and len(r["matches"]) == 5
+paid = 0
+for i, m in enumerate(r["matches"]):
+    assert m["outcome"] in ("win", "lose"), m["outcome"]
+    allowed = {9, 11, 12} if i < 3 else {7, 12, 13} if i == 3 else set(range(2, 100))
+    assert m["map"] in allowed, (i, m["map"])
+    gold = m["kills"] * t["killGold"] + t["rankingGold"][m["rank"] - 1]
+    gold += gold * m["skinGoldAddition"] / 100
+    assert abs(m["addGoldNum"] - gold) < 1e-3, (m["addGoldNum"], gold)
+    assert m["paid"] == int(m["addGoldNum"])
+    assert (m["outcome"] == "win") == (m["rank"] == 1)
+    change = m["forceAfter"] - m["forceBefore"]
+    assert (-3 <= change <= -1 or m["forceAfter"] == 0) if m["outcome"] == "win" else \
+        (1 <= change <= 3 or m["forceAfter"] in (10, 5)), m
+    assert len(m["balls"]) == t["chairsNumber"]
+    paid += m["paid"]
+assert r["goldAfter"] == r["goldBefore"] + paid
+PY
+
+"$bin" --autoplay --matches 1 >/dev/null 2>&1; [ $? -eq 2 ] || fail "--autoplay without --headless must exit 2"
+"$bin" --headless --autoplay --matches 0 >/dev/null 2>&1; [ $? -eq 2 ] || fail "--matches 0 must exit 2"
+exit 0

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "support/EngineFixture.h"
+
+using namespace platform;
+
+namespace {
+
+std::unique_ptr<AudioClip> Tone(float seconds, int channels = 1) {
+    const int rate = 22050;
+    std::vector<int16_t> s(static_cast<size_t>(seconds * rate) * channels);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<int16_t>(8000 * std::sin(i * 0.05));
+    return AudioClip::Create("tone", s, channels, rate);
+}
+
+// Runs with the sound device closed (headless) and open on SDL's dummy driver: sources
+// must behave the same either way.
+class AudioTest : public testing_support::EngineFixture,
+                  public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        if (GetParam()) {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (!AudioDevice::Open()) GTEST_SKIP() << "no audio device";
+        }
+    }
+    void TearDown() override {
+        AudioDevice::Close();
+        EngineFixture::TearDown();
+    }
+};
+
+TEST_P(AudioTest, PlayingLastsTheClipsLengthUnlessItLoops) {
+    auto clip = Tone(0.5f);
+    ASSERT_NEAR(clip->length(), 0.5f, 1e-3f);
+    auto* src = GameObject::Create("sfx")->AddComponent<AudioSource>();
+    src->clip = clip.get();
+    EXPECT_FALSE(src->isPlaying());
+    src->Play();
+    Advance(0.3f);
+    EXPECT_TRUE(src->isPlaying());
+    Advance(0.3f);
+    EXPECT_FALSE(src->isPlaying());
+    src->loop = true;
+    src->Play();
+    Advance(2.0f);
+    EXPECT_TRUE(src->isPlaying());
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_P(AudioTest, OneShotsPlayOverTheMainClipAndStopWithIt) {
+    auto shortClip = Tone(0.2f), longClip = Tone(1.0f, 2);
+    auto* src = GameObject::Create("sfx")->AddComponent<AudioSource>();
+    src->PlayOneShot(longClip.get(), 0.5f);
+    src->PlayOneShot(shortClip.get());
+    Advance(0.5f);
+    EXPECT_TRUE(src->isPlaying());  // the long one still sounds
+    Advance(0.6f);
+    EXPECT_FALSE(src->isPlaying());
+    src->PlayOneShot(longClip.get());
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_P(AudioTest, VolumeIsClampedMutedAndPausingHoldsTheClock) {
+    auto clip = Tone(0.5f);
+    auto* src = GameObject::Create("music")->AddComponent<AudioSource>();
+    src->clip = clip.get();
+    src->set_volume(1.5f);
+    EXPECT_EQ(src->volume(), 1.0f);
+    src->set_mute(true);
+    EXPECT_TRUE(src->mute());
+    src->Play();
+    Advance(0.2f);
+    src->OnApplicationPause(true);
+    EXPECT_FALSE(src->isPlaying());
+    Advance(1.0f);
+    src->OnApplicationPause(false);
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_NEAR(src->time(), 0.2f, 0.03f);
+    Advance(0.4f);
+    EXPECT_FALSE(src->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, AudioTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Mixer" : "Null"; });
+
+TEST(AudioClipTest, ReadsWavLengthAndRejectsOtherBytes) {
+    auto clip = Tone(0.25f, 2);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_NEAR(clip->length(), 0.25f, 1e-3f);
+    std::string error;
+    EXPECT_EQ(AudioClip::FromBytes({'R', 'I', 'F', 'F', 0, 0}, error), nullptr);
+    EXPECT_EQ(error, "not a WAV file");
+    EXPECT_EQ(AudioClip::FromBytes({'O', 'g', 'g', 'S', 1, 2, 3}, error), nullptr);
+    EXPECT_EQ(error, "broken OGG Vorbis data");
+    std::vector<uint8_t> noData = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    EXPECT_EQ(AudioClip::FromBytes(noData, error), nullptr);
+}
+
+}  // namespace

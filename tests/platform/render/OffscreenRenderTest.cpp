@@ -1,0 +1,156 @@
+// A small known scene drawn with real GL off screen, checked by sampling pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/app/SdlWindow.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLDevice.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "support/EngineFixture.h"
+
+using namespace platform;
+
+namespace {
+
+class OffscreenRenderTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SdlWindow::Options o;
+        o.width = 96;
+        o.height = 160;
+        o.vsync = false;
+        std::string error;
+        if (!window_.Open(o, error)) GTEST_SKIP() << "no GL context: " << error;
+    }
+    void TearDown() override {
+        window_.Close();
+        Screen::SetSize(1080, 1920);
+        EngineFixture::TearDown();
+    }
+    static Color At(const Texture2D& t, int x, int y) { return t.GetPixel(x, y); }
+    static void ExpectColor(Color c, Color want, const char* what) {
+        EXPECT_NEAR(c.r, want.r, 0.03f) << what;
+        EXPECT_NEAR(c.g, want.g, 0.03f) << what;
+        EXPECT_NEAR(c.b, want.b, 0.03f) << what;
+    }
+    Camera* MakeCamera(Color background) {
+        auto* g = GameObject::Create("cam");
+        g->transform()->set_position({0, 0, -10});
+        auto* cam = g->AddComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 5;
+        cam->backgroundColor = background;
+        return cam;
+    }
+    MeshRenderer* MakeBox(Vec3 pos, Color color, int layer = 0) {
+        auto* g = GameObject::Create("box");
+        g->set_layer(layer);
+        g->transform()->set_position(pos);
+        g->transform()->set_localScale({2, 2, 2});
+        auto* r = g->AddComponent<MeshRenderer>();
+        r->mesh = Mesh::Builtin("Cube");
+        r->material().color = color;
+        r->material().lit = false;
+        return r;
+    }
+    SdlWindow window_;
+};
+
+TEST_F(OffscreenRenderTest, CameraMeshesAndUiLandWhereProjected) {
+    ASSERT_EQ(Screen::width(), 96);
+    Camera* cam = MakeCamera({0, 0, 1, 1});
+    MakeBox({0, 0, 0}, {1, 0, 0, 1});
+    MakeBox({3, 3, 0}, {0, 1, 0, 1}, 8);
+    cam->cullingMask = ~(1u << 8);  // the green box's layer is not drawn
+    // A white square in the canvas's upper-left corner, over everything.
+    auto* canvasObj = GameObject::Create("Canvas", nullptr, true);
+    canvasObj->AddComponent<Canvas>();
+    auto* sq = GameObject::Create("sq", canvasObj->transform(), true);
+    auto* rt = dynamic_cast<RectTransform*>(sq->transform());
+    rt->anchorMin = rt->anchorMax = {0, 1};
+    rt->pivot = {0, 1};
+    rt->sizeDelta = {20, 20};
+    sq->AddComponent<Image>()->set_color(Color::white());
+    Frame();
+    auto shot = RenderSystem::CaptureScreen();
+    ASSERT_NE(shot, nullptr);
+    Vec3 centre = cam->WorldToScreenPoint({0, 0, 0});
+    ExpectColor(At(*shot, static_cast<int>(centre.x), static_cast<int>(centre.y)), {1, 0, 0, 1},
+                "red box");
+    Vec3 green = cam->WorldToScreenPoint({3, 3, 0});
+    ExpectColor(At(*shot, static_cast<int>(green.x), static_cast<int>(green.y)), {0, 0, 1, 1},
+                "culled layer");
+    ExpectColor(At(*shot, 90, 10), {0, 0, 1, 1}, "background");
+    ExpectColor(At(*shot, 5, 155), {1, 1, 1, 1}, "UI square");
+    ExpectColor(At(*shot, 25, 155), {0, 0, 1, 1}, "beside the UI square");
+}
+
+TEST_F(OffscreenRenderTest, ParticlesFaceTheCameraAndShadowsDarkenTheGround) {
+    Camera* cam = MakeCamera({1, 1, 1, 1});
+    auto* ps = GameObject::Create("fx")->AddComponent<ParticleSystem>();
+    ps->Stop();
+    ps->Clear();
+    ps->main.startSpeed = 0;
+    ps->main.startSize = 3;
+    ps->main.startColor = {1, 1, 0, 1};
+    ps->main.startLifetime = 100;
+    ps->shape.radius = 0;
+    ps->fadeOut = false;
+    ps->transform()->set_position({-2, -2, 0});
+    ps->Emit(1);
+    // A ball hovering over the ground plane at y = 2, seen from above by a second camera.
+    auto* ball = GameObject::Create("ball");
+    ball->transform()->set_position({2, 2.5f, 0});
+    auto* shadow = ball->AddComponent<BlobShadow>();
+    shadow->groundY = 2;
+    shadow->size = 2;
+    shadow->opacity = 1;
+    cam->transform()->set_rotation(Quat::identity());
+    Frame();
+    auto shot = RenderSystem::CaptureScreen();
+    ASSERT_NE(shot, nullptr);
+    Vec3 p = cam->WorldToScreenPoint({-2, -2, 0});
+    ExpectColor(At(*shot, static_cast<int>(p.x), static_cast<int>(p.y)), {1, 1, 0, 1},
+                "particle centre");
+    EXPECT_EQ(ps->particleCount(), 1);
+    // The shadow lies flat in the xz plane: a camera looking down sees it dark.
+    cam->transform()->set_position({2, 10, 0});
+    cam->transform()->set_rotation(Quat::Euler(90, 0, 0));
+    Frame();
+    shot = RenderSystem::CaptureScreen();
+    Vec3 s = cam->WorldToScreenPoint({2, 2, 0});
+    Color under = At(*shot, static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_LT(under.r, 0.5f) << "shadow centre";
+    EXPECT_NEAR(At(*shot, 2, 2).r, 1.0f, 0.03f) << "away from the shadow";
+}
+
+TEST_F(OffscreenRenderTest, RenderTargetShowsThroughARawImage) {
+    RenderTexture target(32, 32);
+    Camera* preview = MakeCamera({0, 1, 0, 1});
+    preview->targetTexture = &target;
+    preview->depth = -1;
+    Camera* main = MakeCamera({0, 0, 0, 1});
+    main->cullingMask = 0;
+    auto* canvasObj = GameObject::Create("Canvas", nullptr, true);
+    canvasObj->AddComponent<Canvas>();
+    auto* raw = GameObject::Create("raw", canvasObj->transform(), true);
+    dynamic_cast<RectTransform*>(raw->transform())->sizeDelta = {40, 40};
+    raw->AddComponent<RawImage>()->texture = &target;
+    Frame();
+    auto shot = RenderSystem::CaptureScreen();
+    ASSERT_NE(shot, nullptr);
+    ExpectColor(At(*shot, 48, 80), {0, 1, 0, 1}, "the preview in the middle");
+    ExpectColor(At(*shot, 5, 5), {0, 0, 0, 1}, "the main camera's background");
+}
+
+}  // namespace

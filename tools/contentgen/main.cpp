@@ -1,0 +1,24 @@
+// rondafel-contentgen OUTDIR: writes the generated pictures under OUTDIR, laid out like
+// the content folder ("Games/Rondafel/Sprites/loading.png").
+#include <cstdio>
+#include <filesystem>
+
+#include "LoadingPicture.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: rondafel-contentgen OUTDIR\n");
+        return 2;
+    }
+    std::filesystem::path out = argv[1];
+    std::filesystem::path file = out / "Games/Rondafel/Sprites/loading.png";
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+        std::fprintf(stderr, "rondafel-contentgen: cannot create %s: %s\n",
+                     file.parent_path().c_str(), ec.message().c_str());
+        return 1;
+    }
+    if (!contentgen::DrawLoadingPicture()->WritePNG(file.string())) return 1;
+    return 0;
+}
