@@ -81,10 +81,10 @@ void AdMobRewardedAd::Show() {
         return;
     }
     loaded_ = false;  // an advert is shown once
-    net.Present({[self] { self->OnAdOpening(); },
-                 [self](const std::string& e) { self->OnAdFailedToShow(e); },
-                 [self] { self->OnUserEarnedReward(AdMobReward{}); },
-                 [self](bool) { self->OnAdClosed(); }});
+    net.Present("rewarded video", {[self] { self->OnAdOpening(); },
+                                   [self](const std::string& e) { self->OnAdFailedToShow(e); },
+                                   [self] { self->OnUserEarnedReward(AdMobReward{}); },
+                                   [self](bool) { self->OnAdClosed(); }});
 }
 
 void AdMobRewardedAd::ClearHandlers() {
@@ -132,7 +132,8 @@ void AdMobInterstitialAd::Show() {
         return;
     }
     loaded_ = false;
-    AdMobSdk::Network().Present({[self] {
+    AdMobSdk::Network().Present("interstitial",
+                                {[self] {
                                      if (!self->destroyed_) self->OnAdOpening();
                                  },
                                  [closed](const std::string&) { closed(false); }, nullptr, closed});
@@ -149,9 +150,25 @@ void AdMobInterstitialAd::Destroy() {
 
 // Banner -----------------------------------------------------------------------------
 
+static std::vector<std::weak_ptr<AdMobBannerView>>& BannerViews() {
+    static std::vector<std::weak_ptr<AdMobBannerView>> views;
+    return views;
+}
+
 std::shared_ptr<AdMobBannerView> AdMobBannerView::Create(std::string adUnitId, AdMobAdSize,
                                                          AdMobAdPosition position) {
-    return std::shared_ptr<AdMobBannerView>(new AdMobBannerView(std::move(adUnitId), position));
+    auto view =
+        std::shared_ptr<AdMobBannerView>(new AdMobBannerView(std::move(adUnitId), position));
+    std::erase_if(BannerViews(), [](auto& w) { return w.expired(); });
+    BannerViews().push_back(view);
+    return view;
+}
+
+std::vector<std::shared_ptr<AdMobBannerView>> AdMobBannerView::Shown() {
+    std::vector<std::shared_ptr<AdMobBannerView>> out;
+    for (auto& w : BannerViews())
+        if (auto v = w.lock(); v && v->visible() && v->loads() > 0) out.push_back(v);
+    return out;
 }
 
 void AdMobBannerView::LoadAd(const AdMobAdRequest&) {

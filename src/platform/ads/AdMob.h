@@ -99,6 +99,8 @@ public:
     void Click();
 
     bool visible() const { return visible_ && !destroyed_; }
+    // The banner views on screen now (main thread), for the window's banner strips.
+    static std::vector<std::shared_ptr<AdMobBannerView>> Shown();
     bool destroyed() const { return destroyed_; }
     AdMobAdPosition position() const { return position_; }
     // How many banners have been delivered into this view.

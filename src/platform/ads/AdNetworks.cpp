@@ -38,8 +38,8 @@ SimulatedAdNetwork& Get(const std::string& name) {
 }
 
 // Every engine pumps the networks before the frame's updates (after the web transfers).
-[[maybe_unused]] const bool installed = Engine::AddInstaller(
-    [](Engine& e) { e.AddHook(FramePhase::Input, &AdNetworks::Pump, -900); });
+[[maybe_unused]] const bool installed =
+    Engine::AddInstaller([](Engine& e) { e.AddHook(FramePhase::Input, &AdNetworks::Pump, -900); });
 
 }  // namespace
 

@@ -128,12 +128,13 @@ void MintegralSdk::ShowRewardedVideo(const std::string& unitId, const std::strin
         return;
     }
     auto converted = std::make_shared<bool>(false);
-    Network().Present({[] { onRewardedVideoShown(); },
-                       [](const std::string& e) { onRewardedVideoShowFailed(e); },
-                       [converted] { *converted = true; },
-                       [converted, rewardId](bool) {
-                           onRewardedVideoClosed(MintegralRewardData{rewardId, 1, *converted});
-                       }});
+    Network().Present(
+        "rewarded video",
+        {[] { onRewardedVideoShown(); }, [](const std::string& e) { onRewardedVideoShowFailed(e); },
+         [converted] { *converted = true; },
+         [converted, rewardId](bool) {
+             onRewardedVideoClosed(MintegralRewardData{rewardId, 1, *converted});
+         }});
 }
 
 // Interstitial video and interstitial -------------------------------------------------
@@ -149,7 +150,8 @@ void MintegralSdk::ShowInterstitialVideo(const std::string& unitId) {
         Network().After(0, [] { onInterstitialVideoShowFailed("no video is ready to play"); });
         return;
     }
-    Network().Present({[unitId] { onInterstitialVideoShown(unitId); },
+    Network().Present("interstitial video",
+                      {[unitId] { onInterstitialVideoShown(unitId); },
                        [](const std::string& e) { onInterstitialVideoShowFailed(e); }, nullptr,
                        [unitId](bool) { onInterstitialVideoDismissed(unitId); }});
 }
@@ -165,9 +167,9 @@ void MintegralSdk::ShowInterstitial(const std::string& unitId) {
         Network().After(0, [] { onInterstitialShowFailed("no interstitial is ready"); });
         return;
     }
-    Network().Present({[] { onInterstitialShown(); },
-                       [](const std::string& e) { onInterstitialShowFailed(e); }, nullptr,
-                       [](bool) { onInterstitialDismissed(); }});
+    Network().Present("interstitial", {[] { onInterstitialShown(); },
+                                       [](const std::string& e) { onInterstitialShowFailed(e); },
+                                       nullptr, [](bool) { onInterstitialDismissed(); }});
 }
 
 void MintegralSdk::ShowAppWall(const std::string& unitId) {

@@ -59,24 +59,41 @@ void SimulatedAdNetwork::RequestLoad(std::function<void()> loaded,
     });
 }
 
-void SimulatedAdNetwork::Present(ShowCallbacks show) {
+SimulatedAdNetwork::Presenter& SimulatedAdNetwork::presenter() {
+    static Presenter p;
+    return p;
+}
+
+void SimulatedAdNetwork::SetPresenter(Presenter p) {
+    presenter() = std::move(p);
+}
+
+void SimulatedAdNetwork::Present(const std::string& kind, ShowCallbacks show) {
     // The advert takes a moment to come up; then it runs its length of game time, or half
     // of it when the user closes it early (which forfeits the reward).
-    After(kShowDelay, [this, show = std::move(show)] {
+    After(kShowDelay, [this, kind, show = std::move(show)] {
         auto s = settings();
         if (Chance(s.showError)) {
             if (show.failed) show.failed("The ad could not be shown");
             return;
         }
         if (show.opened) show.opened();
+        auto end = [show](bool completed) {
+            if (completed && show.rewarded) show.rewarded();
+            if (show.closed) show.closed(completed);
+        };
+        // The pump runs on the main thread's behalf while it waits, so the presenter is
+        // only read here and set between frames.
+        if (presenter()) {
+            std::lock_guard lock(mutex_);
+            toPresent_.push_back(AdShow{name_, kind, s.length, [this, end](bool completed) {
+                                            After(0, [end, completed] { end(completed); });
+                                        }});
+            return;
+        }
         bool early = Chance(s.earlyClose);
         After(
-            early ? s.length / 2 : s.length,
-            [show, early] {
-                if (!early && show.rewarded) show.rewarded();
-                if (show.closed) show.closed(!early);
-            },
-            TimeBase::Game);
+            early ? s.length / 2 : s.length, [end, early] { end(!early); }, TimeBase::Game);
     });
 }
 
@@ -130,6 +147,11 @@ void SimulatedAdNetwork::Pump(double realtime, double gametime) {
         done_.wait(lock, [&] { return !busy_; });
     }
     pumping_ = false;
+    auto shows = std::move(toPresent_);
+    toPresent_.clear();
+    lock.unlock();
+    for (auto& show : shows)
+        presenter()(std::move(show));
 }
 
 void SimulatedAdNetwork::Work() {

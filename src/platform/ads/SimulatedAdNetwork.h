@@ -54,7 +54,22 @@ public:
         std::function<void()> rewarded;
         std::function<void(bool completed)> closed;
     };
-    void Present(ShowCallbacks show);
+    // `kind` names the advert for whoever shows it ("rewarded video" ...).
+    void Present(const std::string& kind, ShowCallbacks show);
+
+    // A full-screen advert on screen, for a presenter to show. `finish(completed)` is
+    // called once, on the main thread, when it ends (false: closed early, no reward).
+    struct AdShow {
+        std::string network;
+        std::string kind;
+        double length = 0;
+        std::function<void(bool completed)> finish;
+    };
+    using Presenter = std::function<void(AdShow)>;
+    // Main thread. Without a presenter (headless) a shown advert closes itself after its
+    // length of game time; with one (the window's overlay) it lasts until the presenter
+    // finishes it. The presenter is called on the main thread at the end of a pump.
+    static void SetPresenter(Presenter presenter);
     static constexpr double kShowDelay = 0.1;
 
     // A draw from the network's own sequence: true with probability `p`.
@@ -79,6 +94,7 @@ private:
         std::function<void()> run;
     };
     void Work();
+    static Presenter& presenter();
     double NowLocked(TimeBase base) const;
 
     std::string name_;
@@ -89,6 +105,7 @@ private:
     std::mt19937 random_;
     std::vector<Answer> schedule_;
     std::deque<std::function<void()>> batch_;
+    std::vector<AdShow> toPresent_;
     bool busy_ = false;
     bool stop_ = false;
     uint64_t nextSeq_ = 0;
