@@ -8,6 +8,10 @@
 #include "framework/ad/admob/ADNative_ADMOB.h"
 #include "framework/ad/admob/ADRewardedVideo_ADMOB.h"
 #include "platform/ads/AdMob.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -168,21 +172,23 @@ TEST_F(ADMOBAdapterTest, NativeAdvertStaysUntilTheNextLoads) {
     native->Play();
     ADMOBlNativeWindow* window = native->shownWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->txt_des, "Test advert 1\nTap to find out more")
+    ASSERT_TRUE(window->txt_des && window->img_main && window->btn_click)
+        << "widgets from the template";
+    EXPECT_EQ(window->txt_des->text(), "Test advert 1\nTap to find out more")
         << "a hyphen becomes a line break";
-    ASSERT_NE(window->img_main, nullptr);
-    EXPECT_EQ(window->img_main->width, 64);
-    std::string first = window->txt_des;
+    ASSERT_NE(window->img_main->texture.get(), nullptr);
+    EXPECT_EQ(window->img_main->texture->width(), 64);
+    std::string first = window->txt_des->text();
 
     Networks("admob:latency=1,fill=0");
     Run(40, 0.1f);
     EXPECT_EQ(native->shownWindow(), window) << "still on screen";
-    EXPECT_EQ(window->txt_des, first);
+    EXPECT_EQ(window->txt_des->text(), first);
     EXPECT_TRUE(got.empty()) << "no Fail while the shown advert stays";
 
     Networks("admob:latency=1,fill=1");
     Run(12, 0.1f);
-    EXPECT_NE(window->txt_des, first) << "the next loaded advert replaces it";
+    EXPECT_NE(window->txt_des->text(), first) << "the next loaded advert replaces it";
     native->Close();
     EXPECT_EQ(native->shownWindow(), nullptr);
 }

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/ad/AdFixture.h"
 #include "framework/ad/mintegral/ADMgr_Mintegral.h"
 #include "framework/ad/mintegral/ADNative_Mintegral.h"
 #include "framework/ad/mintegral/MintegralNativeWindow.h"
 #include "platform/ads/Mintegral.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -27,7 +34,8 @@ TEST_F(MintegralAdapterTest, InitialisesAndRegistersEveryUnit) {
     EXPECT_TRUE(MintegralSdk::initialized());
     auto units = MintegralSdk::RegisteredUnits();
     std::sort(units.begin(), units.end());
-    EXPECT_EQ(units, (std::vector<std::string>{"m-aw1", "m-is1", "m-iv1", "m-nt1", "m-nt2", "m-rv1", "m-rv2"}));
+    EXPECT_EQ(units, (std::vector<std::string>{"m-aw1", "m-is1", "m-iv1", "m-nt1", "m-nt2", "m-rv1",
+                                               "m-rv2"}));
     EXPECT_EQ(mgr.GetADType("m-iv1"), ADType::InterstitialVideo);
     EXPECT_EQ(mgr.CreatBanner(""), nullptr) << "no banners on Mintegral";
 }
@@ -137,9 +145,12 @@ TEST_F(MintegralAdapterTest, ANativeAdvertIsReplacedAfterTwentySeconds) {
     Run(1.3f);
     auto* window = native->shownWindow();
     ASSERT_NE(window, nullptr);
-    std::string first = window->txt_name;
+    ASSERT_TRUE(window->txt_name && window->txt_des && window->txt_btn && window->img_cover &&
+                window->img_icon)
+        << "widgets from the template";
+    std::string first = window->txt_name->text();
     EXPECT_FALSE(first.empty());
-    EXPECT_EQ(window->txt_btn, "Install");
+    EXPECT_EQ(window->txt_btn->text(), "Install");
     auto views = MintegralSdk::RegisteredViews();
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(got, std::vector<R>{R::Success}) << "the impression";
@@ -149,10 +160,46 @@ TEST_F(MintegralAdapterTest, ANativeAdvertIsReplacedAfterTwentySeconds) {
     auto replaced = MintegralSdk::RegisteredViews();
     ASSERT_EQ(replaced.size(), 1u) << "the previous campaign's view was released";
     EXPECT_NE(replaced[0].second, views[0].second);
-    EXPECT_NE(window->txt_name, first);
+    EXPECT_NE(window->txt_name->text(), first);
     native->Close();
     EXPECT_TRUE(MintegralSdk::RegisteredViews().empty());
     EXPECT_EQ(native->shownWindow(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The campaign's pictures are fetched (here from a loopback server) and shown on the
+// window's image widgets; a picture that cannot be fetched leaves its widget as it was.
+TEST_F(MintegralAdapterTest, TheWindowShowsTheCampaignsPictures) {
+    testsupport::LoopbackHttpServer http;
+    platform::Texture2D picture(8, 6, platform::Color{1, 0, 0, 1});
+    auto png = picture.EncodeToPNG();
+    http.server.Get("/icon.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(png.begin(), png.end()), "image/png");
+    });
+    http.Start();
+    Networks("mintegral:latency=100");
+    auto* native = static_cast<ADNative_Mintegral*>(mgr.CreatNative("m-nt1"));
+    native->Play();
+    nlohmann::json list = {{"objects",
+                            {{{"appName", "Pictures"},
+                              {"iconUrl", http.Url("/icon.png")},
+                              {"imageUrl", http.Url("/missing.png")},
+                              {"index", "7"}}}}};
+    MintegralSdk::onNativeLoaded(list.dump());
+    Run(0.1f);
+    auto* window = native->shownWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testsupport::PollWebUntil([&] {
+        Frame();
+        return window->img_icon->sprite() != nullptr;
+    }));
+    EXPECT_EQ(window->img_icon->sprite()->texture()->width(), 8);
+    Run(0.5f);
+    EXPECT_EQ(window->img_cover->sprite(), nullptr);
+    http.Stop();
 }
 
 }  // namespace

@@ -1,32 +1,46 @@
 #pragma once
 // The window a Mintegral native advert is drawn in (template "MintegralNativeWindow"): the
-// campaign's cover and icon pictures, its name, description and call to action.
-#include <cstdint>
+// campaign's cover and icon pictures, its name, description and call to action. The
+// template sets all five widgets.
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "framework/ad/mintegral/MintegralCampaign.h"
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/routine/Routine.h"
+
+namespace platform {
+class Image;
+class Sprite;
+class Text;
+class WebRequest;
+}  // namespace platform
 
 namespace LumBasic::AD {
 
 class MintegralNativeWindow : public platform::Component {
 public:
+    MintegralNativeWindow();
+    ~MintegralNativeWindow() override;
+
+    void Deserialize(const platform::Fields& f) override;
     void SetData(const MintegralCampaign& campaign);
 
-    // What the window shows. The widgets that draw them come with the UI toolkit; until
-    // then the window holds the texts and the fetched picture bytes it would hand them.
-    std::string txt_name;
-    std::string txt_des;
-    std::string txt_btn;
-    std::vector<uint8_t> img_icon;
-    std::vector<uint8_t> img_cover;
+    platform::Ref<platform::Image> img_cover;
+    platform::Ref<platform::Image> img_icon;
+    platform::Ref<platform::Text> txt_name;
+    platform::Ref<platform::Text> txt_des;
+    platform::Ref<platform::Text> txt_btn;
 
 private:
     platform::Routine LoadIconImage(std::string url);
     platform::Routine LoadCoverImage(std::string url);
-    platform::Routine Fetch(std::string url, std::vector<uint8_t>& into);
+    static void Show(const platform::WebRequest& request, platform::Image* target,
+                     std::unique_ptr<platform::Sprite>& keep);
+
+    std::unique_ptr<platform::Sprite> iconSprite_;
+    std::unique_ptr<platform::Sprite> coverSprite_;
 };
 
 }  // namespace LumBasic::AD
