@@ -57,6 +57,7 @@ Text* Label(GameObject* parent, const std::string& text, int size) {
     t->fontSize = size;
     t->alignment = TextAnchor::MiddleCenter;
     t->raycastTarget = false;
+    t->set_color(Color::white());
     return t;
 }
 
