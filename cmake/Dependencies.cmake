@@ -19,6 +19,8 @@ find_package(SDL2 REQUIRED)
 find_package(SDL2_mixer REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# XML records (XmlTool).
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 set(RONDAFEL_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 
 # Bullet through CMake's own find module: the distribution's CONFIG package has relative

@@ -213,9 +213,7 @@ void BallGameManage::DestroyArena() {
     BallGameScene* scene = gameScene();
     if (!scene) return;
     _gameScene = nullptr;
-    platform::GameObject* arena = scene->gameObject();
-    arena->SetActive(false);
-    platform::Destroy(arena, kArenaLeaveSeconds);
+    platform::Destroy(scene->gameObject());
 }
 
 void BallGameManage::StartSignal() {

@@ -54,12 +54,9 @@ public:
     // The match set-up the hall's start button performs: arena, map, balls with their
     // skins, counters. The match stays paused until StartSignal().
     void StartMatch();
-    // Ends the match's scene: the arena with its balls, camera and effects. It leaves the
-    // physics world at once (deactivated) and is freed a few physics steps later, once
-    // the world has let go of its bodies. The finish screen and the back button end a
-    // match this way.
+    // Ends the match's scene: the arena with its balls, camera and effects, freed at the
+    // end of the frame. The finish screen and the back button end a match this way.
     void DestroyArena();
-    static constexpr float kArenaLeaveSeconds = 0.1f;
     // The ready-go: the balls are released 1.4 seconds later.
     void StartSignal();
     static constexpr float kReadyGoSeconds = 1.4f;

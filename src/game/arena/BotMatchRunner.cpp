@@ -153,7 +153,6 @@ platform::Routine BotMatchRunner::Run() {
                             report_["matches"].back()["outcome"].get<std::string>());
 
         manage->DestroyArena();
-        co_await platform::Wait::Seconds(BallGameManage::kArenaLeaveSeconds);
         co_await platform::Wait::NextFrame();
     }
     report_["goldAfter"] = prefs->Gold();

@@ -3,10 +3,64 @@
 #include <map>
 #include <set>
 
+#include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 
 namespace platform {
 namespace {
+
+// Key names as the window and the input scripts write them ("W", "Left", "Space").
+KeyCode KeyFromName(const std::string& name) {
+    if (name.size() == 1) {
+        char c = name[0];
+        if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(c - 'A' + 'a');
+        if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(c);
+        if (c >= '0' && c <= '9') return static_cast<KeyCode>(c);
+    }
+    static const std::map<std::string, KeyCode> named = {
+        {"Space", KeyCode::Space},
+        {"Return", KeyCode::Return},
+        {"Escape", KeyCode::Escape},
+        {"Backspace", KeyCode::Backspace},
+        {"Tab", KeyCode::Tab},
+        {"Delete", KeyCode::Delete},
+        {"Left", KeyCode::LeftArrow},
+        {"Right", KeyCode::RightArrow},
+        {"Up", KeyCode::UpArrow},
+        {"Down", KeyCode::DownArrow},
+        {"Left Shift", KeyCode::LeftShift},
+        {"Right Shift", KeyCode::RightShift},
+        {"Left Ctrl", KeyCode::LeftControl},
+        {"Right Ctrl", KeyCode::RightControl},
+        {"Left Alt", KeyCode::LeftAlt},
+        {"Right Alt", KeyCode::RightAlt},
+    };
+    auto it = named.find(name);
+    return it == named.end() ? KeyCode::None : it->second;
+}
+
+// The game controller's buttons in the order of their numbers.
+int ButtonIndex(const std::string& name) {
+    static const char* order[] = {"a",
+                                  "b",
+                                  "x",
+                                  "y",
+                                  "back",
+                                  "guide",
+                                  "start",
+                                  "leftstick",
+                                  "rightstick",
+                                  "leftshoulder",
+                                  "rightshoulder",
+                                  "dpup",
+                                  "dpdown",
+                                  "dpleft",
+                                  "dpright"};
+    for (int i = 0; i < static_cast<int>(std::size(order)); ++i)
+        if (name == order[i]) return i;
+    return -1;
+}
+
 struct State {
     std::set<std::string> keys;
     std::map<std::string, float> axes;
@@ -19,33 +73,57 @@ State& S() {
 }  // namespace
 
 void InputRouter::PointerDown(int id, Vec2 s) {
+    if (id == kMouse) {
+        Input::FeedMousePosition(s);
+        Input::FeedMouseButton(0, true);
+    } else {
+        Input::FeedTouch(id, TouchPhase::Began, s);
+    }
     EventSystem::PointerDown(id, s);
 }
 void InputRouter::PointerMove(int id, Vec2 s) {
+    if (id == kMouse) {
+        Input::FeedMousePosition(s);
+    } else {
+        Input::FeedTouch(id, TouchPhase::Moved, s);
+    }
     EventSystem::PointerMove(id, s);
 }
 void InputRouter::PointerUp(int id, Vec2 s) {
+    if (id == kMouse) {
+        Input::FeedMousePosition(s);
+        Input::FeedMouseButton(0, false);
+    } else {
+        Input::FeedTouch(id, TouchPhase::Ended, s);
+    }
     EventSystem::PointerUp(id, s);
 }
 
 void InputRouter::KeyDown(const std::string& name) {
     S().keys.insert(name);
+    if (KeyCode k = KeyFromName(name); k != KeyCode::None) Input::FeedKey(k, true);
     EventSystem::Key(name);
 }
 void InputRouter::KeyUp(const std::string& name) {
     S().keys.erase(name);
+    if (KeyCode k = KeyFromName(name); k != KeyCode::None) Input::FeedKey(k, false);
 }
 void InputRouter::Text(const std::string& utf8) {
     EventSystem::TextInput(utf8);
 }
 void InputRouter::GamepadAxis(const std::string& axis, float value) {
     S().axes[axis] = value;
+    if (axis == "LeftX" || axis == "LeftY") {
+        Input::FeedGamepadConnected(true);
+        Input::FeedGamepadStick({GetGamepadAxis("LeftX"), GetGamepadAxis("LeftY")});
+    }
 }
 void InputRouter::GamepadButton(const std::string& button, bool down) {
     if (down)
         S().buttons.insert(button);
     else
         S().buttons.erase(button);
+    if (int i = ButtonIndex(button); i >= 0) Input::FeedGamepadButton(i, down);
 }
 
 bool InputRouter::GetKey(const std::string& name) {
@@ -59,7 +137,11 @@ bool InputRouter::GetGamepadButton(const std::string& button) {
     return S().buttons.count(button) > 0;
 }
 void InputRouter::ReleaseAll() {
+    for (const std::string& k : S().keys)
+        if (KeyCode code = KeyFromName(k); code != KeyCode::None) Input::FeedKey(code, false);
     S() = State{};
+    Input::FeedMouseButton(0, false);
+    Input::FeedGamepadStick({0, 0});
     EventSystem::CancelPointers();
 }
 

@@ -355,22 +355,29 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
 
 void PhysicsWorld::Sync(float dt) {
     if (!pending_.empty()) ResolvePending();
+    // Bodies left without colliders and rigidbody go first: their owner may already have
+    // been freed with its object, so nothing may read its transform any more.
+    if (anyDirty_) DropEmptyBodies();
     ReadPoses(dt);
     if (anyDirty_) {
         anyDirty_ = false;
-        for (size_t i = 0; i < order_.size();) {
-            PhysicsBody& b = *order_[i];
-            if (!b.rigidbody && b.solids.empty() && b.triggers.empty()) {
-                RemoveFromWorld(b);
-                liveIds_.erase(b.proxy.id);
-                GameObject* owner = b.owner;
-                order_.erase(order_.begin() + static_cast<long>(i));
-                bodies_.erase(owner);
-                continue;
-            }
-            if (b.dirty) Rebuild(b);
-            ++i;
+        for (PhysicsBody* b : order_)
+            if (b->dirty) Rebuild(*b);
+    }
+}
+
+void PhysicsWorld::DropEmptyBodies() {
+    for (size_t i = 0; i < order_.size();) {
+        PhysicsBody& b = *order_[i];
+        if (!b.rigidbody && b.solids.empty() && b.triggers.empty()) {
+            RemoveFromWorld(b);
+            liveIds_.erase(b.proxy.id);
+            GameObject* owner = b.owner;
+            order_.erase(order_.begin() + static_cast<long>(i));
+            bodies_.erase(owner);
+            continue;
         }
+        ++i;
     }
 }
 

@@ -114,6 +114,7 @@ private:
     void ApplyMaterial(PhysicsBody& b);
     void ResolvePending();
     void ReadPoses(float dt);
+    void DropEmptyBodies();
     void WritePoses();
     void CollectPairs();
     void Deliver();
