@@ -24,7 +24,7 @@ void KRMain::Awake() {
     gameInfo_ = std::make_unique<Korvo::Main::GameInfo>();
     _headTool = std::make_unique<LumBasic::UI::HeadTool>(this);
     _dataNetMgr = std::make_unique<Korvo::DataNet::NetMgr>(GameInfo::DataServerUrl());
-    GameInfo::ADCfgUrl();
+    _ADCenter = std::make_unique<LumBasic::AD::ADCenter>(GameInfo::ADCfgUrl());
     LogHelper::Init();
 }
 
@@ -43,10 +43,12 @@ void KRMain::Start() {
 
 void KRMain::Update() {
     _dataNetMgr->OnUpdate();
+    _ADCenter->OnUpdate();
     LumBasic::Net::OneThreadSynchronizationContext::Instance().Update();
 }
 
 void KRMain::OnApplicationQuit() {
+    if (!DumpDataFile.empty()) shell::WriteDataDump(*_datacenter, DumpDataFile);
     Korvo::DataNet::StaticTime played;
     played.TimeType = 1;
     played.Times = static_cast<int>(platform::Time::realtimeSinceStartup());
@@ -58,6 +60,8 @@ void KRMain::OnApplicationQuit() {
 }
 
 void KRMain::OnDestroy() {
+    // The ad center goes while the scene its native advert windows live in still stands.
+    _ADCenter.reset();
     if (Instance == this) Instance = nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "datanet/NetMgr.h"
 #include "framework/ui/HeadTool.h"
+#include "framework/ad/ADCenter.h"
 #include "platform/core/Component.h"
 #include "shell/DataCenter.h"
 #include "shell/GameCenter.h"
@@ -26,6 +27,7 @@ public:
     Korvo::Main::GameInfo& GameInfo() { return *gameInfo_; }
     LumBasic::UI::HeadTool& HeadTool() { return *_headTool; }
     Korvo::DataNet::NetMgr& DataNetMgr() { return *_dataNetMgr; }
+    LumBasic::AD::ADCenter& ADCenter() { return *_ADCenter; }
 
     void Awake() override;
     void Start() override;
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<Korvo::Main::GameInfo> gameInfo_;
     std::unique_ptr<LumBasic::UI::HeadTool> _headTool;
     std::unique_ptr<Korvo::DataNet::NetMgr> _dataNetMgr;
+    std::unique_ptr<LumBasic::AD::ADCenter> _ADCenter;
 };
 
 }  // namespace Korvo::Main
