@@ -149,6 +149,11 @@ platform::Routine BotMatchRunner::Run() {
         co_await Press(timedOut ? kBackButton : kContinueButton, pressed);
         if (!pressed) co_return;
         entry["paid"] = prefs->Gold() - goldBefore;
+        // A free-trial offer after a loss is turned down.
+        if (Shown(kCloseTrial)) {
+            co_await Press(kCloseTrial, pressed);
+            if (!pressed) co_return;
+        }
         entry["frames"] = platform::Time::frameCount() - firstFrame;
         report_["matches"].push_back(std::move(entry));
         platform::Log::Info("bot match " + std::to_string(match + 1) + " of " +

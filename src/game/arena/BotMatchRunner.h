@@ -40,6 +40,7 @@ private:
     static constexpr const char* kCloseBoosts = "Canvas/**/UIAdditionAttribute/**/closeBtn";
     static constexpr const char* kContinueButton = "Canvas/**/UIBallFinish/**/continueBtn";
     static constexpr const char* kBackButton = "Canvas/**/UIBallGame/backBtn";
+    static constexpr const char* kCloseTrial = "Canvas/**/UIFreeTrial/**/closeButton";
     static constexpr int kPressWaitFrames = 600;
 
     platform::Routine Run();

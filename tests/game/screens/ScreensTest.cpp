@@ -7,6 +7,7 @@
 #include "game/arena/BallConst.h"
 #include "game/arena/BallDataSystem.h"
 #include "game/arena/BallInput.h"
+#include "game/screens/AdGate.h"
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIAdditionAttribute.h"
 #include "game/screens/UIAttributeShow.h"
@@ -80,7 +81,10 @@ TEST_F(ScreensTest, StartOpensTheMatchWindowsAndClosesTheHall) {
 TEST_F(ScreensTest, ABundleBoughtWithExactlyItsPriceLeavesNoGold) {
     UIAdditionAttribute* boosts = StartMatch();
     ASSERT_TRUE(boosts);
-    EXPECT_FALSE(boosts->videoBtn->gameObject()->activeSelf());  // no advert can play
+    // The video is offered while rule 0 can play; a failed one takes the offer away.
+    EXPECT_EQ(boosts->videoBtn->gameObject()->activeSelf(), AdGate::CanPlay(0));
+    boosts->RewardedRecive(0, AdGate::Result::Fail);
+    EXPECT_FALSE(boosts->videoBtn->gameObject()->activeSelf());
     boosts->attributeAnimators = {Boost::Gold, Boost::Force, Boost::Stability};
     boosts->InitGoldText();
     EXPECT_EQ(boosts->goldText->text(), "300");
@@ -145,7 +149,7 @@ TEST_F(ScreensTest, PlaceTwelveShowsOneAndTwoAndFiveKillsQuadrupleTheGold) {
     EXPECT_EQ(finish->goldNumText->text(), "42");
     EXPECT_EQ(finish->multipleAddGoldText->text(), "126");
     EXPECT_EQ(finish->killNumText->text(), "5");
-    EXPECT_FALSE(finish->videoBtnObj->activeSelf());
+    EXPECT_EQ(finish->videoBtnObj->activeSelf(), AdGate::CanPlay(0));
     EXPECT_TRUE(manage->isBureauAddGold);
     // Continue pays what was shown, once, and returns to the hall with the arena gone.
     finish->OnContinueBtn();
