@@ -58,4 +58,5 @@ PY
 [ -n "$shown" ] || fail "the finish screen shows no gold"
 [ "$(gold "$work/shown")" = "0" ] || fail "gold paid before continue"
 [ "$(gold "$work/paid")" = "$shown" ] || fail "finish showed $shown gold, settings.db holds $(gold "$work/paid")"
+
 echo "match screens: hall, boosts, HUD, back; finish showed and paid $shown gold"
