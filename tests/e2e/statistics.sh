@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The statistics records of a headless run with one bot match reach the local statistics
 # server, in order: the device, button 0 (application opened), the start button, the
-# match's result, the play time last; the match's analytics events reach events.jsonl when
+# match's result, the finish screen's continue, the play time last; the match's analytics events reach events.jsonl when
 # the file backend is switched on. Then runs against a server that is down and one that
 # accepts but never answers still end.
 set -euo pipefail
@@ -43,8 +43,9 @@ assert kinds[0] == (10001, "LoginUserInfo"), kinds
 assert kinds[1] == (20001, "ButtonClick") and records[1]["record"]["ButtonID"] == 0, records[1]
 assert list(records[1]["record"]) == ["ButtonID", "KindID", "TypeID", "Machine"], records[1]
 assert kinds == [(10001, "LoginUserInfo"), (20001, "ButtonClick"), (20001, "ButtonClick"),
-                 (20003, "GamePublicDraw"), (20002, "StaticTime")], kinds
+                 (20003, "GamePublicDraw"), (20001, "ButtonClick"), (20002, "StaticTime")], kinds
 assert records[2]["record"]["ButtonID"] == 120100, records[2]
+assert records[4]["record"]["ButtonID"] == 220500, records[4]  # continue on the finish screen
 draw = records[3]["record"]
 assert list(draw)[:10] == [f"Params{i}" for i in range(1, 11)], draw
 assert all(draw[f"Params{i}"].isdigit() for i in range(1, 7)), draw
@@ -54,7 +55,9 @@ played = records[-1]["record"]
 assert played["TimeType"] == 1 and isinstance(played["Times"], int) and played["Times"] >= 0, played
 events = [json.loads(line)["key"] for line in open(events_file)]
 print("events:", events)
-assert events[0] == "start" and events[-1] in {f"time{i}" for i in range(1, 6)}, events
+# The match's time event, then "again" from the finish screen's continue.
+assert events[0] == "start" and events[-2] in {f"time{i}" for i in range(1, 6)}, events
+assert events[-1] == "again", events
 machines = {r["record"]["Machine"] for r in records}
 assert len(machines) == 1 and len(next(iter(machines))) == 32, machines
 device = records[0]["record"]

@@ -4,8 +4,8 @@
 #include <vector>
 
 namespace platform {
-class AssetGroup;
 class Fields;
+class GameObject;
 class Sprite;
 }  // namespace platform
 
@@ -15,13 +15,12 @@ class UIMgr;
 
 namespace Korvo::Rondafel {
 
-class BallGameManage;
-class BallPlayerPrefsManage;
-
 // The arena module's window manager; null while the module is not running.
 LumBasic::UI::UIMgr* WinMgr();
 // Sprites named by a list field of asset paths (missing ones stay null, logged by the loader).
 std::vector<platform::Sprite*> LoadSprites(const platform::Fields& f, const char* key);
 platform::Sprite* LoadSprite(const platform::Fields& f, const char* key);
+// Puts the object and everything below it on an engine layer.
+void SetLayerRecursively(platform::GameObject* root, int layer);
 
 }  // namespace Korvo::Rondafel

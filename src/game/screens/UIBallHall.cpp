@@ -135,15 +135,16 @@ void UIBallHall::UpdateModel() {
     BallData* data = m ? m->ballData() : nullptr;
     if (!data) return;
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
-    SelectObj(prefs->GetNowObj(SkinSelectEnum::Person), data->PersonShopInfos, Kind::Person);
+    SelectObj(prefs->GetNowObj(SkinSelectEnum::Person), data->PersonShopInfos,
+              SkinSelectEnum::Person);
     std::string car = prefs->GetNowObj(SkinSelectEnum::Car);
-    SelectObj(car, data->CarShopInfos, Kind::Car);
+    SelectObj(car, data->CarShopInfos, SkinSelectEnum::Car);
     ChangeShowModelScale(car);
-    SelectObj(prefs->GetNowObj(SkinSelectEnum::Tail), data->TailShopInfos, Kind::Tail);
+    SelectObj(prefs->GetNowObj(SkinSelectEnum::Tail), data->TailShopInfos, SkinSelectEnum::Tail);
 }
 
 void UIBallHall::SelectObj(const std::string& nowName, std::vector<ShopInfoLevel>& levels,
-                           Kind kind) {
+                           SkinSelectEnum kind) {
     for (ShopInfoLevel& level : levels)
         for (ShopInfo& skin : level.shopInfos)
             if (skin.spriteName() == nowName) {
@@ -152,24 +153,17 @@ void UIBallHall::SelectObj(const std::string& nowName, std::vector<ShopInfoLevel
             }
 }
 
-void UIBallHall::CreateModel(ShopInfo* info, Kind kind) {
-    (kind == Kind::Person ? nowPersonShopInfo
-     : kind == Kind::Car  ? nowCarShopInfo
-                          : nowTailShopInfo) = info;
+void UIBallHall::CreateModel(ShopInfo* info, SkinSelectEnum kind) {
+    (kind == SkinSelectEnum::Person ? nowPersonShopInfo
+     : kind == SkinSelectEnum::Car  ? nowCarShopInfo
+                                    : nowTailShopInfo) = info;
     BallGameManage* m = FindBallGameManage();
     if (!m || !showModelObj || info->obj.empty()) return;
     platform::GameObject* model = m->CerateGameObj(info->obj, showModelObj.get());
     if (!model) return;
-    // Trails keep their layers (they are drawn by the camera that looks at them anyway);
-    // the preview camera sees the character and the car on the preview layer.
-    std::vector<platform::Transform*> stack{model->transform()};
-    while (!stack.empty()) {
-        platform::Transform* t = stack.back();
-        stack.pop_back();
-        t->gameObject()->set_layer(kPlayerLayer);
-        for (int i = 0; i < t->childCount(); ++i)
-            stack.push_back(t->GetChild(i));
-    }
+    // The turntable camera sees only the preview layer; the trail goes there too, so the
+    // preview shows the whole dress.
+    SetLayerRecursively(model, kPlayerLayer);
     // A turntable model is only looked at: it leaves the physics world alone.
     for (auto* body : model->GetComponentsInChildren<platform::Rigidbody>(true))
         platform::Destroy(body);

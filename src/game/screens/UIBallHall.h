@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/ui/UIBase.h"
+#include "game/progression/SkinSelectEnum.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -87,9 +88,9 @@ public:
     static std::string CountdownText(double totalSeconds);
 
 private:
-    enum class Kind { Person, Car, Tail };
-    void SelectObj(const std::string& nowName, std::vector<ShopInfoLevel>& levels, Kind kind);
-    void CreateModel(ShopInfo* info, Kind kind);
+    void SelectObj(const std::string& nowName, std::vector<ShopInfoLevel>& levels,
+                   SkinSelectEnum kind);
+    void CreateModel(ShopInfo* info, SkinSelectEnum kind);
     void ReleasePreview();
 
     bool _isForbiddenGiftBoxBtn = false;

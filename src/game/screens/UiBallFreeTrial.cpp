@@ -5,6 +5,7 @@
 #include "game/arena/BallGameManage.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/progression/ShopInfo.h"
+#include "game/screens/ScreenUtil.h"
 #include "game/screens/UIBallHall.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
@@ -50,14 +51,7 @@ void UiBallFreeTrial::Start() {
     if (!at) return;
     if (platform::GameObject* model = m->CerateGameObj(shopInfo->obj, at->gameObject())) {
         model->transform()->set_localPosition({0, 0, 0});
-        std::vector<platform::Transform*> stack{model->transform()};
-        while (!stack.empty()) {
-            platform::Transform* t = stack.back();
-            stack.pop_back();
-            t->gameObject()->set_layer(5);
-            for (int i = 0; i < t->childCount(); ++i)
-                stack.push_back(t->GetChild(i));
-        }
+        SetLayerRecursively(model, 5);
     }
 }
 
