@@ -24,6 +24,12 @@ void AddOptions(CLI::App& cli, ShellOptions& options) {
         ->needs(autoplay);
     cli.add_option("--report", options.report, "write the bot matches' JSON report here")
         ->needs(autoplay);
+    cli.add_flag("--dump-ai", options.dumpAi,
+                 "add each ball's AI state, target and waypoint per second to the report")
+        ->needs(autoplay);
+    cli.add_option("--map", options.map, "play every bot match on this map variant")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(autoplay);
 }
 
 namespace {
@@ -54,6 +60,8 @@ int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOpti
     bot.matches = shellOptions.matches;
     bot.seed = *options.seed;
     bot.report = shellOptions.report;
+    bot.dumpAi = shellOptions.dumpAi;
+    bot.map = shellOptions.map;
     return 0;
 }
 

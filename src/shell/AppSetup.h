@@ -13,11 +13,13 @@ namespace shell {
 
 struct ShellOptions {
     std::string startModule;  // empty: the root game
-    // Headless bot matches: --autoplay --matches N --report FILE.
+    // Headless bot matches: --autoplay --matches N --report FILE [--dump-ai] [--map M].
     bool autoplay = false;
     int matches = 1;
     std::string report;
-    std::string dumpData;     // DataCenter texts and numbers written here at exit
+    bool dumpAi = false;
+    int map = -1;
+    std::string dumpData;  // DataCenter texts and numbers written here at exit
 };
 
 void AddOptions(CLI::App& cli, ShellOptions& options);

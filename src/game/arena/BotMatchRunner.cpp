@@ -5,12 +5,12 @@
 
 #include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
-#include "game/arena/BallAutopilot.h"
 #include "game/arena/BallData.h"
 #include "game/arena/BallDataSystem.h"
 #include "game/arena/BallGameManage.h"
 #include "game/arena/BallGameScene.h"
 #include "game/arena/BallInput.h"
+#include "game/arena/ai/BallAI.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "platform/app/Application.h"
 #include "platform/core/ComponentRegistry.h"
@@ -36,7 +36,7 @@ BotMatchRunner::Options& BotMatchRunner::options() {
 }
 
 void BotMatchRunner::Start() {
-    BallAutopilot::steerPlayer = true;
+    BallAI::steerPlayer = true;
     ArenaOutlets& out = ArenaOutlets::Get();
     // The finish screen of a bot match: noted here, paid by the run.
     out.openFinish = [this] { finishOpened_ = true; };
@@ -59,7 +59,7 @@ void BotMatchRunner::Start() {
 }
 
 void BotMatchRunner::OnDestroy() {
-    BallAutopilot::steerPlayer = false;
+    BallAI::steerPlayer = false;
     ArenaOutlets::Get().openFinish = nullptr;
     ArenaOutlets::Get().sendGamePublicDraw = previousDraw_;
 }
@@ -95,6 +95,10 @@ platform::Routine BotMatchRunner::Run() {
     report_["tuning"] = {{"killGold", data->killGold},
                          {"rankingGold", data->rankingGold},
                          {"chairsNumber", data->chairsNumber}};
+    if (o.map >= 0) {
+        data->isLockMap = true;
+        data->_map = o.map;
+    }
     report_["matches"] = nlohmann::ordered_json::array();
     report_["goldBefore"] = prefs->Gold();
 
@@ -110,11 +114,18 @@ platform::Routine BotMatchRunner::Run() {
             platform::Application::Quit(platform::Application::kExitUsage);
             co_return;
         }
+        if (o.map >= 0 && scene->mapSub != o.map) {
+            platform::Log::Error("bot matches: the arena has no map " + std::to_string(o.map));
+            platform::Application::Quit(platform::Application::kExitUsage);
+            co_return;
+        }
+        if (o.dumpAi) aiDump_.Begin(*manage);
         manage->StartSignal();
         double released = platform::Time::timeAsDouble() + BallGameManage::kReadyGoSeconds;
         bool timedOut = false;
         while (!finishOpened_) {
             co_await platform::Wait::NextFrame();
+            if (o.dumpAi) aiDump_.Observe(*manage, platform::Time::timeAsDouble() - released);
             if (manage->isDetectionGameOver &&
                 platform::Time::timeAsDouble() - released >= kTimeoutSeconds) {
                 timedOut = true;
@@ -147,6 +158,7 @@ platform::Routine BotMatchRunner::Run() {
         entry["seconds"] = Round4(manage->TotalSeconds);
         entry["frames"] = platform::Time::frameCount() - firstFrame;
         entry["balls"] = timedOut ? Balls(*manage) : decision_["balls"];
+        if (o.dumpAi) entry["ai"] = aiDump_.Take();
         report_["matches"].push_back(std::move(entry));
         platform::Log::Info("bot match " + std::to_string(match + 1) + " of " +
                             std::to_string(o.matches) + ": " +

@@ -1,7 +1,8 @@
 #pragma once
 // Headless bot matches: plays whole matches through the real match code (set-up, the
 // ready-go release, play, the decision, the finish that pays the gold), one after the
-// other, with every ball steered by the autopilot, and writes a JSON report of each.
+// other, with every ball steered by the opponent AI (the player's seat included), and
+// writes a JSON report of each.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/arena/BotAiDump.h"
 #include "platform/core/Component.h"
 
 namespace Korvo::Rondafel {
@@ -22,6 +24,10 @@ public:
         int matches = 1;
         uint32_t seed = 0;
         std::string report;
+        // Per ball and second of play: AI state, target seat and waypoint in the report.
+        bool dumpAi = false;
+        // Every match on this map variant; -1: the maps the match count chooses.
+        int map = -1;
     };
     static Options& options();
 
@@ -42,6 +48,7 @@ private:
     nlohmann::ordered_json report_;
     nlohmann::ordered_json decision_;  // the match's entries taken at the decision
     bool finishOpened_ = false;
+    BotAiDump aiDump_;
     // The statistics outlet the run wraps, given back when it ends.
     std::function<void(const std::array<std::string, 6>&)> previousDraw_;
 };
