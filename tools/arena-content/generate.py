@@ -59,13 +59,14 @@ def polygon(radius, sides, phase=0.0):
              radius * math.sin(phase + 2 * math.pi * i / sides)) for i in range(sides)]
 
 
-def prism(outer, inner=None, top=0.0, depth=1.0):
-    """Vertices and triangles of a flat slab with an optional hole of the same side count."""
+def prism(outer, inner=None, top=0.0, depth=1.0, outer_bottom=None):
+    """Vertices and triangles of a flat slab with an optional hole of the same side count;
+    with `outer_bottom` (same side count, wider) its outer wall is a ramp down to it."""
     v, t = [], []
     n = len(outer)
     bottom = top - depth
-    for x, z in outer:
-        v += [[r4(x), bottom, r4(z)], [r4(x), top, r4(z)]]
+    for (x, z), (bx, bz) in zip(outer, outer_bottom or outer):
+        v += [[r4(bx), bottom, r4(bz)], [r4(x), top, r4(z)]]
     if inner:
         for x, z in inner:
             v += [[r4(x), bottom, r4(z)], [r4(x), top, r4(z)]]
@@ -103,8 +104,8 @@ GROUND_COLORS = [(0.93, 0.86, 0.62), (0.62, 0.82, 0.55), (0.78, 0.72, 0.9), (0.9
                  (0.6, 0.8, 0.92), (0.9, 0.9, 0.9)]
 
 
-def slab(name, mesh_rel, outer, inner=None, top=0.0, pos=(0, 0, 0), color=(0.9, 0.85, 0.6)):
-    v, t = prism(outer, inner, top)
+def slab(name, mesh_rel, outer, inner=None, top=0.0, pos=(0, 0, 0), color=(0.9, 0.85, 0.6), ramp=None):
+    v, t = prism(outer, inner, top, *ramp) if ramp else prism(outer, inner, top)
     write_obj(mesh_rel, v, t)
     return node(name, pos, layer=GROUND_LAYER, components=[
         {'type': 'MeshCollider', 'vertices': v, 'triangles': t},
@@ -160,9 +161,12 @@ def map_variants():
     spawn = [(x + dx, z + dz) for (x, z) in islands for (dx, dz) in ((1.2 * (z != 0), 1.2 * (x != 0)),
                                                                     (-1.2 * (z != 0), -1.2 * (x != 0)))]
     m(5, 'Islands', pieces, spawn + [(1, 0), (-1, 0)])
+    # The tiers rise on gentle ramps: a ball driving at a sheer step could never climb it.
     m(6, 'Steps', [slab('Base', 'Meshes/Map6_base', polygon(9.5, 40), color=c[2]),
-                   slab('Middle', 'Meshes/Map6_middle', polygon(5.5, 40), top=0.3, color=c[3]),
-                   slab('Top', 'Meshes/Map6_top', polygon(2.5, 32), top=0.6, color=c[0])],
+                   slab('Middle', 'Meshes/Map6_middle', polygon(5.5, 40), top=0.3, color=c[3],
+                        ramp=(0.3, polygon(6.7, 40))),
+                   slab('Top', 'Meshes/Map6_top', polygon(2.5, 32), top=0.6, color=c[0],
+                        ramp=(0.3, polygon(3.7, 32)))],
       circle_points(7.5, 7) + circle_points(4, 3, 0.5), y=0.9)
     m(7, 'Fans', [box('Ground', (0, -0.5, 0), (15, 1, 15), c[4]),
                   fan('FanWest', (-7, 0, -3), 90, (8, 5, 3)), fan('FanEast', (7, 0, 3), -90, (8, 5, 3))],
@@ -170,9 +174,9 @@ def map_variants():
     m(8, 'HexagonFans', [slab('Ground', 'Meshes/Map8', polygon(9.5, 6), color=c[5])] +
       [fan(f'Fan{k}', (8 * math.cos(a), 0, 8 * math.sin(a)), -math.degrees(a) - 90, (7, 4, 2))
        for k, a in enumerate((0.3, 0.3 + 2.094, 0.3 + 4.189))], circle_points(5, 10, 0.1))
-    m(9, 'BigRound', [slab('Ground', 'Meshes/Map9', polygon(10.5, 48), color=c[1])], circle_points(6, 10))
+    m(9, 'BigRound', [slab('Ground', 'Meshes/Map9', polygon(9.6, 48), color=c[1])], circle_points(6, 10))
     m(10, 'Diamond', [slab('Ground', 'Meshes/Map10', polygon(11, 4), color=c[3])], circle_points(4.5, 10, 0.4))
-    m(11, 'BigOctagon', [slab('Ground', 'Meshes/Map11', polygon(10.5, 8, math.pi / 8), color=c[0])],
+    m(11, 'BigOctagon', [slab('Ground', 'Meshes/Map11', polygon(9.8, 8, math.pi / 8), color=c[0])],
       circle_points(6, 10, 0.15))
     m(12, 'Stadium', [box('Middle', (0, -0.5, 0), (12, 1, 9), c[2]),
                       slab('EndEast', 'Meshes/Map12_end', polygon(4.5, 32), pos=(6, 0, 0), color=c[2]),
@@ -219,8 +223,9 @@ def ball():
     camera = node('Camera', (0, 14, -10), (52, 0, 0), active=False, tag='MainCamera',
                   components=[{'type': 'Camera', 'fieldOfView': 50}])
     tpl = node('BallCtr', tag='Player', layer=9, components=[
-        # Upright, yawing only: the ball slides and turns to face where it drives.
-        {'type': 'Rigidbody', 'mass': 1.2, 'drag': 0.9, 'angularDrag': 0.5, 'constraints': 80},
+        # The ball rolls (a sliding ball would hang on a ledge it was pushed over, held by
+        # friction), its drag keeping the pace; it still turns to face where it drives.
+        {'type': 'Rigidbody', 'mass': 1.2, 'drag': 2.75, 'angularDrag': 0.5},
         {'type': 'SphereCollider', 'radius': 0.5},
         {'type': 'BallInput', 'camera': 'Camera', 'shadow': 'Shadow', 'uiNamePos': 'NamePos',
          'crownObj': 'Model/Crown', 'rigbody': '', 'personPos': 'Model/PersonPos', 'carPos': 'Model/CarPos'}],

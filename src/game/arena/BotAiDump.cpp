@@ -53,7 +53,7 @@ void BotAiDump::Sample(const BallGameManage& manage) {
         b.target.push_back(enemy && enemy->dataSystem ? enemy->dataSystem->chairID : -1);
         b.waypoint.push_back(ai ? ai->pathSub() : -1);
         platform::Vec3 p = ai ? ai->transform()->position() : platform::Vec3{};
-        b.position.push_back({Round2(p.x), Round2(p.z)});
+        b.position.push_back({Round2(p.x), Round2(p.y), Round2(p.z)});
     }
 }
 

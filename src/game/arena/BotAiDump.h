@@ -1,7 +1,7 @@
 #pragma once
 // What the balls' AI did in one bot match, for inspecting it afterwards: observed every
 // frame from the set-up on (how often each ball entered each state) and sampled once a
-// second of play from the release on (state, target seat, waypoint index, position).
+// second of play from the release on (state, target seat, waypoint index, position x, y, z).
 #include <vector>
 
 #include <nlohmann/json.hpp>
