@@ -147,19 +147,20 @@ def map_variants():
     m(1, 'Square', [box('Ground', (0, -0.5, 0), (16, 1, 16), c[1])],
       [(x, z) for x in (-5, 0, 5) for z in (-5, 0, 5)] + [(2.5, 2.5)])
     m(2, 'Octagon', [slab('Ground', 'Meshes/Map2', polygon(9, 8, math.pi / 8), color=c[2])], circle_points(5.5, 10, 0.3))
-    m(3, 'Ring', [slab('Ground', 'Meshes/Map3', polygon(10, 40), polygon(3.5, 40), color=c[3])], circle_points(6.8, 10))
-    m(4, 'Cross', [box('ArmX', (0, -0.5, 0), (20, 1, 6), c[4]), box('ArmZ', (0, -0.5, 0), (6, 1, 20), c[4])],
+    m(3, 'Ring', [slab('Ground', 'Meshes/Map3', polygon(10.5, 40), polygon(3.2, 40), color=c[3])], circle_points(6.8, 10))
+    m(4, 'Cross', [box('ArmX', (0, -0.5, 0), (21, 1, 7), c[4]), box('ArmZ', (0, -0.5, 0), (7, 1, 21), c[4])],
       [(0, 0), (6, 0), (-6, 0), (0, 6), (0, -6), (3, 1.5), (-3, -1.5), (1.5, -3), (-1.5, 3), (8, 1)])
-    islands = [(6.5, 0), (-6.5, 0), (0, 6.5), (0, -6.5)]
-    pieces = [slab('Centre', 'Meshes/Map5_centre', polygon(2.8, 32), color=c[5])]
+    reach, centre, island = 7.4, 3.3, 4.0  # island distance, centre and island radii
+    islands = [(reach, 0), (-reach, 0), (0, reach), (0, -reach)]
+    pieces = [slab('Centre', 'Meshes/Map5_centre', polygon(centre, 32), color=c[5])]
     for k, (x, z) in enumerate(islands):
-        pieces.append(slab(f'Island{k}', f'Meshes/Map5_island', polygon(3.4, 32), pos=(x, 0, z), color=c[1]))
-        length = 6.5 - 2.8 - 3.4 + 1.6
-        mid = (x / 6.5 * (2.8 + length / 2 - 0.8), z / 6.5 * (2.8 + length / 2 - 0.8))
+        pieces.append(slab(f'Island{k}', f'Meshes/Map5_island', polygon(island, 32), pos=(x, 0, z), color=c[1]))
+        length = reach - centre - island + 1.6
+        mid = (x / reach * (centre + length / 2 - 0.8), z / reach * (centre + length / 2 - 0.8))
         size = (length, 1, 1.6) if z == 0 else (1.6, 1, length)
         pieces.append(box(f'Bridge{k}', (mid[0], -0.5, mid[1]), size, c[0]))
-    spawn = [(x + dx, z + dz) for (x, z) in islands for (dx, dz) in ((1.2 * (z != 0), 1.2 * (x != 0)),
-                                                                    (-1.2 * (z != 0), -1.2 * (x != 0)))]
+    spawn = [(x + dx, z + dz) for (x, z) in islands for (dx, dz) in ((1.5 * (z != 0), 1.5 * (x != 0)),
+                                                                    (-1.5 * (z != 0), -1.5 * (x != 0)))]
     m(5, 'Islands', pieces, spawn + [(1, 0), (-1, 0)])
     # The tiers rise on gentle ramps: a ball driving at a sheer step could never climb it.
     m(6, 'Steps', [slab('Base', 'Meshes/Map6_base', polygon(9.5, 40), color=c[2]),
@@ -178,17 +179,17 @@ def map_variants():
     m(10, 'Diamond', [slab('Ground', 'Meshes/Map10', polygon(11, 4), color=c[3])], circle_points(4.5, 10, 0.4))
     m(11, 'BigOctagon', [slab('Ground', 'Meshes/Map11', polygon(9.8, 8, math.pi / 8), color=c[0])],
       circle_points(6, 10, 0.15))
-    m(12, 'Stadium', [box('Middle', (0, -0.5, 0), (12, 1, 9), c[2]),
-                      slab('EndEast', 'Meshes/Map12_end', polygon(4.5, 32), pos=(6, 0, 0), color=c[2]),
-                      slab('EndWest', 'Meshes/Map12_end', polygon(4.5, 32), pos=(-6, 0, 0), color=c[2])],
+    m(12, 'Stadium', [box('Middle', (0, -0.5, 0), (12, 1, 10), c[2]),
+                      slab('EndEast', 'Meshes/Map12_end', polygon(5, 32), pos=(6, 0, 0), color=c[2]),
+                      slab('EndWest', 'Meshes/Map12_end', polygon(5, 32), pos=(-6, 0, 0), color=c[2])],
       [(x, z) for x in (-7.5, -2.5, 2.5, 7.5) for z in (-2.2, 2.2)] + [(0, 0), (5, 0)])
-    m(13, 'LongFans', [box('Ground', (0, -0.5, 0), (22, 1, 9), c[3]),
-                       fan('FanNorth', (-5, 0, 4.5), 180, (7, 4, 2)), fan('FanSouth', (5, 0, -4.5), 0, (7, 4, 2))],
+    m(13, 'LongFans', [box('Ground', (0, -0.5, 0), (22, 1, 10.5), c[3]),
+                       fan('FanNorth', (-5, 0, 5.25), 180, (7, 4, 2)), fan('FanSouth', (5, 0, -5.25), 0, (7, 4, 2))],
       [(x, z) for x in (-8, -4, 0, 4, 8) for z in (-2, 2)])
     m(14, 'Triangle', [slab('Ground', 'Meshes/Map14', polygon(12, 3, math.pi / 2), color=c[4])],
       circle_points(3.8, 10, 0.25))
-    m(15, 'Twins', [box('West', (-6, -0.5, 0), (8, 1, 10), c[0]), box('East', (6, -0.5, 0), (8, 1, 10), c[5]),
-                    box('Link', (0, -0.5, 0), (4.5, 1, 3.5), c[1])],
+    m(15, 'Twins', [box('West', (-6.5, -0.5, 0), (9, 1, 11), c[0]), box('East', (6.5, -0.5, 0), (9, 1, 11), c[5]),
+                    box('Link', (0, -0.5, 0), (5.5, 1, 6.5), c[1])],
       [(x, z) for x in (-8, -4.5, 4.5, 8) for z in (-3, 3)] + [(0, 0), (-6, 0)])
     return maps
 
