@@ -143,7 +143,7 @@ def map_variants():
     def m(i, title, pieces, spawn, y=0.5):
         maps.append(node(f'Map{i}_{title}', active=False, children=pieces + markers(spawn, y)))
 
-    m(0, 'Round', [slab('Ground', 'Meshes/Map0', polygon(9, 40), color=c[0])], circle_points(5.5, 10))
+    m(0, 'Round', [slab('Ground', 'Meshes/Map0', polygon(8.6, 40), color=c[0])], circle_points(5.5, 10))
     m(1, 'Square', [box('Ground', (0, -0.5, 0), (16, 1, 16), c[1])],
       [(x, z) for x in (-5, 0, 5) for z in (-5, 0, 5)] + [(2.5, 2.5)])
     m(2, 'Octagon', [slab('Ground', 'Meshes/Map2', polygon(9, 8, math.pi / 8), color=c[2])], circle_points(5.5, 10, 0.3))
@@ -163,7 +163,7 @@ def map_variants():
                                                                     (-1.5 * (z != 0), -1.5 * (x != 0)))]
     m(5, 'Islands', pieces, spawn + [(1, 0), (-1, 0)])
     # The tiers rise on gentle ramps: a ball driving at a sheer step could never climb it.
-    m(6, 'Steps', [slab('Base', 'Meshes/Map6_base', polygon(9.5, 40), color=c[2]),
+    m(6, 'Steps', [slab('Base', 'Meshes/Map6_base', polygon(9, 40), color=c[2]),
                    slab('Middle', 'Meshes/Map6_middle', polygon(5.5, 40), top=0.3, color=c[3],
                         ramp=(0.3, polygon(6.7, 40))),
                    slab('Top', 'Meshes/Map6_top', polygon(2.5, 32), top=0.6, color=c[0],
@@ -172,12 +172,12 @@ def map_variants():
     m(7, 'Fans', [box('Ground', (0, -0.5, 0), (15, 1, 15), c[4]),
                   fan('FanWest', (-7, 0, -3), 90, (8, 5, 3)), fan('FanEast', (7, 0, 3), -90, (8, 5, 3))],
       circle_points(5, 10, 0.2))
-    m(8, 'HexagonFans', [slab('Ground', 'Meshes/Map8', polygon(9.5, 6), color=c[5])] +
-      [fan(f'Fan{k}', (8 * math.cos(a), 0, 8 * math.sin(a)), -math.degrees(a) - 90, (7, 4, 2))
+    m(8, 'HexagonFans', [slab('Ground', 'Meshes/Map8', polygon(9, 6), color=c[5])] +
+      [fan(f'Fan{k}', (7.6 * math.cos(a), 0, 7.6 * math.sin(a)), -math.degrees(a) - 90, (7, 4, 2))
        for k, a in enumerate((0.3, 0.3 + 2.094, 0.3 + 4.189))], circle_points(5, 10, 0.1))
-    m(9, 'BigRound', [slab('Ground', 'Meshes/Map9', polygon(9.6, 48), color=c[1])], circle_points(6, 10))
+    m(9, 'BigRound', [slab('Ground', 'Meshes/Map9', polygon(9, 48), color=c[1])], circle_points(6, 10))
     m(10, 'Diamond', [slab('Ground', 'Meshes/Map10', polygon(11, 4), color=c[3])], circle_points(4.5, 10, 0.4))
-    m(11, 'BigOctagon', [slab('Ground', 'Meshes/Map11', polygon(9.8, 8, math.pi / 8), color=c[0])],
+    m(11, 'BigOctagon', [slab('Ground', 'Meshes/Map11', polygon(9.2, 8, math.pi / 8), color=c[0])],
       circle_points(6, 10, 0.15))
     m(12, 'Stadium', [box('Middle', (0, -0.5, 0), (12, 1, 10), c[2]),
                       slab('EndEast', 'Meshes/Map12_end', polygon(5, 32), pos=(6, 0, 0), color=c[2]),
