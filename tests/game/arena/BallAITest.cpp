@@ -108,6 +108,13 @@ protected:
         ai->fsmCore->SwitchState(state);
         return ai;
     }
+    // Finding a target with `target` the only seat to draw.
+    void FindTarget(BallAI* ai, BallInput* target) {
+        auto seats = manage->ballInputDict;
+        manage->ballInputDict = {{0, target}};
+        ai->fsmCore->SwitchState(FindTargetState);
+        manage->ballInputDict = seats;
+    }
     bool Decided(const BallAI* ai) {
         return ai->stateID() == FindTargetState || ai->stateID() == HangOutState;
     }
@@ -158,9 +165,7 @@ TEST_F(BallAITest, WhilePausedOpponentsAlreadyFollowPathsButStandStill) {
 TEST_F(BallAITest, AnOpponentThatDrawsItsOwnSeatGoesBackToHangingOut) {
     Frames(2);
     BallAI* ai = Quiet(3, HangOutState);
-    // Seat 0 is the only seat left to draw, and it holds this very ball.
-    manage->ballInputDict = {{0, Ball(3)}};
-    ai->fsmCore->SwitchState(FindTargetState);
+    FindTarget(ai, Ball(3));  // the only seat to draw holds this very ball
     EXPECT_EQ(ai->stateID(), HangOutState);
     EXPECT_EQ(ai->enemyBallInput.get(), nullptr);
     EXPECT_FALSE(ai->seeker->IsDone());  // the hang-out path is on its way
@@ -185,11 +190,8 @@ TEST_F(BallAITest, ATargetThatFallsAfterThePathWasAskedForIsStillDrivenTo) {
     Place(5, {4, 0.5f, 4});
     Frame();
     Vec3 stood = Ball(5)->transform()->position();
-    auto seats = manage->ballInputDict;
     BallInput* target = Ball(5);
-    manage->ballInputDict = {{0, target}};
-    ai->fsmCore->SwitchState(FindTargetState);
-    manage->ballInputDict = seats;
+    FindTarget(ai, target);
     EXPECT_EQ(ai->stateID(), FindTargetState);
     EXPECT_EQ(ai->enemyBallInput.get(), target);
     Fall(5);
@@ -257,11 +259,7 @@ TEST_F(BallAITest, AnEmptyPathEndsAtOnce) {
 TEST_F(BallAITest, APathArrivingAfterTheFallAttacksForOneFrameOnlyBeforeDeadTakesOver) {
     Frames(2);
     BallAI* ai = Quiet(6, HangOutState);
-    auto seats = manage->ballInputDict;
-    BallInput* target = Ball(2);
-    manage->ballInputDict = {{0, target}};
-    ai->fsmCore->SwitchState(FindTargetState);
-    manage->ballInputDict = seats;
+    FindTarget(ai, Ball(2));
     ASSERT_EQ(ai->stateID(), FindTargetState);
     Fall(6);
     const Vec3 steering{0, 0, -1};
