@@ -1,8 +1,8 @@
 // Does a match frame ever wait on the statistics server? Whole headless bot matches (the
-// arena module under KRMain, every ball steered by the opponent AI) with the statistics host
-// healthy, down, or accepting connections and never answering. Each iteration is one frame of 1/60
-// s; a match that has ended is rebuilt outside the timing. Reported: the mean and the longest frame
-// ("mean_us", "max_us") and the records sent.
+// arena module under KRMain, every ball steered by the opponent AI) with the statistics
+// host healthy, down, or accepting connections and never answering. Each iteration is one
+// frame of 1/60 s; a match that has ended is rebuilt outside the timing. Reported: the
+// mean and the longest frame ("mean_us", "max_us") and the records sent.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
