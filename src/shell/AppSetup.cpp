@@ -8,6 +8,7 @@
 #include <random>
 
 #include "game/arena/BotMatchRunner.h"
+#include "game/arena/ShowFPS_OnGUI.h"
 #include "platform/app/Application.h"
 #include "shell/GameInfo.h"
 #include "shell/KRMain.h"
@@ -18,12 +19,13 @@ namespace shell {
 
 void AddOptions(CLI::App& cli, ShellOptions& options) {
     auto* autoplay = cli.add_flag("--autoplay", options.autoplay,
-                                  "play bot matches headless (needs --headless)");
+                                  "play bot matches (windowed, or as fast as possible with --headless)");
     cli.add_option("--matches", options.matches, "number of bot matches")
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);
     cli.add_option("--report", options.report, "write the bot matches' JSON report here")
         ->needs(autoplay);
+    cli.add_flag("--show-fps", options.showFps, "show the frame rate and the screen size");
 }
 
 namespace {
@@ -31,10 +33,6 @@ namespace {
 // Bot matches play on a save of their own unless --data-dir names one: the player's save
 // is not touched, and the same seed gives the same matches on every run.
 int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOptions) {
-    if (!options.headless) {
-        std::fprintf(stderr, "rondafel: --autoplay needs --headless\n");
-        return platform::Application::kExitUsage;
-    }
     if (!options.seed) options.seed = std::random_device{}();
     if (options.dataDir.empty()) {
         std::string pattern =
@@ -62,6 +60,7 @@ int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOpti
 int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
     Korvo::Main::KRMain::StartModule = shellOptions.startModule;
     Korvo::Main::KRMain::DumpDataFile = shellOptions.dumpData;
+    Korvo::Rondafel::ShowFPS_OnGUI::enabledByOption() = shellOptions.showFps;
     if (shellOptions.autoplay)
         if (int code = PrepareAutoplay(options, shellOptions); code != 0) return code;
     std::string error;

@@ -13,10 +13,11 @@ namespace shell {
 
 struct ShellOptions {
     std::string startModule;  // empty: the root game
-    // Headless bot matches: --autoplay --matches N --report FILE.
+    // Bot matches: --autoplay --matches N --report FILE (windowed, or headless with --headless).
     bool autoplay = false;
     int matches = 1;
     std::string report;
+    bool showFps = false;  // the frame-rate overlay
     std::string dumpData;     // DataCenter texts and numbers written here at exit
 };
 

@@ -17,7 +17,10 @@ class GameObject;
 
 namespace Korvo::Rondafel {
 
+class BallAnimatorManage;
+class BallAudioSourceManage;
 class BallData;
+class BallEffectManage;
 class BallForceManage;
 class BallGameScene;
 class BallInput;
@@ -43,6 +46,13 @@ public:
     // The live arena; found again once the old one has gone.
     BallGameScene* gameScene();
     BallForceManage* forceManage();
+    // The effect and animation managers under the live arena, made again for each match;
+    // null while no arena stands.
+    BallEffectManage* effectManage();
+    BallAnimatorManage* animatorManage();
+    // The sounds and music from BallConst::AudioSourceManage under this object, kept for
+    // the module's life; null (logged once) when the template is missing.
+    BallAudioSourceManage* audioSourceManage();
     // The opponents' display names, shuffled on first use after ClearNames().
     const std::vector<std::string>& names();
     void ClearNames() { _names.clear(); }
@@ -82,6 +92,10 @@ private:
     platform::Ref<BallPlayerPrefsManage> _playerPrefsManage;
     platform::Ref<BallGameScene> _gameScene;
     std::unique_ptr<BallForceManage> _forceManage;
+    platform::Ref<BallEffectManage> _effectManage;
+    platform::Ref<BallAnimatorManage> _animatorManage;
+    platform::Ref<BallAudioSourceManage> _audioSourceManage;
+    bool _audioSourceMissing = false;
     std::vector<std::string> _names;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/InputRouter.h"
+#include "platform/device/Haptics.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -169,11 +170,20 @@ void SdlBackend::HandleEvent(const void* ev) {
             InputRouter::Text(e.text.text);
             break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (!gamepad_) gamepad_ = SDL_GameControllerOpen(e.cdevice.which);
+            if (!gamepad_) {
+                gamepad_ = SDL_GameControllerOpen(e.cdevice.which);
+                if (gamepad_)
+                    Haptics::SetRumble([pad = gamepad_](float strength, int ms) {
+                        auto level = static_cast<Uint16>(strength * 0xFFFF);
+                        SDL_GameControllerRumble(static_cast<SDL_GameController*>(pad), level,
+                                                 level, static_cast<Uint32>(ms));
+                    });
+            }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (gamepad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
                                 static_cast<SDL_GameController*>(gamepad_))) == e.cdevice.which) {
+                Haptics::SetRumble(nullptr);
                 SDL_GameControllerClose(static_cast<SDL_GameController*>(gamepad_));
                 gamepad_ = nullptr;
             }
@@ -203,6 +213,7 @@ void SdlBackend::Present() {
 
 void SdlBackend::Shutdown() {
     AudioDevice::Close();
+    Haptics::SetRumble(nullptr);
     if (gamepad_) SDL_GameControllerClose(static_cast<SDL_GameController*>(gamepad_));
     gamepad_ = nullptr;
     window_.Close();
