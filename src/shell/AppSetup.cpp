@@ -31,8 +31,10 @@ void AddOptions(CLI::App& cli, ShellOptions& options) {
 namespace {
 
 // Bot matches play on a save of their own unless --data-dir names one: the player's save
-// is not touched, and the same seed gives the same matches on every run.
+// is not touched, and the same seed gives the same matches on every run, in the window too
+// (its frames step by the fixed frame time).
 int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOptions) {
+    options.fixedStepWindowed = true;
     if (!options.seed) options.seed = std::random_device{}();
     if (options.dataDir.empty()) {
         std::string pattern =

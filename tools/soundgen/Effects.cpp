@@ -7,7 +7,7 @@ namespace soundgen {
 namespace {
 
 // Effects peak below full scale so several of them and the music can sound together.
-constexpr float kEffectPeak = 0.7f;
+constexpr float kEffectPeak = 0.5f;
 
 Voice Tone(Wave w, float f, float gain, float decay, float release = 0.03f) {
     Voice v;

@@ -7,7 +7,7 @@ namespace soundgen {
 namespace {
 
 // The music sits lower than the effects: they play over it.
-constexpr float kMusicPeak = 0.42f;
+constexpr float kMusicPeak = 0.3f;
 
 struct Song {
     float bpm;

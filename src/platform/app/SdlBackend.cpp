@@ -70,6 +70,7 @@ bool SdlBackend::Init(const AppOptions& o, std::string& error) {
     AudioDevice::Open();
     frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
     start_ = last_ = SDL_GetPerformanceCounter();
+    if (o.fixedStepWindowed) fixedDt_ = o.fixedDt;
     return true;
 }
 
@@ -91,7 +92,7 @@ float SdlBackend::NextDelta() {
     uint64_t now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(static_cast<double>(now - last_) / frequency_);
     last_ = now;
-    return dt;
+    return fixedDt_ > 0 ? fixedDt_ : dt;
 }
 
 void SdlBackend::PumpEvents() {
