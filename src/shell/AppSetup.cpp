@@ -18,8 +18,9 @@
 namespace shell {
 
 void AddOptions(CLI::App& cli, ShellOptions& options) {
-    auto* autoplay = cli.add_flag("--autoplay", options.autoplay,
-                                  "play bot matches (windowed, or as fast as possible with --headless)");
+    auto* autoplay =
+        cli.add_flag("--autoplay", options.autoplay,
+                     "play bot matches (windowed, or as fast as possible with --headless)");
     cli.add_option("--matches", options.matches, "number of bot matches")
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);

@@ -18,7 +18,7 @@ struct ShellOptions {
     int matches = 1;
     std::string report;
     bool showFps = false;  // the frame-rate overlay
-    std::string dumpData;     // DataCenter texts and numbers written here at exit
+    std::string dumpData;  // DataCenter texts and numbers written here at exit
 };
 
 void AddOptions(CLI::App& cli, ShellOptions& options);

@@ -58,8 +58,8 @@ Buffer Win() {
     struct N {
         float at, len;
         int note;
-    } melody[] = {{0, 0.14f, 67}, {0.15f, 0.14f, 72}, {0.3f, 0.14f, 76}, {0.45f, 0.3f, 79},
-                  {0.8f, 0.14f, 76}, {0.95f, 0.8f, 84}};
+    } melody[] = {{0, 0.14f, 67},    {0.15f, 0.14f, 72}, {0.3f, 0.14f, 76},
+                  {0.45f, 0.3f, 79}, {0.8f, 0.14f, 76},  {0.95f, 0.8f, 84}};
     for (auto& n : melody) {
         Voice lead = Tone(Wave::Square, Midi(n.note), 0.2f, 0.5f, 0.08f);
         lead.duty = 0.3f;
@@ -127,7 +127,8 @@ Buffer Magma() {
     Note(b, 0, 0.9f, rumble);
     Note(b, 0, 0.9f, Noise(0.3f, 0.4f, 7000));
     for (int i = 0; i < 14; ++i) {
-        float at = 0.03f + 0.061f * static_cast<float>(i) + 0.013f * static_cast<float>((i * 7) % 5);
+        float at =
+            0.03f + 0.061f * static_cast<float>(i) + 0.013f * static_cast<float>((i * 7) % 5);
         Note(b, at, 0.008f, Noise(0.5f, 0.006f, 9000));
     }
     return Done(b);
@@ -197,9 +198,9 @@ Buffer Gold() {
 }  // namespace
 
 std::vector<Clip> Effects() {
-    return {{"kill", Kill},      {"win", Win},       {"collder", Collder}, {"readyGo", ReadyGo},
-            {"water", Water},    {"magma", Magma},   {"fly", Fly},         {"button", Button},
-            {"move", Move},      {"sprint", Sprint}, {"gold", Gold}};
+    return {{"kill", Kill},   {"win", Win},       {"collder", Collder}, {"readyGo", ReadyGo},
+            {"water", Water}, {"magma", Magma},   {"fly", Fly},         {"button", Button},
+            {"move", Move},   {"sprint", Sprint}, {"gold", Gold}};
 }
 
 }  // namespace soundgen

@@ -78,7 +78,8 @@ void Buffer::Echo(float delaySeconds, float feedback) {
                 if (!wrap) continue;
                 from += n;
             }
-            s[static_cast<size_t>(i)] = dry[static_cast<size_t>(i)] + feedback * s[static_cast<size_t>(from)];
+            s[static_cast<size_t>(i)] =
+                dry[static_cast<size_t>(i)] + feedback * s[static_cast<size_t>(from)];
         }
 }
 
@@ -103,7 +104,8 @@ void Note(Buffer& b, float start, float seconds, const Voice& v) {
         if (t < v.attack)
             env = t / v.attack;
         else
-            env = v.sustain + (1 - v.sustain) * std::exp(-(t - v.attack) / std::max(v.decay, 1e-4f));
+            env =
+                v.sustain + (1 - v.sustain) * std::exp(-(t - v.attack) / std::max(v.decay, 1e-4f));
         if (i >= held) {
             float r = static_cast<float>(i - held) / std::max(v.release * kRate, 1.0f);
             env *= 1 - r;

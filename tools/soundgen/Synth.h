@@ -34,7 +34,7 @@ enum class Wave { Sine, Square, Triangle, Saw, Noise };
 struct Voice {
     Wave wave = Wave::Sine;
     float f0 = 440, f1 = 440;
-    float duty = 0.5f;      // square
+    float duty = 0.5f;  // square
     float gain = 1;
     float attack = 0.005f;  // seconds
     float decay = 0.2f;     // time constant of the fall toward sustain

@@ -16,8 +16,8 @@ PLATFORM_COMPONENT(BallAudioSourceManage);
 
 namespace {
 constexpr const char* kNames[kAudioSourceEnumCount] = {
-    "kill", "win", "collder", "readyGo", "water", "magma",
-    "fly",  "button", "move", "sprint", "gold",
+    "kill", "win",    "collder", "readyGo", "water", "magma",
+    "fly",  "button", "move",    "sprint",  "gold",
 };
 }  // namespace
 

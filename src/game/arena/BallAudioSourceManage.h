@@ -18,8 +18,8 @@ namespace Korvo::Rondafel {
 class BallAudioSourceManage : public platform::Component {
 public:
     // Authored in the template.
-    platform::Ref<platform::AudioClip> killAudio, winAudio, colliderAudio, readyGoAudio,
-        waterAudil, fireAudil, flyAudil, buttonAudil, moveAudil, sprintAudil, goldAudil;
+    platform::Ref<platform::AudioClip> killAudio, winAudio, colliderAudio, readyGoAudio, waterAudil,
+        fireAudil, flyAudil, buttonAudil, moveAudil, sprintAudil, goldAudil;
     platform::Ref<platform::AudioClip> hallBgm, gameBgm;
 
     std::vector<platform::Ref<platform::AudioSource>> audioSources;

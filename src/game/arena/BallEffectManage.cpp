@@ -124,7 +124,8 @@ platform::GameObject* BallEffectManage::CreateEffect(EffectEnum e) {
     auto& pool = effectObjsDict[e];
     if (!effectDurationDict.count(e)) {
         auto* root = obj->GetComponent<platform::ParticleSystem>();
-        if (!root) platform::Log::Warning(std::string(path) + " has no particle system on its root");
+        if (!root)
+            platform::Log::Warning(std::string(path) + " has no particle system on its root");
         effectDurationDict[e] = root ? root->main.duration : 0;
     }
     if (e == EffectEnum::Quickness && pool.empty()) {

@@ -54,9 +54,9 @@ platform::Tween* BallTweenManage::PlayGameSceneGoldAnim(platform::Transform* t) 
     return t ? platform::DOLocalMoveY(t, t->localPosition().y + 3, 2.5f) : nullptr;
 }
 
-platform::Sequence* BallTweenManage::PlayUIAddGoldAnim(platform::Transform* t,
-                                                       const std::vector<platform::Vec3>& targetPoss,
-                                                       platform::Transform* targetTran) {
+platform::Sequence* BallTweenManage::PlayUIAddGoldAnim(
+    platform::Transform* t, const std::vector<platform::Vec3>& targetPoss,
+    platform::Transform* targetTran) {
     if (!t || !targetTran) return nullptr;
     platform::Vec3 end = targetTran->position();
     platform::Ref<platform::Transform> target = targetTran;

@@ -18,7 +18,7 @@ struct AppOptions {
     // A windowed run whose frames each advance game time by fixedDt (paced to the wall
     // clock as far as the machine allows), so a seed replays the same frames.
     bool fixedStepWindowed = false;
-    std::string date;       // start of the headless virtual clock ("2026-12-22 10:00:00")
+    std::string date;  // start of the headless virtual clock ("2026-12-22 10:00:00")
     std::string dumpScene;
     std::string logFile;
     std::string startScene = "Main";

@@ -7,10 +7,10 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/InputRouter.h"
-#include "platform/device/Haptics.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/device/Haptics.h"
 
 namespace platform {
 namespace {

@@ -39,10 +39,10 @@ protected:
         ASSERT_TRUE(audio);
         // One-second clips of silence stand for every sound, so lengths are known.
         clip = platform::AudioClip::Create("second", std::vector<int16_t>(8000, 0), 1, 8000);
-        for (auto* field : {&audio->killAudio, &audio->winAudio, &audio->colliderAudio,
-                            &audio->waterAudil, &audio->fireAudil, &audio->flyAudil,
-                            &audio->buttonAudil, &audio->sprintAudil, &audio->goldAudil,
-                            &audio->hallBgm})
+        for (auto* field :
+             {&audio->killAudio, &audio->winAudio, &audio->colliderAudio, &audio->waterAudil,
+              &audio->fireAudil, &audio->flyAudil, &audio->buttonAudil, &audio->sprintAudil,
+              &audio->goldAudil, &audio->hallBgm})
             *field = clip.get();
     }
     void TearDown() override {
@@ -126,7 +126,8 @@ TEST_F(PresentationTest, CollisionEffectShowsOncePerContactPoint) {
     platform::GameObject* first = effects->ShowEffect(EffectEnum::Colloision, p);
     ASSERT_TRUE(first);
     EXPECT_EQ(effects->ShowEffect(EffectEnum::Colloision, p), nullptr);  // the other ball's report
-    platform::GameObject* elsewhere = effects->ShowEffect(EffectEnum::Colloision, {0.5f, 0.5f, 1.01f});
+    platform::GameObject* elsewhere =
+        effects->ShowEffect(EffectEnum::Colloision, {0.5f, 0.5f, 1.01f});
     EXPECT_TRUE(elsewhere && elsewhere != first);
     EXPECT_EQ(effects->effectObjsDict[EffectEnum::Colloision].size(), 2u);
 
@@ -252,7 +253,8 @@ TEST_F(PresentationTest, ScaleAnimationsOvershootThenSettle) {
     platform::Transform* tr = obj->transform();
     using Anim = void (*)(platform::Transform*, Vec3);
     for (auto [anim, factor, first, second] :
-         {std::tuple<Anim, float, float, float>{BallTweenManage::PlayExpandAnim, 1.3f, 0.12f, 0.07f},
+         {std::tuple<Anim, float, float, float>{BallTweenManage::PlayExpandAnim, 1.3f, 0.12f,
+                                                0.07f},
           {BallTweenManage::PlayerShrinkAnim, 0.8f, 0.08f, 0.05f}}) {
         tr->set_localScale(Vec3::one());
         anim(tr, {2, 2, 2});
@@ -265,7 +267,8 @@ TEST_F(PresentationTest, ScaleAnimationsOvershootThenSettle) {
 
 TEST_F(PresentationTest, EveryButtonOfAWindowClicksAndTogglesClickWhenSwitchedOn) {
     platform::GameObject* window = platform::GameObject::Create("Window", nullptr, true);
-    platform::GameObject* hidden = platform::GameObject::Create("Hidden", window->transform(), true);
+    platform::GameObject* hidden =
+        platform::GameObject::Create("Hidden", window->transform(), true);
     hidden->SetActive(false);
     auto* button = platform::GameObject::Create("Button", hidden->transform(), true)
                        ->AddComponent<platform::Button>();
