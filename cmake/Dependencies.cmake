@@ -7,6 +7,8 @@ find_package(fmt REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(Protobuf REQUIRED)
 # Standalone Asio is header-only; only the platform's socket layer, the gateway tool and
 # the benchmarks include it.
@@ -17,6 +19,8 @@ find_package(SDL2 REQUIRED)
 find_package(SDL2_mixer REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# XML records (XmlTool).
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 set(RONDAFEL_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 
 # Bullet through CMake's own find module: the distribution's CONFIG package has relative

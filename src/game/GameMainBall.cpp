@@ -36,6 +36,8 @@ void GameMainBall::OnClearData() {
     GameMainC::OnClearData();
 }
 
-void GameMainBall::Update() {}
+void GameMainBall::Update() {
+    if (auto* main = Korvo::Main::KRMain::Instance) main->ADCenter().OnUpdate();
+}
 
 }  // namespace Korvo::Rondafel

@@ -9,6 +9,7 @@
 
 #include "game/arena/BotMatchRunner.h"
 #include "game/arena/ShowFPS_OnGUI.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/app/Application.h"
 #include "shell/GameInfo.h"
 #include "shell/KRMain.h"
@@ -18,6 +19,10 @@
 namespace shell {
 
 void AddOptions(CLI::App& cli, ShellOptions& options) {
+    cli.add_option("--ads", options.ads,
+                   "simulated advertising networks, e.g. "
+                   "\"admob:fill=0.9,latency=0.8;mintegral:fill=0.5,latency=2\" "
+                   "(keys fill, latency, loaderror, showerror, earlyclose, length, seed)");
     auto* autoplay =
         cli.add_flag("--autoplay", options.autoplay,
                      "play bot matches (windowed, or as fast as possible with --headless)");
@@ -67,6 +72,10 @@ int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
     if (shellOptions.autoplay)
         if (int code = PrepareAutoplay(options, shellOptions); code != 0) return code;
     std::string error;
+    if (!shellOptions.ads.empty() && !platform::AdNetworks::Configure(shellOptions.ads, error)) {
+        std::fprintf(stderr, "rondafel: --ads: %s\n", error.c_str());
+        return platform::Application::kExitUsage;
+    }
     std::string config = options.configFile;
     if (config.empty()) {
         std::string data = platform::Application::ResolveDataPath(options, error);

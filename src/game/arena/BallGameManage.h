@@ -14,6 +14,9 @@
 namespace platform {
 class GameObject;
 }
+namespace InformationCollection {
+class ICMgr;
+}
 
 namespace Korvo::Rondafel {
 
@@ -53,6 +56,8 @@ public:
     // The sounds and music from BallConst::AudioSourceManage under this object, kept for
     // the module's life; null (logged once) when the template is missing.
     BallAudioSourceManage* audioSourceManage();
+    // The analytics fan-out on the child object "ICMgr", created on first use.
+    InformationCollection::ICMgr* iCMgr();
     // The opponents' display names, shuffled on first use after ClearNames().
     const std::vector<std::string>& names();
     void ClearNames() { _names.clear(); }
@@ -91,6 +96,7 @@ private:
     platform::Ref<BallData> _ballData;
     platform::Ref<BallPlayerPrefsManage> _playerPrefsManage;
     platform::Ref<BallGameScene> _gameScene;
+    platform::Ref<InformationCollection::ICMgr> _iCMgr;
     std::unique_ptr<BallForceManage> _forceManage;
     platform::Ref<BallEffectManage> _effectManage;
     platform::Ref<BallAnimatorManage> _animatorManage;
