@@ -1,8 +1,7 @@
 #include "game/arena/BallAnimatorManage.h"
 
-#include <cstring>
-
 #include "game/arena/BallInput.h"
+#include "game/arena/NameTable.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Animator.h"
@@ -24,13 +23,10 @@ const char* BallAnimatorManage::Name(AnimatorEnum e) {
 }
 
 bool BallAnimatorManage::FromName(const char* name, AnimatorEnum& out) {
-    if (!name) return false;
-    for (int i = 0; i < kAnimatorEnumCount; ++i)
-        if (std::strcmp(kNames[i], name) == 0) {
-            out = static_cast<AnimatorEnum>(i);
-            return true;
-        }
-    return false;
+    int i = FindName(kNames, name);
+    if (i < 0) return false;
+    out = static_cast<AnimatorEnum>(i);
+    return true;
 }
 
 void BallAnimatorManage::Init() {

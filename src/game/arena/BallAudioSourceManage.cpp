@@ -1,8 +1,7 @@
 #include "game/arena/BallAudioSourceManage.h"
 
-#include <cstring>
-
 #include "game/arena/BallGameManage.h"
+#include "game/arena/NameTable.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Fields.h"
@@ -22,13 +21,10 @@ constexpr const char* kNames[kAudioSourceEnumCount] = {
 }  // namespace
 
 bool BallAudioSourceManage::FromName(const char* name, AudioSourceEnum& out) {
-    if (!name) return false;
-    for (int i = 0; i < kAudioSourceEnumCount; ++i)
-        if (std::strcmp(kNames[i], name) == 0) {
-            out = static_cast<AudioSourceEnum>(i);
-            return true;
-        }
-    return false;
+    int i = FindName(kNames, name);
+    if (i < 0) return false;
+    out = static_cast<AudioSourceEnum>(i);
+    return true;
 }
 
 platform::AudioClip* BallAudioSourceManage::Clip(AudioSourceEnum e) const {

@@ -1,10 +1,10 @@
 #include "game/arena/BallEffectManage.h"
 
-#include <cstring>
 #include <string>
 
 #include "game/arena/BallConst.h"
 #include "game/arena/BallGameManage.h"
+#include "game/arena/NameTable.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -45,13 +45,10 @@ const char* BallEffectManage::TemplatePath(EffectEnum e) {
 }
 
 bool BallEffectManage::FromTemplatePath(const char* path, EffectEnum& out) {
-    if (!path) return false;
-    for (int i = 0; i < kEffectEnumCount; ++i)
-        if (kTemplates[i] && std::strcmp(kTemplates[i], path) == 0) {
-            out = static_cast<EffectEnum>(i);
-            return true;
-        }
-    return false;
+    int i = FindName(kTemplates, path);
+    if (i < 0) return false;
+    out = static_cast<EffectEnum>(i);
+    return true;
 }
 
 void BallEffectManage::Init() {
