@@ -187,7 +187,11 @@ platform::Routine BotMatchRunner::Run() {
                 FollowLeader(*manage);
                 co_await platform::Wait::NextFrame();
             }
-            co_await platform::Wait::Seconds(kShowEndSeconds);
+            for (double end = platform::Time::timeAsDouble() + kShowEndSeconds;
+                 platform::Time::timeAsDouble() < end;) {
+                FollowLeader(*manage);
+                co_await platform::Wait::NextFrame();
+            }
         }
         manage->DestroyArena();
         co_await platform::Wait::NextFrame();
