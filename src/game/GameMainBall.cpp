@@ -1,7 +1,11 @@
 #include "game/GameMainBall.h"
 
+#include "game/arena/ArenaPresentation.h"
+#include "game/arena/BallAudioSourceManage.h"
 #include "game/arena/BallGameManage.h"
 #include "game/arena/BotMatchRunner.h"
+#include "game/arena/ShowFPS_OnGUI.h"
+#include "game/arena/VibrationController.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "platform/app/Application.h"
 #include "platform/core/ComponentRegistry.h"
@@ -19,6 +23,11 @@ void GameMainBall::OnInte() {
     ballGameManage = platform::GameObject::Create("BallGameManage")->AddComponent<BallGameManage>();
     ballGameManage->Init(this);
     ballGameManage->playerPrefsManage()->Init();
+    ArenaPresentation::Install();
+    ballGameManage->gameObject()->AddComponent<VibrationController>();
+    if (BallAudioSourceManage* audio = ballGameManage->audioSourceManage())
+        audio->PlayBgm(AudioBgmEnum::hall);
+    if (ShowFPS_OnGUI::enabledByOption()) gameObject()->AddComponent<ShowFPS_OnGUI>();
     // Headless bot matches stand in for the hall's start button.
     if (BotMatchRunner::options().enabled) gameObject()->AddComponent<BotMatchRunner>();
 }

@@ -309,14 +309,37 @@ def person(name, body, accent, ears, extra):
         parts += [shape(f'Tail{k}', 'Capsule', accent if k % 2 else body,
                         (0.12 * math.sin(k * 0.7 - 2.8), 0.1, -0.25), (0.05, 0.16, 0.05), rot=(-60, k * 40 - 160, 0))
                   for k in range(9)]
-    idle = {'name': 'Idle', 'clip': {'length': 1.2, 'loop': True, 'curves': [
-        {'path': 'Head', 'property': 'position',
-         'keys': [[0, 0, 0.12, 0], [0.6, 0, 0.15, 0], [1.2, 0, 0.12, 0]]}]}} if extra != 'neck' else \
-        {'name': 'Idle', 'clip': {'length': 1.2, 'loop': True, 'curves': []}}
+    upright = {'path': '', 'property': 'rotation', 'keys': [[0, 0, 0, 0]]}
+    bob = [{'path': 'Head', 'property': 'position', 'keys': [[0, 0, 0.12, 0], [0.6, 0, 0.15, 0], [1.2, 0, 0.12, 0]]}] \
+        if extra != 'neck' else []
+    idle = {'name': 'Idle', 'clip': {'length': 1.2, 'loop': True, 'curves': [upright] + bob}}
     win = {'name': 'Win', 'clip': {'length': 0.8, 'loop': True, 'curves': [
         {'path': '', 'property': 'rotation', 'keys': [[0, 0, 0, 0], [0.4, 0, 180, 0], [0.8, 0, 360, 0]]}]}}
+
+    def tilt(state, x, z, length=0.45):
+        # A knock: the character snaps away from the blow and springs back to idle.
+        return {'name': state, 'next': 'Idle', 'clip': {'length': length, 'curves': [
+            {'path': '', 'property': 'rotation',
+             'keys': [[0, 0, 0, 0], [0.1, x, 0, z], [0.25, -x * 0.3, 0, -z * 0.3], [length, 0, 0, 0]]},
+            {'path': '', 'property': 'scale',
+             'keys': [[0, 1, 1, 1], [0.1, 1.1, 0.88, 1.1], [length, 1, 1, 1]]}]}}
+
+    def lean(state, z):
+        return {'name': state, 'clip': {'length': 0.2, 'curves': [
+            {'path': '', 'property': 'rotation', 'keys': [[0, 0, 0, 0], [0.2, 0, 0, z]]}]}}
+    states = [idle, win,
+              tilt('Hit_Front', -28, 0), tilt('Hit_Behind', 28, 0), tilt('Hit_Left', 0, 28), tilt('Hit_Right', 0, -28),
+              lean('Left', 14), lean('Right', -14),
+              {'name': 'Fallow', 'clip': {'length': 0.5, 'loop': True, 'curves': [
+                  {'path': '', 'property': 'rotation', 'keys': [[0, 0, 0, 0], [0.5, 360, 0, 0]]}]}},
+              {'name': 'Lose', 'clip': {'length': 0.6, 'curves': [
+                  {'path': '', 'property': 'rotation', 'keys': [[0, 0, 0, 0], [0.6, 22, 0, 0]]},
+                  {'path': '', 'property': 'scale', 'keys': [[0, 1, 1, 1], [0.6, 0.95, 0.85, 0.95]]}]}},
+              {'name': 'Idle2', 'next': 'Idle', 'clip': {'length': 1.6, 'curves': [
+                  {'path': '', 'property': 'rotation',
+                   'keys': [[0, 0, 0, 0], [0.4, 0, -30, 0], [1.0, 0, 30, 0], [1.6, 0, 0, 0]]}]}}]
     write(f'Models/Person/{name}.json', {'template': node(name, components=[
-        {'type': 'Animator', 'defaultState': 'Idle', 'states': [idle, win]}], children=parts)})
+        {'type': 'Animator', 'defaultState': 'Idle', 'states': states}], children=parts)})
 
 
 CAR_COLORS = [(0.9, 0.15, 0.15), (0.15, 0.45, 0.9), (0.2, 0.75, 0.3), (1, 0.8, 0.1), (0.6, 0.25, 0.8),
@@ -402,7 +425,98 @@ def skins():
                 index += 1
 
 
+# ---- effects ------------------------------------------------------------------------------
+
+UP = (-90, 0, 0)    # a cone emits along +z; this turns it to the sky
+BACK = (0, 180, 0)  # behind a ball that faces +z
+ADD, ALPHA = 2, 1   # blend modes
+
+
+def ps(duration, lifetime, speed, size, color, blend=ADD, loop=False, rate=0, bursts=None, shape=1,
+       angle=25, radius=0.3, gravity=0.0, world=False, delay=0.0, max_particles=300):
+    c = {'type': 'ParticleSystem', 'duration': duration, 'loop': loop, 'startLifetime': lifetime,
+         'startSpeed': speed, 'startSize': size, 'startColor': [r4(v) for v in color],
+         'gravityModifier': gravity, 'rateOverTime': rate, 'shapeType': shape, 'shapeAngle': angle,
+         'shapeRadius': radius, 'maxParticles': max_particles, 'material': {'blend': blend}}
+    if bursts:
+        c['bursts'] = [{'time': t, 'count': n} for t, n in bursts]
+    if world:
+        c['simulationSpace'] = 1
+    if delay:
+        c['startDelay'] = delay
+    return c
+
+
+def effect(name, root, children=()):
+    write(f'Effects/{name}.json', {'template': node(name, components=[root], children=list(children))})
+
+
+def effects():
+    # Spawn: a cyan ring of light with gold sparks rising through it.
+    effect('EffectBirth', ps(1.0, 0.7, 3.0, 0.35, (0.5, 0.95, 1, 1), bursts=[(0, 36)], radius=0.5),
+           [node('Sparks', (0, -0.3, 0), UP, components=[
+               ps(1.0, 0.9, 4.0, 0.22, (1, 0.85, 0.3, 1), bursts=[(0, 16), (0.15, 12)], shape=0, angle=20,
+                  radius=0.4, gravity=0.4)])])
+    # Hit: a white flash and hot sparks flying out of the contact.
+    effect('EffectColloision', ps(0.5, 0.35, 6.0, 0.28, (1, 0.75, 0.2, 1), bursts=[(0, 22)], radius=0.1,
+                                  gravity=0.6),
+           [node('Flash', components=[ps(0.5, 0.14, 0.0, 1.8, (1, 1, 0.9, 0.9), bursts=[(0, 1)], radius=0)]),
+            node('Stars', components=[ps(0.5, 0.45, 3.0, 0.4, (1, 1, 1, 1), bursts=[(0, 6)], radius=0.1)])])
+    # Falls: a tall splash column and spray on water; a burst of embers and dark smoke on magma.
+    effect('EffectWater', ps(1.4, 0.9, 2.5, 0.5, (0.85, 0.95, 1, 0.9), blend=ALPHA, bursts=[(0, 24)],
+                             radius=0.6, gravity=0.2),
+           [node('Column', rot=UP, components=[
+               ps(1.4, 1.1, 8.0, 0.45, (0.7, 0.88, 1, 0.95), blend=ALPHA, bursts=[(0, 40)], shape=0,
+                  angle=14, radius=0.3, gravity=1.3)]),
+            node('Drops', rot=UP, components=[
+                ps(1.4, 1.0, 5.0, 0.22, (1, 1, 1, 1), bursts=[(0.05, 30)], shape=0, angle=45, radius=0.4,
+                   gravity=1.2)])])
+    effect('EffectMagma', ps(1.4, 0.8, 3.0, 0.5, (1, 0.55, 0.1, 1), bursts=[(0, 24)], radius=0.5, gravity=0.2),
+           [node('Embers', rot=UP, components=[
+               ps(1.4, 1.1, 7.5, 0.3, (1, 0.8, 0.2, 1), bursts=[(0, 40)], shape=0, angle=22, radius=0.3,
+                  gravity=1.1)]),
+            node('Smoke', (0, 0.4, 0), UP, components=[
+                ps(1.4, 1.3, 1.6, 1.0, (0.25, 0.2, 0.2, 0.7), blend=ALPHA, rate=18, bursts=[(0, 6)], shape=0,
+                   angle=30, radius=0.4, gravity=-0.05)])])
+    # The winner: a ring of gold light that keeps rising around it.
+    effect('EffectWin', ps(2.0, 1.4, 1.2, 0.35, (1, 0.85, 0.25, 1), loop=True, rate=30, radius=1.2, gravity=-0.15),
+           [node('Glow', components=[ps(2.0, 0.8, 0.2, 1.4, (1, 0.95, 0.6, 0.35), loop=True, rate=6, radius=0.2)])])
+    # Dash: a speed wake behind the ball; the children are scaled with the ball.
+    effect('EffectQuickness', ps(1.0, 0.3, 0.0, 0.6, (0.6, 0.9, 1, 0.35), loop=True, rate=20, radius=0.3),
+           [node('Wake', (0, 0, -0.45), BACK, components=[
+               ps(1.0, 0.35, 3.0, 0.35, (0.55, 0.85, 1, 0.9), loop=True, rate=45, shape=0, angle=12, radius=0.35,
+                  world=True)]),
+            node('Streaks', (0, 0.1, -0.4), BACK, components=[
+                ps(1.0, 0.25, 6.0, 0.16, (1, 1, 1, 1), loop=True, rate=30, shape=0, angle=6, radius=0.45,
+                   world=True)])])
+    # Fireworks over the winner: rockets go up, shells burst in four colours, and again.
+    shells = [((-2.2, 5.5, 1.0), (1, 0.3, 0.3, 1), 0.3), ((2.0, 6.2, 0.5), (0.3, 0.7, 1, 1), 0.8),
+              ((0.3, 7.0, -1.5), (1, 0.9, 0.3, 1), 1.3), ((-0.8, 6.0, 2.0), (0.5, 1, 0.4, 1), 1.8)]
+    effect('EffectFireworks', ps(2.4, 0.8, 1.5, 0.2, (1, 0.95, 0.8, 1), loop=True, rate=12, radius=0.8),
+           [node('Rockets', rot=UP, components=[
+               ps(2.4, 0.6, 10.0, 0.18, (1, 0.95, 0.8, 1), loop=True, bursts=[(0, 2), (0.5, 1), (1.0, 2), (1.5, 1)],
+                  shape=0, angle=12, radius=0.2)])] +
+           [node(f'Shell{k}', pos, components=[
+               ps(2.4, 1.2, 5.5, 0.3, color, loop=True, bursts=[(t, 70)], radius=0.1, gravity=0.35)])
+            for k, (pos, color, t) in enumerate(shells)])
+    # Landing: a ring of dust puffing out at the ball's feet.
+    effect('EffectFallSmog', ps(0.8, 0.7, 2.2, 0.7, (0.9, 0.85, 0.75, 0.75), blend=ALPHA, bursts=[(0, 22)],
+                                radius=0.5, gravity=-0.05))
+
+
+def audio_manage():
+    clips = {'killAudio': 'kill', 'winAudio': 'win', 'colliderAudio': 'collder', 'readyGoAudio': 'readyGo',
+             'waterAudil': 'water', 'fireAudil': 'magma', 'flyAudil': 'fly', 'buttonAudil': 'button',
+             'moveAudil': 'move', 'sprintAudil': 'sprint', 'goldAudil': 'gold', 'hallBgm': 'hallBgm',
+             'gameBgm': 'gameBgm'}
+    component = {'type': 'BallAudioSourceManage'}
+    component.update({field: f'Games/Rondafel/Audio/{clip}' for field, clip in clips.items()})
+    write('Prefabs/AudioSourceManage.json', {'template': node('AudioSourceManage', components=[component])})
+
+
 if __name__ == '__main__':
     arena()
     ball()
     skins()
+    effects()
+    audio_manage()

@@ -230,7 +230,7 @@ void BallInput::OnCollisionEnter(const platform::Collision& collision) {
             Vec3 p = collision.contacts.empty()
                          ? (transform()->position() + other->transform()->position()) * 0.5f
                          : collision.contacts.front().point;
-            if (auto& f = ArenaOutlets::Get().playHitAnim) f(*this, GetAngle(striker, p));
+            if (auto& f = ArenaOutlets::Get().playHitAnim) f(*this, p, GetAngle(striker, p));
             CalculateForce(striker, p);
             isCollidering = true;
             CancelInvoke("isCollidering");

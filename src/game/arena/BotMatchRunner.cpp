@@ -1,5 +1,6 @@
 #include "game/arena/BotMatchRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -27,6 +28,30 @@ namespace {
 // Sizes and gold are floats; four decimals keep the report readable and stable.
 double Round4(float v) {
     return std::round(static_cast<double>(v) * 1e4) / 1e4;
+}
+int Living(BallGameManage& manage) {
+    int n = 0;
+    for (auto& [seat, ref] : manage.ballInputDict)
+        if (ref && ref->dataSystem && !ref->dataSystem->isDead) ++n;
+    return n;
+}
+
+// The player's camera moves on to the best-ranked living ball once the player's is out.
+void FollowLeader(BallGameManage& manage) {
+    BallInput* self = manage.selfBallInput.get();
+    if (!self || !self->camera || !self->dataSystem->isDead) return;
+    BallInput* leader = nullptr;
+    for (auto& [seat, ref] : manage.ballInputDict) {
+        BallInput* b = ref.get();
+        if (b && b->dataSystem && !b->dataSystem->isDead &&
+            (!leader || b->dataSystem->ranking < leader->dataSystem->ranking))
+            leader = b;
+    }
+    if (!leader) return;
+    platform::Transform* cam = self->camera->transform();
+    platform::Vec3 to = leader->transform()->position() - self->cameraOffset;
+    cam->set_position(
+        platform::Vec3::Lerp(cam->position(), to, std::min(platform::Time::deltaTime() * 3, 1.0f)));
 }
 }  // namespace
 
@@ -164,6 +189,22 @@ platform::Routine BotMatchRunner::Run() {
                             std::to_string(o.matches) + ": " +
                             report_["matches"].back()["outcome"].get<std::string>());
 
+        // In the window the match is a show: it plays on after the player's decision until
+        // one ball is left, the camera following the leader once the player's ball is out,
+        // and the end stays on screen a moment before the arena goes.
+        if (!platform::Application::isHeadless()) {
+            double giveUp = platform::Time::timeAsDouble() + kShowMaxSeconds;
+            while (!manage->isPause && Living(*manage) > 1 &&
+                   platform::Time::timeAsDouble() < giveUp) {
+                FollowLeader(*manage);
+                co_await platform::Wait::NextFrame();
+            }
+            for (double end = platform::Time::timeAsDouble() + kShowEndSeconds;
+                 platform::Time::timeAsDouble() < end;) {
+                FollowLeader(*manage);
+                co_await platform::Wait::NextFrame();
+            }
+        }
         manage->DestroyArena();
         co_await platform::Wait::NextFrame();
     }

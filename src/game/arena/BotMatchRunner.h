@@ -1,5 +1,5 @@
 #pragma once
-// Headless bot matches: plays whole matches through the real match code (set-up, the
+// Bot matches: plays whole matches through the real match code (set-up, the
 // ready-go release, play, the decision, the finish that pays the gold), one after the
 // other, with every ball steered by the opponent AI (the player's seat included), and
 // writes a JSON report of each.
@@ -33,6 +33,10 @@ public:
 
     // A match not decided after this much game time ends as a timeout.
     static constexpr float kTimeoutSeconds = 600;
+    // A windowed run shows the end of each match this long before the next begins.
+    static constexpr float kShowEndSeconds = 2;
+    // ... and plays on after the player's decision at most this long.
+    static constexpr float kShowMaxSeconds = 60;
 
     void Start() override;
     void OnDestroy() override;
