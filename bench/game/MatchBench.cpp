@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "game/arena/BallAutopilot.h"
 #include "game/arena/BallData.h"
 #include "game/arena/BallDataSystem.h"
 #include "game/arena/BallGameManage.h"
 #include "game/arena/BallGameScene.h"
 #include "game/arena/BallInput.h"
+#include "game/arena/ai/BallAI.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -63,14 +63,14 @@ public:
         platform::Time::BeginFrame(dt, t_);
         engine_->RunFrame();
     }
-    // A released match with every ball steered by the autopilot.
+    // A released match with every ball steered by the opponent AI.
     void NewMatch() {
         if (manage->gameScene()) {
             manage->DestroyArena();
             for (int i = 0; i < 6; ++i)
                 Frame(0.02f);
         }
-        Korvo::Rondafel::BallAutopilot::steerPlayer = true;
+        Korvo::Rondafel::BallAI::steerPlayer = true;
         manage->StartMatch();
         manage->isPause = false;
         Frame(0.02f);
@@ -110,10 +110,9 @@ void BM_MatchStep(benchmark::State& state) {
 BENCHMARK(BM_MatchStep);
 
 // The same match's bodies and platform, the very Bullet objects, stepped in Bullet alone:
-// the drive goes straight to the bodies (each toward its nearest ball, as the autopilot
-// mostly steers), and nothing of the game runs,
-// no transform sync, no contact delivery, no component. A fallen ball rebuilds the match
-// outside the timing, as in BM_MatchStep.
+// the drive goes straight to the bodies (each toward its nearest ball), and nothing of the
+// game runs: no transform sync, no contact delivery, no component, no path. A fallen ball rebuilds
+// the match outside the timing, as in BM_MatchStep.
 void BM_RawBulletStep(benchmark::State& state) {
     ArenaModule module;
     if (!module.manage) return state.SkipWithError("the arena module did not start");

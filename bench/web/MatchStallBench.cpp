@@ -1,8 +1,8 @@
 // Does a match frame ever wait on the statistics server? Whole headless bot matches (the
-// arena module under KRMain, every ball on the autopilot) with the statistics host healthy,
-// down, or accepting connections and never answering. Each iteration is one frame of
-// 1/60 s; a match that has ended is rebuilt outside the timing. Reported: the mean and
-// the longest frame ("mean_us", "max_us") and the records sent.
+// arena module under KRMain, every ball steered by the opponent AI) with the statistics
+// host healthy, down, or accepting connections and never answering. Each iteration is one
+// frame of 1/60 s; a match that has ended is rebuilt outside the timing. Reported: the
+// mean and the longest frame ("mean_us", "max_us") and the records sent.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "StatisticsHost.h"
-#include "game/arena/BallAutopilot.h"
 #include "game/arena/BallGameManage.h"
 #include "game/arena/BallGameScene.h"
+#include "game/arena/ai/BallAI.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -62,7 +62,7 @@ void BM_MatchFrameWithStatistics(benchmark::State& state) {
             manage = Korvo::Rondafel::FindBallGameManage();
         }
         if (!manage) return state.SkipWithError("the arena module did not start");
-        Korvo::Rondafel::BallAutopilot::steerPlayer = true;
+        Korvo::Rondafel::BallAI::steerPlayer = true;
         auto newMatch = [&] {
             if (manage->gameScene()) {
                 manage->DestroyArena();
@@ -97,7 +97,7 @@ void BM_MatchFrameWithStatistics(benchmark::State& state) {
         state.counters["max_us"] = longest;
         state.counters["matches"] = static_cast<double>(matches);
         state.counters["received"] = host.received();
-        Korvo::Rondafel::BallAutopilot::steerPlayer = false;
+        Korvo::Rondafel::BallAI::steerPlayer = false;
     }
     platform::WebRequests::Drain(
         std::chrono::milliseconds(host.kind() == HostKind::Healthy ? 2000 : 0));

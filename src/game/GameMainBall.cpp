@@ -1,8 +1,12 @@
 #include "game/GameMainBall.h"
 
+#include "game/arena/ArenaPresentation.h"
+#include "game/arena/BallAudioSourceManage.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/BallGameManage.h"
 #include "game/arena/BotMatchRunner.h"
+#include "game/arena/ShowFPS_OnGUI.h"
+#include "game/arena/VibrationController.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/screens/ScreenOutlets.h"
 #include "platform/app/Application.h"
@@ -24,8 +28,13 @@ void GameMainBall::OnInte() {
     ballGameManage = platform::GameObject::Create("BallGameManage")->AddComponent<BallGameManage>();
     ballGameManage->Init(this);
     ballGameManage->playerPrefsManage()->Init();
+    ArenaPresentation::Install();
     InstallScreenOutlets();
     WinMgr->CreateUIByPath(BallConst::UIBallHall, true);
+    ballGameManage->gameObject()->AddComponent<VibrationController>();
+    if (BallAudioSourceManage* audio = ballGameManage->audioSourceManage())
+        audio->PlayBgm(AudioBgmEnum::hall);
+    if (ShowFPS_OnGUI::enabledByOption()) gameObject()->AddComponent<ShowFPS_OnGUI>();
     // Headless bot matches press the hall's buttons themselves.
     if (BotMatchRunner::options().enabled) gameObject()->AddComponent<BotMatchRunner>();
 }

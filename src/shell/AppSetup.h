@@ -14,11 +14,15 @@ namespace shell {
 struct ShellOptions {
     std::string startModule;  // empty: the root game
     std::string ads;          // behaviour of the simulated advertising networks
-    // Headless bot matches: --autoplay --matches N --report FILE.
+    // Bot matches: --autoplay --matches N --report FILE [--dump-ai] [--map M], windowed or
+    // headless with --headless.
     bool autoplay = false;
     int matches = 1;
     std::string report;
-    std::string dumpData;     // DataCenter texts and numbers written here at exit
+    bool dumpAi = false;
+    int map = -1;
+    bool showFps = false;  // the frame-rate overlay
+    std::string dumpData;  // DataCenter texts and numbers written here at exit
 };
 
 void AddOptions(CLI::App& cli, ShellOptions& options);

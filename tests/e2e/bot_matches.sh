@@ -42,6 +42,8 @@ PY
 stored=$(sqlite3 "$work/d1/settings.db" "select value from settings where key='ballGold'")
 [ "$stored" = "$gold" ] || fail "settings.db holds $stored gold, the report $gold"
 
-"$bin" --autoplay --matches 1 >/dev/null 2>&1; [ $? -eq 2 ] || fail "--autoplay without --headless must exit 2"
+"$bin" --headless --dump-ai >/dev/null 2>&1; [ $? -eq 2 ] || fail "--dump-ai without --autoplay must exit 2"
+"$bin" --headless --autoplay --map 99 >/dev/null 2>&1; [ $? -eq 2 ] || fail "--map of no map variant must exit 2"
+"$bin" --headless --matches 1 >/dev/null 2>&1; [ $? -eq 2 ] || fail "--matches without --autoplay must exit 2"
 "$bin" --headless --autoplay --matches 0 >/dev/null 2>&1; [ $? -eq 2 ] || fail "--matches 0 must exit 2"
 exit 0

@@ -59,13 +59,14 @@ def polygon(radius, sides, phase=0.0):
              radius * math.sin(phase + 2 * math.pi * i / sides)) for i in range(sides)]
 
 
-def prism(outer, inner=None, top=0.0, depth=1.0):
-    """Vertices and triangles of a flat slab with an optional hole of the same side count."""
+def prism(outer, inner=None, top=0.0, depth=1.0, outer_bottom=None):
+    """Vertices and triangles of a flat slab with an optional hole of the same side count;
+    with `outer_bottom` (same side count, wider) its outer wall is a ramp down to it."""
     v, t = [], []
     n = len(outer)
     bottom = top - depth
-    for x, z in outer:
-        v += [[r4(x), bottom, r4(z)], [r4(x), top, r4(z)]]
+    for (x, z), (bx, bz) in zip(outer, outer_bottom or outer):
+        v += [[r4(bx), bottom, r4(bz)], [r4(x), top, r4(z)]]
     if inner:
         for x, z in inner:
             v += [[r4(x), bottom, r4(z)], [r4(x), top, r4(z)]]
@@ -103,8 +104,8 @@ GROUND_COLORS = [(0.93, 0.86, 0.62), (0.62, 0.82, 0.55), (0.78, 0.72, 0.9), (0.9
                  (0.6, 0.8, 0.92), (0.9, 0.9, 0.9)]
 
 
-def slab(name, mesh_rel, outer, inner=None, top=0.0, pos=(0, 0, 0), color=(0.9, 0.85, 0.6)):
-    v, t = prism(outer, inner, top)
+def slab(name, mesh_rel, outer, inner=None, top=0.0, pos=(0, 0, 0), color=(0.9, 0.85, 0.6), ramp=None):
+    v, t = prism(outer, inner, top, *ramp) if ramp else prism(outer, inner, top)
     write_obj(mesh_rel, v, t)
     return node(name, pos, layer=GROUND_LAYER, components=[
         {'type': 'MeshCollider', 'vertices': v, 'triangles': t},
@@ -142,49 +143,53 @@ def map_variants():
     def m(i, title, pieces, spawn, y=0.5):
         maps.append(node(f'Map{i}_{title}', active=False, children=pieces + markers(spawn, y)))
 
-    m(0, 'Round', [slab('Ground', 'Meshes/Map0', polygon(9, 40), color=c[0])], circle_points(5.5, 10))
+    m(0, 'Round', [slab('Ground', 'Meshes/Map0', polygon(8.6, 40), color=c[0])], circle_points(5.5, 10))
     m(1, 'Square', [box('Ground', (0, -0.5, 0), (16, 1, 16), c[1])],
       [(x, z) for x in (-5, 0, 5) for z in (-5, 0, 5)] + [(2.5, 2.5)])
     m(2, 'Octagon', [slab('Ground', 'Meshes/Map2', polygon(9, 8, math.pi / 8), color=c[2])], circle_points(5.5, 10, 0.3))
-    m(3, 'Ring', [slab('Ground', 'Meshes/Map3', polygon(10, 40), polygon(3.5, 40), color=c[3])], circle_points(6.8, 10))
-    m(4, 'Cross', [box('ArmX', (0, -0.5, 0), (20, 1, 6), c[4]), box('ArmZ', (0, -0.5, 0), (6, 1, 20), c[4])],
+    m(3, 'Ring', [slab('Ground', 'Meshes/Map3', polygon(10.5, 40), polygon(3.2, 40), color=c[3])], circle_points(6.8, 10))
+    m(4, 'Cross', [box('ArmX', (0, -0.5, 0), (21, 1, 7), c[4]), box('ArmZ', (0, -0.5, 0), (7, 1, 21), c[4])],
       [(0, 0), (6, 0), (-6, 0), (0, 6), (0, -6), (3, 1.5), (-3, -1.5), (1.5, -3), (-1.5, 3), (8, 1)])
-    islands = [(6.5, 0), (-6.5, 0), (0, 6.5), (0, -6.5)]
-    pieces = [slab('Centre', 'Meshes/Map5_centre', polygon(2.8, 32), color=c[5])]
+    reach, centre, island = 7.4, 3.3, 4.0  # island distance, centre and island radii
+    islands = [(reach, 0), (-reach, 0), (0, reach), (0, -reach)]
+    pieces = [slab('Centre', 'Meshes/Map5_centre', polygon(centre, 32), color=c[5])]
     for k, (x, z) in enumerate(islands):
-        pieces.append(slab(f'Island{k}', f'Meshes/Map5_island', polygon(3.4, 32), pos=(x, 0, z), color=c[1]))
-        length = 6.5 - 2.8 - 3.4 + 1.6
-        mid = (x / 6.5 * (2.8 + length / 2 - 0.8), z / 6.5 * (2.8 + length / 2 - 0.8))
+        pieces.append(slab(f'Island{k}', f'Meshes/Map5_island', polygon(island, 32), pos=(x, 0, z), color=c[1]))
+        length = reach - centre - island + 1.6
+        mid = (x / reach * (centre + length / 2 - 0.8), z / reach * (centre + length / 2 - 0.8))
         size = (length, 1, 1.6) if z == 0 else (1.6, 1, length)
         pieces.append(box(f'Bridge{k}', (mid[0], -0.5, mid[1]), size, c[0]))
-    spawn = [(x + dx, z + dz) for (x, z) in islands for (dx, dz) in ((1.2 * (z != 0), 1.2 * (x != 0)),
-                                                                    (-1.2 * (z != 0), -1.2 * (x != 0)))]
+    spawn = [(x + dx, z + dz) for (x, z) in islands for (dx, dz) in ((1.5 * (z != 0), 1.5 * (x != 0)),
+                                                                    (-1.5 * (z != 0), -1.5 * (x != 0)))]
     m(5, 'Islands', pieces, spawn + [(1, 0), (-1, 0)])
-    m(6, 'Steps', [slab('Base', 'Meshes/Map6_base', polygon(9.5, 40), color=c[2]),
-                   slab('Middle', 'Meshes/Map6_middle', polygon(5.5, 40), top=0.3, color=c[3]),
-                   slab('Top', 'Meshes/Map6_top', polygon(2.5, 32), top=0.6, color=c[0])],
+    # The tiers rise on gentle ramps: a ball driving at a sheer step could never climb it.
+    m(6, 'Steps', [slab('Base', 'Meshes/Map6_base', polygon(9, 40), color=c[2]),
+                   slab('Middle', 'Meshes/Map6_middle', polygon(5.5, 40), top=0.3, color=c[3],
+                        ramp=(0.3, polygon(6.7, 40))),
+                   slab('Top', 'Meshes/Map6_top', polygon(2.5, 32), top=0.6, color=c[0],
+                        ramp=(0.3, polygon(3.7, 32)))],
       circle_points(7.5, 7) + circle_points(4, 3, 0.5), y=0.9)
     m(7, 'Fans', [box('Ground', (0, -0.5, 0), (15, 1, 15), c[4]),
                   fan('FanWest', (-7, 0, -3), 90, (8, 5, 3)), fan('FanEast', (7, 0, 3), -90, (8, 5, 3))],
       circle_points(5, 10, 0.2))
-    m(8, 'HexagonFans', [slab('Ground', 'Meshes/Map8', polygon(9.5, 6), color=c[5])] +
-      [fan(f'Fan{k}', (8 * math.cos(a), 0, 8 * math.sin(a)), -math.degrees(a) - 90, (7, 4, 2))
+    m(8, 'HexagonFans', [slab('Ground', 'Meshes/Map8', polygon(9, 6), color=c[5])] +
+      [fan(f'Fan{k}', (7.6 * math.cos(a), 0, 7.6 * math.sin(a)), -math.degrees(a) - 90, (7, 4, 2))
        for k, a in enumerate((0.3, 0.3 + 2.094, 0.3 + 4.189))], circle_points(5, 10, 0.1))
-    m(9, 'BigRound', [slab('Ground', 'Meshes/Map9', polygon(10.5, 48), color=c[1])], circle_points(6, 10))
+    m(9, 'BigRound', [slab('Ground', 'Meshes/Map9', polygon(9, 48), color=c[1])], circle_points(6, 10))
     m(10, 'Diamond', [slab('Ground', 'Meshes/Map10', polygon(11, 4), color=c[3])], circle_points(4.5, 10, 0.4))
-    m(11, 'BigOctagon', [slab('Ground', 'Meshes/Map11', polygon(10.5, 8, math.pi / 8), color=c[0])],
+    m(11, 'BigOctagon', [slab('Ground', 'Meshes/Map11', polygon(9.2, 8, math.pi / 8), color=c[0])],
       circle_points(6, 10, 0.15))
-    m(12, 'Stadium', [box('Middle', (0, -0.5, 0), (12, 1, 9), c[2]),
-                      slab('EndEast', 'Meshes/Map12_end', polygon(4.5, 32), pos=(6, 0, 0), color=c[2]),
-                      slab('EndWest', 'Meshes/Map12_end', polygon(4.5, 32), pos=(-6, 0, 0), color=c[2])],
+    m(12, 'Stadium', [box('Middle', (0, -0.5, 0), (12, 1, 10), c[2]),
+                      slab('EndEast', 'Meshes/Map12_end', polygon(5, 32), pos=(6, 0, 0), color=c[2]),
+                      slab('EndWest', 'Meshes/Map12_end', polygon(5, 32), pos=(-6, 0, 0), color=c[2])],
       [(x, z) for x in (-7.5, -2.5, 2.5, 7.5) for z in (-2.2, 2.2)] + [(0, 0), (5, 0)])
-    m(13, 'LongFans', [box('Ground', (0, -0.5, 0), (22, 1, 9), c[3]),
-                       fan('FanNorth', (-5, 0, 4.5), 180, (7, 4, 2)), fan('FanSouth', (5, 0, -4.5), 0, (7, 4, 2))],
+    m(13, 'LongFans', [box('Ground', (0, -0.5, 0), (22, 1, 10.5), c[3]),
+                       fan('FanNorth', (-5, 0, 5.25), 180, (7, 4, 2)), fan('FanSouth', (5, 0, -5.25), 0, (7, 4, 2))],
       [(x, z) for x in (-8, -4, 0, 4, 8) for z in (-2, 2)])
     m(14, 'Triangle', [slab('Ground', 'Meshes/Map14', polygon(12, 3, math.pi / 2), color=c[4])],
       circle_points(3.8, 10, 0.25))
-    m(15, 'Twins', [box('West', (-6, -0.5, 0), (8, 1, 10), c[0]), box('East', (6, -0.5, 0), (8, 1, 10), c[5]),
-                    box('Link', (0, -0.5, 0), (4.5, 1, 3.5), c[1])],
+    m(15, 'Twins', [box('West', (-6.5, -0.5, 0), (9, 1, 11), c[0]), box('East', (6.5, -0.5, 0), (9, 1, 11), c[5]),
+                    box('Link', (0, -0.5, 0), (5.5, 1, 6.5), c[1])],
       [(x, z) for x in (-8, -4.5, 4.5, 8) for z in (-3, 3)] + [(0, 0), (-6, 0)])
     return maps
 
@@ -219,8 +224,9 @@ def ball():
     camera = node('Camera', (0, 14, -10), (52, 0, 0), active=False, tag='MainCamera',
                   components=[{'type': 'Camera', 'fieldOfView': 50}])
     tpl = node('BallCtr', tag='Player', layer=9, components=[
-        # Upright, yawing only: the ball slides and turns to face where it drives.
-        {'type': 'Rigidbody', 'mass': 1.2, 'drag': 0.9, 'angularDrag': 0.5, 'constraints': 80},
+        # The ball rolls (a sliding ball would hang on a ledge it was pushed over, held by
+        # friction), its drag keeping the pace; it still turns to face where it drives.
+        {'type': 'Rigidbody', 'mass': 1.2, 'drag': 2.75, 'angularDrag': 0.5},
         {'type': 'SphereCollider', 'radius': 0.5},
         {'type': 'BallInput', 'camera': 'Camera', 'shadow': 'Shadow', 'uiNamePos': 'NamePos',
          'crownObj': 'Model/Crown', 'rigbody': '', 'personPos': 'Model/PersonPos', 'carPos': 'Model/CarPos'}],
@@ -303,14 +309,37 @@ def person(name, body, accent, ears, extra):
         parts += [shape(f'Tail{k}', 'Capsule', accent if k % 2 else body,
                         (0.12 * math.sin(k * 0.7 - 2.8), 0.1, -0.25), (0.05, 0.16, 0.05), rot=(-60, k * 40 - 160, 0))
                   for k in range(9)]
-    idle = {'name': 'Idle', 'clip': {'length': 1.2, 'loop': True, 'curves': [
-        {'path': 'Head', 'property': 'position',
-         'keys': [[0, 0, 0.12, 0], [0.6, 0, 0.15, 0], [1.2, 0, 0.12, 0]]}]}} if extra != 'neck' else \
-        {'name': 'Idle', 'clip': {'length': 1.2, 'loop': True, 'curves': []}}
+    upright = {'path': '', 'property': 'rotation', 'keys': [[0, 0, 0, 0]]}
+    bob = [{'path': 'Head', 'property': 'position', 'keys': [[0, 0, 0.12, 0], [0.6, 0, 0.15, 0], [1.2, 0, 0.12, 0]]}] \
+        if extra != 'neck' else []
+    idle = {'name': 'Idle', 'clip': {'length': 1.2, 'loop': True, 'curves': [upright] + bob}}
     win = {'name': 'Win', 'clip': {'length': 0.8, 'loop': True, 'curves': [
         {'path': '', 'property': 'rotation', 'keys': [[0, 0, 0, 0], [0.4, 0, 180, 0], [0.8, 0, 360, 0]]}]}}
+
+    def tilt(state, x, z, length=0.45):
+        # A knock: the character snaps away from the blow and springs back to idle.
+        return {'name': state, 'next': 'Idle', 'clip': {'length': length, 'curves': [
+            {'path': '', 'property': 'rotation',
+             'keys': [[0, 0, 0, 0], [0.1, x, 0, z], [0.25, -x * 0.3, 0, -z * 0.3], [length, 0, 0, 0]]},
+            {'path': '', 'property': 'scale',
+             'keys': [[0, 1, 1, 1], [0.1, 1.1, 0.88, 1.1], [length, 1, 1, 1]]}]}}
+
+    def lean(state, z):
+        return {'name': state, 'clip': {'length': 0.2, 'curves': [
+            {'path': '', 'property': 'rotation', 'keys': [[0, 0, 0, 0], [0.2, 0, 0, z]]}]}}
+    states = [idle, win,
+              tilt('Hit_Front', -28, 0), tilt('Hit_Behind', 28, 0), tilt('Hit_Left', 0, 28), tilt('Hit_Right', 0, -28),
+              lean('Left', 14), lean('Right', -14),
+              {'name': 'Fallow', 'clip': {'length': 0.5, 'loop': True, 'curves': [
+                  {'path': '', 'property': 'rotation', 'keys': [[0, 0, 0, 0], [0.5, 360, 0, 0]]}]}},
+              {'name': 'Lose', 'clip': {'length': 0.6, 'curves': [
+                  {'path': '', 'property': 'rotation', 'keys': [[0, 0, 0, 0], [0.6, 22, 0, 0]]},
+                  {'path': '', 'property': 'scale', 'keys': [[0, 1, 1, 1], [0.6, 0.95, 0.85, 0.95]]}]}},
+              {'name': 'Idle2', 'next': 'Idle', 'clip': {'length': 1.6, 'curves': [
+                  {'path': '', 'property': 'rotation',
+                   'keys': [[0, 0, 0, 0], [0.4, 0, -30, 0], [1.0, 0, 30, 0], [1.6, 0, 0, 0]]}]}}]
     write(f'Models/Person/{name}.json', {'template': node(name, components=[
-        {'type': 'Animator', 'defaultState': 'Idle', 'states': [idle, win]}], children=parts)})
+        {'type': 'Animator', 'defaultState': 'Idle', 'states': states}], children=parts)})
 
 
 CAR_COLORS = [(0.9, 0.15, 0.15), (0.15, 0.45, 0.9), (0.2, 0.75, 0.3), (1, 0.8, 0.1), (0.6, 0.25, 0.8),
@@ -396,7 +425,98 @@ def skins():
                 index += 1
 
 
+# ---- effects ------------------------------------------------------------------------------
+
+UP = (-90, 0, 0)    # a cone emits along +z; this turns it to the sky
+BACK = (0, 180, 0)  # behind a ball that faces +z
+ADD, ALPHA = 2, 1   # blend modes
+
+
+def ps(duration, lifetime, speed, size, color, blend=ADD, loop=False, rate=0, bursts=None, shape=1,
+       angle=25, radius=0.3, gravity=0.0, world=False, delay=0.0, max_particles=300):
+    c = {'type': 'ParticleSystem', 'duration': duration, 'loop': loop, 'startLifetime': lifetime,
+         'startSpeed': speed, 'startSize': size, 'startColor': [r4(v) for v in color],
+         'gravityModifier': gravity, 'rateOverTime': rate, 'shapeType': shape, 'shapeAngle': angle,
+         'shapeRadius': radius, 'maxParticles': max_particles, 'material': {'blend': blend}}
+    if bursts:
+        c['bursts'] = [{'time': t, 'count': n} for t, n in bursts]
+    if world:
+        c['simulationSpace'] = 1
+    if delay:
+        c['startDelay'] = delay
+    return c
+
+
+def effect(name, root, children=()):
+    write(f'Effects/{name}.json', {'template': node(name, components=[root], children=list(children))})
+
+
+def effects():
+    # Spawn: a cyan ring of light with gold sparks rising through it.
+    effect('EffectBirth', ps(1.0, 0.7, 3.0, 0.35, (0.5, 0.95, 1, 1), bursts=[(0, 36)], radius=0.5),
+           [node('Sparks', (0, -0.3, 0), UP, components=[
+               ps(1.0, 0.9, 4.0, 0.22, (1, 0.85, 0.3, 1), bursts=[(0, 16), (0.15, 12)], shape=0, angle=20,
+                  radius=0.4, gravity=0.4)])])
+    # Hit: a white flash and hot sparks flying out of the contact.
+    effect('EffectColloision', ps(0.5, 0.35, 6.0, 0.28, (1, 0.75, 0.2, 1), bursts=[(0, 22)], radius=0.1,
+                                  gravity=0.6),
+           [node('Flash', components=[ps(0.5, 0.14, 0.0, 1.8, (1, 1, 0.9, 0.9), bursts=[(0, 1)], radius=0)]),
+            node('Stars', components=[ps(0.5, 0.45, 3.0, 0.4, (1, 1, 1, 1), bursts=[(0, 6)], radius=0.1)])])
+    # Falls: a tall splash column and spray on water; a burst of embers and dark smoke on magma.
+    effect('EffectWater', ps(1.4, 0.9, 2.5, 0.5, (0.85, 0.95, 1, 0.9), blend=ALPHA, bursts=[(0, 24)],
+                             radius=0.6, gravity=0.2),
+           [node('Column', rot=UP, components=[
+               ps(1.4, 1.1, 8.0, 0.45, (0.7, 0.88, 1, 0.95), blend=ALPHA, bursts=[(0, 40)], shape=0,
+                  angle=14, radius=0.3, gravity=1.3)]),
+            node('Drops', rot=UP, components=[
+                ps(1.4, 1.0, 5.0, 0.22, (1, 1, 1, 1), bursts=[(0.05, 30)], shape=0, angle=45, radius=0.4,
+                   gravity=1.2)])])
+    effect('EffectMagma', ps(1.4, 0.8, 3.0, 0.5, (1, 0.55, 0.1, 1), bursts=[(0, 24)], radius=0.5, gravity=0.2),
+           [node('Embers', rot=UP, components=[
+               ps(1.4, 1.1, 7.5, 0.3, (1, 0.8, 0.2, 1), bursts=[(0, 40)], shape=0, angle=22, radius=0.3,
+                  gravity=1.1)]),
+            node('Smoke', (0, 0.4, 0), UP, components=[
+                ps(1.4, 1.3, 1.6, 1.0, (0.25, 0.2, 0.2, 0.7), blend=ALPHA, rate=18, bursts=[(0, 6)], shape=0,
+                   angle=30, radius=0.4, gravity=-0.05)])])
+    # The winner: a ring of gold light that keeps rising around it.
+    effect('EffectWin', ps(2.0, 1.4, 1.2, 0.35, (1, 0.85, 0.25, 1), loop=True, rate=30, radius=1.2, gravity=-0.15),
+           [node('Glow', components=[ps(2.0, 0.8, 0.2, 1.4, (1, 0.95, 0.6, 0.35), loop=True, rate=6, radius=0.2)])])
+    # Dash: a speed wake behind the ball; the children are scaled with the ball.
+    effect('EffectQuickness', ps(1.0, 0.3, 0.0, 0.6, (0.6, 0.9, 1, 0.35), loop=True, rate=20, radius=0.3),
+           [node('Wake', (0, 0, -0.45), BACK, components=[
+               ps(1.0, 0.35, 3.0, 0.35, (0.55, 0.85, 1, 0.9), loop=True, rate=45, shape=0, angle=12, radius=0.35,
+                  world=True)]),
+            node('Streaks', (0, 0.1, -0.4), BACK, components=[
+                ps(1.0, 0.25, 6.0, 0.16, (1, 1, 1, 1), loop=True, rate=30, shape=0, angle=6, radius=0.45,
+                   world=True)])])
+    # Fireworks over the winner: rockets go up, shells burst in four colours, and again.
+    shells = [((-2.2, 5.5, 1.0), (1, 0.3, 0.3, 1), 0.3), ((2.0, 6.2, 0.5), (0.3, 0.7, 1, 1), 0.8),
+              ((0.3, 7.0, -1.5), (1, 0.9, 0.3, 1), 1.3), ((-0.8, 6.0, 2.0), (0.5, 1, 0.4, 1), 1.8)]
+    effect('EffectFireworks', ps(2.4, 0.8, 1.5, 0.2, (1, 0.95, 0.8, 1), loop=True, rate=12, radius=0.8),
+           [node('Rockets', rot=UP, components=[
+               ps(2.4, 0.6, 10.0, 0.18, (1, 0.95, 0.8, 1), loop=True, bursts=[(0, 2), (0.5, 1), (1.0, 2), (1.5, 1)],
+                  shape=0, angle=12, radius=0.2)])] +
+           [node(f'Shell{k}', pos, components=[
+               ps(2.4, 1.2, 5.5, 0.3, color, loop=True, bursts=[(t, 70)], radius=0.1, gravity=0.35)])
+            for k, (pos, color, t) in enumerate(shells)])
+    # Landing: a ring of dust puffing out at the ball's feet.
+    effect('EffectFallSmog', ps(0.8, 0.7, 2.2, 0.7, (0.9, 0.85, 0.75, 0.75), blend=ALPHA, bursts=[(0, 22)],
+                                radius=0.5, gravity=-0.05))
+
+
+def audio_manage():
+    clips = {'killAudio': 'kill', 'winAudio': 'win', 'colliderAudio': 'collder', 'readyGoAudio': 'readyGo',
+             'waterAudil': 'water', 'fireAudil': 'magma', 'flyAudil': 'fly', 'buttonAudil': 'button',
+             'moveAudil': 'move', 'sprintAudil': 'sprint', 'goldAudil': 'gold', 'hallBgm': 'hallBgm',
+             'gameBgm': 'gameBgm'}
+    component = {'type': 'BallAudioSourceManage'}
+    component.update({field: f'Games/Rondafel/Audio/{clip}' for field, clip in clips.items()})
+    write('Prefabs/AudioSourceManage.json', {'template': node('AudioSourceManage', components=[component])})
+
+
 if __name__ == '__main__':
     arena()
     ball()
     skins()
+    effects()
+    audio_manage()

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "game/arena/BallTweenManage.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
+#include "platform/tween/Tween.h"
 
 namespace Korvo::Rondafel {
 
@@ -19,8 +20,16 @@ void AddGold::Deserialize(const platform::Fields& f) {
 }
 
 void AddGold::Show(int gold) {
-    if (text3d) text3d->text = "+" + std::to_string(gold);
-    StartRoutine(Rise());
+    if (text3d) {
+        // Built by insert: GCC 12 warns falsely about "+" + to_string here.
+        text3d->text = std::to_string(gold);
+        text3d->text.insert(0, 1, '+');
+    }
+    platform::Ref<platform::GameObject> self = gameObject();
+    if (platform::Tween* rise = BallTweenManage::PlayGameSceneGoldAnim(transform()))
+        rise->OnComplete([self] {
+            if (self) platform::Destroy(self.get());
+        });
 }
 
 void AddGold::Start() {
@@ -28,17 +37,6 @@ void AddGold::Start() {
         // Text reads along +z: face the same way the camera looks.
         transform()->set_rotation(cam->transform()->rotation());
     }
-}
-
-platform::Routine AddGold::Rise() {
-    platform::Vec3 from = transform()->position();
-    platform::Vec3 to = from + platform::Vec3{0, kRise, 0};
-    for (float t = 0; t < kSeconds;) {
-        co_await platform::Wait::NextFrame();
-        t += platform::Time::deltaTime();
-        transform()->set_position(platform::Vec3::Lerp(from, to, t / kSeconds));
-    }
-    platform::Destroy(gameObject());
 }
 
 }  // namespace Korvo::Rondafel

@@ -18,12 +18,6 @@ public:
     void Show(int gold);
     void Start() override;
     void Deserialize(const platform::Fields& fields) override;
-
-    static constexpr float kRise = 3;
-    static constexpr float kSeconds = 2.5f;
-
-private:
-    platform::Routine Rise();
 };
 
 }  // namespace Korvo::Rondafel

@@ -28,7 +28,7 @@ struct ArenaOutlets {
     std::function<void(BallInput& ball, bool show)> showQuickness;
     std::function<void(const char* clip)> playSound;
     std::function<void(BallInput& ball, const char* state)> playPersonAnim;
-    std::function<void(BallInput& ball, float strikerAngle)> playHitAnim;
+    std::function<void(BallInput& ball, platform::Vec3 contact, float strikerAngle)> playHitAnim;
     std::function<void(platform::Transform& target, float scale, bool expand)> scaleAnim;
     std::function<void()> hapticSelection;
     // The match's sounds stopped (the player leaves the match).

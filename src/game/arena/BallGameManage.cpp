@@ -4,10 +4,13 @@
 #include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/ArenaReports.h"
+#include "game/arena/BallAnimatorManage.h"
+#include "game/arena/BallAudioSourceManage.h"
 #include "game/arena/BallCar.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/BallData.h"
 #include "game/arena/BallDataSystem.h"
+#include "game/arena/BallEffectManage.h"
 #include "game/arena/BallForceManage.h"
 #include "game/arena/BallGameScene.h"
 #include "game/arena/BallInput.h"
@@ -82,6 +85,46 @@ BallGameScene* BallGameManage::gameScene() {
 BallForceManage* BallGameManage::forceManage() {
     if (!_forceManage) _forceManage = std::make_unique<BallForceManage>(*this);
     return _forceManage.get();
+}
+
+BallEffectManage* BallGameManage::effectManage() {
+    if (BallEffectManage* e = _effectManage.get()) return e;
+    BallGameScene* scene = gameScene();
+    if (!scene) return nullptr;
+    platform::GameObject* obj =
+        platform::GameObject::Create("BallEffectManage", scene->transform());
+    BallEffectManage* e = obj->AddComponent<BallEffectManage>();
+    e->gameManage = this;
+    e->Init();
+    _effectManage = e;
+    return e;
+}
+
+BallAnimatorManage* BallGameManage::animatorManage() {
+    if (BallAnimatorManage* a = _animatorManage.get()) return a;
+    BallGameScene* scene = gameScene();
+    if (!scene) return nullptr;
+    platform::GameObject* obj =
+        platform::GameObject::Create("BallAnimatorManage", scene->transform());
+    BallAnimatorManage* a = obj->AddComponent<BallAnimatorManage>();
+    a->Init();
+    _animatorManage = a;
+    return a;
+}
+
+BallAudioSourceManage* BallGameManage::audioSourceManage() {
+    if (BallAudioSourceManage* a = _audioSourceManage.get()) return a;
+    if (_audioSourceMissing) return nullptr;
+    platform::GameObject* obj = CerateGameObj(BallConst::AudioSourceManage, gameObject());
+    BallAudioSourceManage* a = obj ? obj->GetComponent<BallAudioSourceManage>() : nullptr;
+    if (!a) {
+        // Logged once; the match plays on without sound.
+        _audioSourceMissing = true;
+        if (obj) platform::Destroy(obj);
+        return nullptr;
+    }
+    _audioSourceManage = a;
+    return a;
 }
 
 const std::vector<std::string>& BallGameManage::names() {
@@ -223,6 +266,8 @@ void BallGameManage::DestroyArena() {
     BallGameScene* scene = gameScene();
     if (!scene) return;
     _gameScene = nullptr;
+    _effectManage = nullptr;
+    _animatorManage = nullptr;
     platform::Destroy(scene->gameObject());
 }
 

@@ -20,7 +20,10 @@ class ICMgr;
 
 namespace Korvo::Rondafel {
 
+class BallAnimatorManage;
+class BallAudioSourceManage;
 class BallData;
+class BallEffectManage;
 class BallForceManage;
 class BallGameScene;
 class BallInput;
@@ -46,6 +49,13 @@ public:
     // The live arena; found again once the old one has gone.
     BallGameScene* gameScene();
     BallForceManage* forceManage();
+    // The effect and animation managers under the live arena, made again for each match;
+    // null while no arena stands.
+    BallEffectManage* effectManage();
+    BallAnimatorManage* animatorManage();
+    // The sounds and music from BallConst::AudioSourceManage under this object, kept for
+    // the module's life; null (logged once) when the template is missing.
+    BallAudioSourceManage* audioSourceManage();
     // The analytics fan-out on the child object "ICMgr", created on first use.
     InformationCollection::ICMgr* iCMgr();
     // The opponents' display names, shuffled on first use after ClearNames().
@@ -88,6 +98,10 @@ private:
     platform::Ref<BallGameScene> _gameScene;
     platform::Ref<InformationCollection::ICMgr> _iCMgr;
     std::unique_ptr<BallForceManage> _forceManage;
+    platform::Ref<BallEffectManage> _effectManage;
+    platform::Ref<BallAnimatorManage> _animatorManage;
+    platform::Ref<BallAudioSourceManage> _audioSourceManage;
+    bool _audioSourceMissing = false;
     std::vector<std::string> _names;
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/arena/BallConst.h"
 #include "game/arena/BallData.h"
 #include "game/arena/BallGameManage.h"
 #include "game/arena/MatchRules.h"
@@ -48,7 +49,13 @@ void BallGameScene::InitChangjing() {
     nowScene = sceneObjs[mapSub];
     if (nowScene) nowScene->SetActive(true);
     InitBornPos();
-    // The opponents' paths follow the map just activated.
+    // The opponents' paths follow the map just activated: its ground alone (the deadly
+    // surface and the fans' wind are triggers, the balls moving bodies), shrunk by a
+    // spawned ball's radius so that a path keeps the ball's centre off the very edge.
+    platform::NavMeshSettings& nav = platform::Navigation::settings();
+    nav.layerMask = 1 << BallConst::GroundLayer;
+    nav.cellSize = 0.25f;
+    nav.agentRadius = 0.5f;
     platform::Navigation::Scan();
     InitDieMaterial();
 }

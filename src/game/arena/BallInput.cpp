@@ -5,7 +5,6 @@
 
 #include "game/arena/AddGold.h"
 #include "game/arena/ArenaOutlets.h"
-#include "game/arena/BallAutopilot.h"
 #include "game/arena/BallCar.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/BallData.h"
@@ -15,6 +14,7 @@
 #include "game/arena/BallGameScene.h"
 #include "game/arena/JoystickParent.h"
 #include "game/arena/MatchRules.h"
+#include "game/arena/ai/BallAI.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Clock.h"
@@ -139,13 +139,10 @@ void BallInput::InitInput(int chairID) {
     }
 }
 
-// The opponents' steering. The opponent AI component takes this place when it lands; the
-// headless bot matches also let it steer the player's ball.
+// The opponents' steering; the headless bot matches switch it on for the player's ball too.
 void BallInput::AttachSteering() {
-    if (isLocalPlayer && !BallAutopilot::steerPlayer) return;
-    auto* pilot = GetComponent<BallAutopilot>();
-    if (!pilot) pilot = gameObject()->AddComponent<BallAutopilot>();
-    pilot->InitAI(this);
+    if (isLocalPlayer && !BallAI::steerPlayer) return;
+    gameObject()->AddComponent<BallAI>()->InitAI();
 }
 
 void BallInput::AddForce(Vec3 force) {
@@ -233,7 +230,7 @@ void BallInput::OnCollisionEnter(const platform::Collision& collision) {
             Vec3 p = collision.contacts.empty()
                          ? (transform()->position() + other->transform()->position()) * 0.5f
                          : collision.contacts.front().point;
-            if (auto& f = ArenaOutlets::Get().playHitAnim) f(*this, GetAngle(striker, p));
+            if (auto& f = ArenaOutlets::Get().playHitAnim) f(*this, p, GetAngle(striker, p));
             CalculateForce(striker, p);
             isCollidering = true;
             CancelInvoke("isCollidering");

@@ -1,16 +1,17 @@
 #include "game/arena/BotMatchRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
-#include "game/arena/BallAutopilot.h"
 #include "game/arena/BallData.h"
 #include "game/arena/BallDataSystem.h"
 #include "game/arena/BallGameManage.h"
 #include "game/arena/BallGameScene.h"
 #include "game/arena/BallInput.h"
+#include "game/arena/ai/BallAI.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "platform/app/Application.h"
 #include "platform/app/ScriptRunner.h"
@@ -31,6 +32,30 @@ namespace {
 double Round4(float v) {
     return std::round(static_cast<double>(v) * 1e4) / 1e4;
 }
+int Living(BallGameManage& manage) {
+    int n = 0;
+    for (auto& [seat, ref] : manage.ballInputDict)
+        if (ref && ref->dataSystem && !ref->dataSystem->isDead) ++n;
+    return n;
+}
+
+// The player's camera moves on to the best-ranked living ball once the player's is out.
+void FollowLeader(BallGameManage& manage) {
+    BallInput* self = manage.selfBallInput.get();
+    if (!self || !self->camera || !self->dataSystem->isDead) return;
+    BallInput* leader = nullptr;
+    for (auto& [seat, ref] : manage.ballInputDict) {
+        BallInput* b = ref.get();
+        if (b && b->dataSystem && !b->dataSystem->isDead &&
+            (!leader || b->dataSystem->ranking < leader->dataSystem->ranking))
+            leader = b;
+    }
+    if (!leader) return;
+    platform::Transform* cam = self->camera->transform();
+    platform::Vec3 to = leader->transform()->position() - self->cameraOffset;
+    cam->set_position(
+        platform::Vec3::Lerp(cam->position(), to, std::min(platform::Time::deltaTime() * 3, 1.0f)));
+}
 }  // namespace
 
 BotMatchRunner::Options& BotMatchRunner::options() {
@@ -39,7 +64,7 @@ BotMatchRunner::Options& BotMatchRunner::options() {
 }
 
 void BotMatchRunner::Start() {
-    BallAutopilot::steerPlayer = true;
+    BallAI::steerPlayer = true;
     ArenaOutlets& out = ArenaOutlets::Get();
     previousDraw_ = out.sendGamePublicDraw;
     out.sendGamePublicDraw = [this,
@@ -60,7 +85,7 @@ void BotMatchRunner::Start() {
 }
 
 void BotMatchRunner::OnDestroy() {
-    BallAutopilot::steerPlayer = false;
+    BallAI::steerPlayer = false;
     ArenaOutlets::Get().sendGamePublicDraw = previousDraw_;
 }
 
@@ -95,6 +120,10 @@ platform::Routine BotMatchRunner::Run() {
     report_["tuning"] = {{"killGold", data->killGold},
                          {"rankingGold", data->rankingGold},
                          {"chairsNumber", data->chairsNumber}};
+    if (o.map >= 0) {
+        data->isLockMap = true;
+        data->_map = o.map;
+    }
     report_["matches"] = nlohmann::ordered_json::array();
     report_["goldBefore"] = prefs->Gold();
 
@@ -114,10 +143,17 @@ platform::Routine BotMatchRunner::Run() {
             platform::Application::Quit(platform::Application::kExitUsage);
             co_return;
         }
+        if (o.map >= 0 && scene->mapSub != o.map) {
+            platform::Log::Error("bot matches: the arena has no map " + std::to_string(o.map));
+            platform::Application::Quit(platform::Application::kExitUsage);
+            co_return;
+        }
+        if (o.dumpAi) aiDump_.Begin(*manage);
         double released = platform::Time::timeAsDouble() + BallGameManage::kReadyGoSeconds;
         bool timedOut = false;
         while (!Shown(kContinueButton)) {
             co_await platform::Wait::NextFrame();
+            if (o.dumpAi) aiDump_.Observe(*manage, platform::Time::timeAsDouble() - released);
             if (manage->isDetectionGameOver &&
                 platform::Time::timeAsDouble() - released >= kTimeoutSeconds) {
                 timedOut = true;
@@ -143,6 +179,24 @@ platform::Routine BotMatchRunner::Run() {
         entry["forceAfter"] = prefs->playerAdditionalForce();
         entry["seconds"] = Round4(manage->TotalSeconds);
         entry["balls"] = timedOut ? Balls(*manage) : decision_["balls"];
+        if (o.dumpAi) entry["ai"] = aiDump_.Take();
+
+        // In the window the match is a show: it plays on after the player's decision until
+        // one ball is left, the camera following the leader once the player's ball is out,
+        // and the end stays on screen a moment before continue takes the arena away.
+        if (!platform::Application::isHeadless()) {
+            double giveUp = platform::Time::timeAsDouble() + kShowMaxSeconds;
+            while (!manage->isPause && Living(*manage) > 1 &&
+                   platform::Time::timeAsDouble() < giveUp) {
+                FollowLeader(*manage);
+                co_await platform::Wait::NextFrame();
+            }
+            for (double end = platform::Time::timeAsDouble() + kShowEndSeconds;
+                 platform::Time::timeAsDouble() < end;) {
+                FollowLeader(*manage);
+                co_await platform::Wait::NextFrame();
+            }
+        }
         // Continue on the finish screen pays the gold; a match that timed out is left
         // through the in-match back button. Both return to the hall.
         int goldBefore = prefs->Gold();

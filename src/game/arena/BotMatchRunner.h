@@ -1,8 +1,8 @@
 #pragma once
-// Headless bot matches: plays whole matches through the real screens and match code, one
-// after the other, pressing the hall's start button, closing the boost window, letting the
-// autopilot steer every ball and pressing continue on the finish screen (which pays the
-// gold), and writes a JSON report of each.
+// Bot matches: plays whole matches through the real screens and match code, one after the
+// other, pressing the hall's start button, closing the boost window, letting the opponent
+// AI steer every ball (the player's seat included) and pressing continue on the finish
+// screen (which pays the gold), and writes a JSON report of each.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/arena/BotAiDump.h"
 #include "platform/core/Component.h"
 
 namespace Korvo::Rondafel {
@@ -23,11 +24,19 @@ public:
         int matches = 1;
         uint32_t seed = 0;
         std::string report;
+        // Per ball and second of play: AI state, target seat and waypoint in the report.
+        bool dumpAi = false;
+        // Every match on this map variant; -1: the maps the match count chooses.
+        int map = -1;
     };
     static Options& options();
 
     // A match not decided after this much game time ends as a timeout.
     static constexpr float kTimeoutSeconds = 600;
+    // A windowed run shows the end of each match this long before the next begins.
+    static constexpr float kShowEndSeconds = 2;
+    // ... and plays on after the player's decision at most this long.
+    static constexpr float kShowMaxSeconds = 60;
 
     void Start() override;
     void OnDestroy() override;
@@ -52,6 +61,7 @@ private:
 
     nlohmann::ordered_json report_;
     nlohmann::ordered_json decision_;  // the match's entries taken at the decision
+    BotAiDump aiDump_;
     // The statistics outlet the run wraps, given back when it ends.
     std::function<void(const std::array<std::string, 6>&)> previousDraw_;
 };

@@ -15,7 +15,10 @@ struct AppOptions {
     double seconds = -1;  // quit after this much game time
     float fixedDt = 1.0f / 60.0f;
     bool realtime = false;  // pace a headless run to the wall clock
-    std::string date;       // start of the headless virtual clock ("2026-12-22 10:00:00")
+    // A windowed run whose frames each advance game time by fixedDt (paced to the wall
+    // clock as far as the machine allows), so a seed replays the same frames.
+    bool fixedStepWindowed = false;
+    std::string date;  // start of the headless virtual clock ("2026-12-22 10:00:00")
     std::string dumpScene;
     std::string logFile;
     std::string startScene = "Main";

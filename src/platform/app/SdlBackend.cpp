@@ -10,6 +10,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/device/Haptics.h"
 
 namespace platform {
 namespace {
@@ -69,6 +70,7 @@ bool SdlBackend::Init(const AppOptions& o, std::string& error) {
     AudioDevice::Open();
     frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
     start_ = last_ = SDL_GetPerformanceCounter();
+    if (o.fixedStepWindowed) fixedDt_ = o.fixedDt;
     return true;
 }
 
@@ -90,7 +92,7 @@ float SdlBackend::NextDelta() {
     uint64_t now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(static_cast<double>(now - last_) / frequency_);
     last_ = now;
-    return dt;
+    return fixedDt_ > 0 ? fixedDt_ : dt;
 }
 
 void SdlBackend::PumpEvents() {
@@ -169,11 +171,20 @@ void SdlBackend::HandleEvent(const void* ev) {
             InputRouter::Text(e.text.text);
             break;
         case SDL_CONTROLLERDEVICEADDED:
-            if (!gamepad_) gamepad_ = SDL_GameControllerOpen(e.cdevice.which);
+            if (!gamepad_) {
+                gamepad_ = SDL_GameControllerOpen(e.cdevice.which);
+                if (gamepad_)
+                    Haptics::SetRumble([pad = gamepad_](float strength, int ms) {
+                        auto level = static_cast<Uint16>(strength * 0xFFFF);
+                        SDL_GameControllerRumble(static_cast<SDL_GameController*>(pad), level,
+                                                 level, static_cast<Uint32>(ms));
+                    });
+            }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (gamepad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
                                 static_cast<SDL_GameController*>(gamepad_))) == e.cdevice.which) {
+                Haptics::SetRumble(nullptr);
                 SDL_GameControllerClose(static_cast<SDL_GameController*>(gamepad_));
                 gamepad_ = nullptr;
             }
@@ -203,6 +214,7 @@ void SdlBackend::Present() {
 
 void SdlBackend::Shutdown() {
     AudioDevice::Close();
+    Haptics::SetRumble(nullptr);
     if (gamepad_) SDL_GameControllerClose(static_cast<SDL_GameController*>(gamepad_));
     gamepad_ = nullptr;
     window_.Close();

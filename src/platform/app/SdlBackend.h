@@ -24,6 +24,7 @@ private:
     SdlWindow window_;
     uint64_t start_ = 0, last_ = 0;
     double frequency_ = 1;
+    float fixedDt_ = 0;  // > 0: every frame advances game time by this much
     void* gamepad_ = nullptr;
 };
 

@@ -27,8 +27,15 @@ void ForTree(ParticleSystem* self, bool withChildren, F f) {
 }
 }  // namespace
 
-void ParticleSystem::Awake() {
+// Each activation starts the system afresh, so a pooled effect plays again when it is
+// shown again; hiding it drops the particles it had out.
+void ParticleSystem::OnEnable() {
     if (main.playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    particles_.clear();
+    playing_ = emitting_ = paused_ = false;
 }
 
 void ParticleSystem::Play(bool withChildren) {

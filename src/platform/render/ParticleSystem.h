@@ -1,7 +1,8 @@
 #pragma once
 // Camera-facing billboard particles: emitted over time and in bursts for the system's
 // duration (looping or once), then flying with their start speed under gravity until their
-// lifetime ends. Headless runs simulate the same; only the drawing is skipped.
+// lifetime ends. A system that plays on awake starts again whenever it is activated.
+// Headless runs simulate the same; only the drawing is skipped.
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -67,7 +68,8 @@ public:
     // Seconds into the current cycle.
     float time() const { return time_; }
 
-    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void Collect(CameraPass& pass) override;
     void Deserialize(const Fields& f) override;

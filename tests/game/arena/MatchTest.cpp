@@ -77,7 +77,8 @@ TEST_F(MatchTest, SetUpBuildsTheArenaAndEveryBallPaused) {
 
     platform::Vec3 held = Ball(3)->transform()->position();
     Run(1.0f);
-    EXPECT_EQ(Ball(3)->transform()->position(), held);  // opponents stand still while paused
+    // Opponents stand still while paused (the physics round trip may move a float's last bit).
+    EXPECT_LT((Ball(3)->transform()->position() - held).magnitude(), 1e-4f);
     manage->StartSignal();
     Run(1.3f);
     EXPECT_TRUE(manage->isPause);
