@@ -10,6 +10,7 @@
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/screens/ScreenOutlets.h"
 #include "platform/app/Application.h"
+#include "platform/core/Clock.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "shell/KRMain.h"
@@ -29,6 +30,8 @@ void GameMainBall::OnInte() {
     ballGameManage->Init(this);
     ballGameManage->playerPrefsManage()->Init();
     ArenaPresentation::Install();
+    // The first interstitial waits the authored latency after the module starts.
+    ballGameManage->adLableTime = platform::Clock::Now();
     InstallScreenOutlets();
     WinMgr->CreateUIByPath(BallConst::UIBallHall, true);
     ballGameManage->gameObject()->AddComponent<VibrationController>();
