@@ -45,6 +45,9 @@ struct ArenaOutlets {
     // The GamePublicDraw record's Params1 ... Params6.
     std::function<void(const std::array<std::string, 6>& params)> sendGamePublicDraw;
     std::function<void(const std::string& name)> sendEvent;
+    // The GameBuyGoods record of a shop purchase.
+    std::function<void(int parentType, int type1, int type2, int num, int costValue)>
+        sendGameBuyGoods;
 
     // Windows: the HUD and attribute window opened by the match set-up, the hall closed by
     // it, the finish screen (single instance) that pays the gold and ends the match.
