@@ -12,10 +12,13 @@ namespace Korvo::Rondafel {
 
 PLATFORM_COMPONENT(GameMainBall);
 
+GameMainBall::~GameMainBall() = default;
+
 void GameMainBall::OnInte() {
     platform::Application::set_targetFrameRate(60);
     GameMainC::OnInte();
     Assets = Korvo::Main::KRMain::Instance->GameCenter().Assets();
+    WinMgr = std::make_unique<LumBasic::UI::UIMgr>(Assets);
     ballGameManage = platform::GameObject::Create("BallGameManage")->AddComponent<BallGameManage>();
     ballGameManage->Init(this);
     ballGameManage->playerPrefsManage()->Init();
@@ -25,6 +28,7 @@ void GameMainBall::OnInte() {
 
 void GameMainBall::OnClearData() {
     GameMainC::OnClearData();
+    if (WinMgr) WinMgr->CloseAll(true);
 }
 
 void GameMainBall::Update() {}
