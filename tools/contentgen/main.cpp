@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "LoadingPicture.h"
+#include "ShopPictures.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!contentgen::DrawLoadingPicture()->WritePNG(file.string())) return 1;
+    if (!contentgen::DrawShopPictures(out, RONDAFEL_CONTENT_DIR)) return 1;
     return 0;
 }

@@ -31,6 +31,9 @@ struct ArenaOutlets {
     std::function<void(BallInput& ball, float strikerAngle)> playHitAnim;
     std::function<void(platform::Transform& target, float scale, bool expand)> scaleAnim;
     std::function<void()> hapticSelection;
+    // The background music: the hall's tune started, or the music stopped.
+    std::function<void()> playHallBgm;
+    std::function<void()> stopBgm;
 
     // In-match HUD.
     std::function<void()> UpdateRanling;
