@@ -28,10 +28,12 @@ float RoundedRect(float x, float y, float x0, float y0, float x1, float y1, floa
 // A colour of its own for every name, bright enough on the shop's light entries.
 Color NameColor(const std::string& name) {
     uint32_t h = 2166136261u;
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
     float hue = static_cast<float>(h % 360) / 60.0f;
     float x = 1 - std::fabs(std::fmod(hue, 2.0f) - 1);
-    Color rgb[6] = {{1, x, 0, 1}, {x, 1, 0, 1}, {0, 1, x, 1}, {0, x, 1, 1}, {x, 0, 1, 1}, {1, 0, x, 1}};
+    Color rgb[6] = {{1, x, 0, 1}, {x, 1, 0, 1}, {0, 1, x, 1},
+                    {0, x, 1, 1}, {x, 0, 1, 1}, {1, 0, x, 1}};
     Color c = rgb[static_cast<int>(hue) % 6];
     return Color::Lerp(c, Color::white(), 0.25f);
 }
@@ -63,8 +65,8 @@ void Person(Canvas2D& c, Color base) {
 void Car(Canvas2D& c, Color base) {
     c.Fill([](float x, float y) { return RoundedRect(x, y, 70, 120, 186, 170, 18); },
            Solid(Darker(base, 0.85f)), 60, 110, 196, 180);
-    c.Fill([](float x, float y) { return RoundedRect(x, y, 28, 70, 228, 130, 22); },
-           Solid(base), 20, 60, 236, 140);
+    c.Fill([](float x, float y) { return RoundedRect(x, y, 28, 70, 228, 130, 22); }, Solid(base),
+           20, 60, 236, 140);
     c.Fill([](float x, float y) { return RoundedRect(x, y, 92, 130, 164, 160, 8); },
            Solid({0.75f, 0.9f, 1, 1}), 84, 124, 172, 166);
     for (float wx : {72.0f, 184.0f}) {

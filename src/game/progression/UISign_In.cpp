@@ -16,7 +16,8 @@ PLATFORM_COMPONENT(UISign_In);
 
 void UISign_In::Deserialize(const platform::Fields& f) {
     closeBtns.clear();
-    for (platform::Button* b : f.Components<platform::Button>("closeBtns")) closeBtns.emplace_back(b);
+    for (platform::Button* b : f.Components<platform::Button>("closeBtns"))
+        closeBtns.emplace_back(b);
     goldManage = f.Component<GoldManage>("goldManage");
 }
 

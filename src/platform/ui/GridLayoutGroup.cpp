@@ -39,12 +39,14 @@ void GridLayoutGroup::Layout() {
         child->anchorMin = child->anchorMax = {0.5f, 1};
         child->pivot = {0.5f, 0.5f};
         child->sizeDelta = cellSize;
-        child->set_anchoredPosition({-rowWidth / 2 + cellSize.x / 2 + col * (cellSize.x + spacing.x),
-                                     -paddingTop - cellSize.y / 2 - row * (cellSize.y + spacing.y)});
+        child->set_anchoredPosition(
+            {-rowWidth / 2 + cellSize.x / 2 + col * (cellSize.x + spacing.x),
+             -paddingTop - cellSize.y / 2 - row * (cellSize.y + spacing.y)});
     }
     if (!fitHeight) return;
     int rows = (n + columns - 1) / columns;
-    float height = paddingTop + paddingBottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
+    float height =
+        paddingTop + paddingBottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
     // With anchors and pivot on its top edge the content grows downwards.
     self->sizeDelta = {self->sizeDelta.x, height};
 }
