@@ -95,14 +95,6 @@ bool Write(platform::Texture2D& tex, const std::filesystem::path& file) {
     return true;
 }
 
-bool Badge(const std::filesystem::path& file, Color color, const std::string& mark) {
-    platform::Texture2D tex(64, 64, Color::clear());
-    Canvas2D c(tex);
-    c.Ball(32, 32, 28, color);
-    c.Text(mark, 32, 20, 30, Color::white(), {0, 0, 0, 0.6f}, 2);
-    return Write(tex, file);
-}
-
 bool DayButton(const std::filesystem::path& file, Color top, Color bottom) {
     platform::Texture2D tex(150, 160, Color::clear());
     Canvas2D c(tex);
@@ -142,12 +134,7 @@ bool DrawShopPictures(const std::filesystem::path& out, const std::filesystem::p
         }
     }
     const std::filesystem::path ui = out / "Games/Rondafel/Sprites/UI";
-    return Badge(ui / "skill_gold.png", {0.95f, 0.7f, 0.1f, 1}, "$") &&
-           Badge(ui / "skill_force.png", {0.9f, 0.25f, 0.2f, 1}, "F") &&
-           Badge(ui / "skill_speed.png", {0.2f, 0.55f, 0.95f, 1}, ">") &&
-           Badge(ui / "skill_stability.png", {0.25f, 0.7f, 0.35f, 1}, "S") &&
-           Badge(ui / "coin.png", {1.0f, 0.78f, 0.15f, 1}, "$") &&
-           DayButton(ui / "sign_today.png", {1, 0.78f, 0.35f, 1}, {0.95f, 0.5f, 0.15f, 1}) &&
+    return DayButton(ui / "sign_today.png", {1, 0.78f, 0.35f, 1}, {0.95f, 0.5f, 0.15f, 1}) &&
            DayButton(ui / "sign_old.png", {0.85f, 0.85f, 0.85f, 1}, {0.65f, 0.65f, 0.68f, 1});
 }
 
