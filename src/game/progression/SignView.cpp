@@ -2,7 +2,7 @@
 
 #include "game/arena/BallGameManage.h"
 #include "game/progression/BallPlayerPrefsManage.h"
-#include "platform/assets/AssetGroup.h"
+#include "game/screens/ScreenUtil.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ComponentRegistry.h"
@@ -32,11 +32,8 @@ platform::Transform* Child(platform::Transform* t, const char* name) {
 }  // namespace
 
 void SignView::Deserialize(const platform::Fields& f) {
-    platform::AssetGroup& g = f.group() ? *f.group() : platform::Resources::Group();
-    if (std::string p = f.AssetPath("toDaySprite"); !p.empty())
-        toDaySprite = g.Load<platform::Sprite>(p);
-    if (std::string p = f.AssetPath("oldSprite"); !p.empty())
-        oldSprite = g.Load<platform::Sprite>(p);
+    toDaySprite = LoadSprite(f, "toDaySprite");
+    oldSprite = LoadSprite(f, "oldSprite");
     f.Get("toDayColor", toDayColor);
     f.Get("oldColor", oldColor);
     effectObj = f.AssetPath("effectObj");

@@ -8,7 +8,7 @@
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/progression/ShopInfo.h"
 #include "game/progression/SkinInterfaceManage.h"
-#include "platform/assets/AssetGroup.h"
+#include "game/screens/ScreenUtil.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -56,13 +56,9 @@ void SkinInfo::Deserialize(const platform::Fields& f) {
     skillObj = f.Object("skillObj");
     skillImage = f.Component<platform::Image>("skillImage");
     skillText = f.Component<platform::Text>("skillText");
-    std::vector<std::string> sprites;
-    f.Get("skillSprites", sprites);
     skillSprites.clear();
-    for (const std::string& path : sprites) {
-        platform::AssetGroup& g = f.group() ? *f.group() : platform::Resources::Group();
-        skillSprites.emplace_back(g.Load<platform::Sprite>(path));
-    }
+    for (platform::Sprite* sprite : LoadSprites(f, "skillSprites"))
+        skillSprites.emplace_back(sprite);
 }
 
 void SkinInfo::Start() {

@@ -1,7 +1,5 @@
 #include "game/progression/UISign_In.h"
 
-#include "game/arena/BallConst.h"
-#include "game/arena/BallGameManage.h"
 #include "game/arena/GoldManage.h"
 #include "game/progression/SignView.h"
 #include "game/screens/UIAddGoldAnim.h"
@@ -26,13 +24,8 @@ void UISign_In::Awake() {
     SignView* view = gameObject()->GetComponentInChildren<SignView>(true);
     if (!view) return;
     view->playGoldAnim = [this](platform::Transform& from) {
-        BallGameManage* manage = FindBallGameManage();
-        if (!manage || !goldManage || !goldManage->goldImage) return;
-        platform::GameObject* fx = manage->CerateGameObj(BallConst::UIAddGoldAnim, gameObject());
-        auto* anim = fx ? fx->GetComponent<UIAddGoldAnim>() : nullptr;
-        if (!anim) return;
-        fx->transform()->set_position(from.position());
-        anim->Init(*fx->transform(), goldManage->goldImage.get());
+        if (goldManage)
+            UIAddGoldAnim::Create(gameObject(), from.position(), goldManage->goldImage.get());
     };
 }
 

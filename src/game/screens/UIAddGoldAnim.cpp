@@ -1,7 +1,11 @@
 #include "game/screens/UIAddGoldAnim.h"
 
+#include "framework/ui/UIMgr.h"
 #include "game/arena/ArenaOutlets.h"
+#include "game/arena/BallConst.h"
 #include "game/arena/BallGameManage.h"
+#include "game/screens/ScreenUtil.h"
+#include "game/screens/UIBallHall.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -11,6 +15,7 @@
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 
 namespace Korvo::Rondafel {
 
@@ -18,6 +23,24 @@ PLATFORM_COMPONENT(UIAddGoldAnim);
 
 void UIAddGoldAnim::Deserialize(const platform::Fields& f) {
     gold = f.AssetPath("gold");
+}
+
+void UIAddGoldAnim::Create(platform::GameObject* parent, platform::Vec3 from,
+                           platform::GameObject* target) {
+    BallGameManage* manage = FindBallGameManage();
+    platform::GameObject* fx =
+        manage && target ? manage->CerateGameObj(BallConst::UIAddGoldAnim, parent) : nullptr;
+    auto* anim = fx ? fx->GetComponent<UIAddGoldAnim>() : nullptr;
+    if (!anim) return;
+    fx->transform()->set_position(from);
+    anim->Init(*fx->transform(), target);
+}
+
+void UIAddGoldAnim::FlyToHall(UIBallHall& hall) {
+    LumBasic::UI::UIMgr* mgr = WinMgr();
+    platform::Transform* layer = mgr ? mgr->GetUIParent(LumBasic::UI::UIType::TopUI) : nullptr;
+    platform::Transform* icon = hall.goldBtn ? hall.goldBtn->transform()->Find("coin") : nullptr;
+    if (layer && icon) Create(layer->gameObject(), layer->position(), icon->gameObject());
 }
 
 void UIAddGoldAnim::Init(platform::Transform& birthTran, platform::GameObject* uiTargetObj) {

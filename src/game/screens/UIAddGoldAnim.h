@@ -16,12 +16,20 @@ class Transform;
 
 namespace Korvo::Rondafel {
 
+class UIBallHall;
+
 class UIAddGoldAnim : public platform::Component {
 public:
     // Template path of one coin.
     std::string gold;
 
     void Deserialize(const platform::Fields& fields) override;
+    // The animation created under `parent` at the world position `from`, flying to
+    // `target` (the gold icon of a gold display).
+    static void Create(platform::GameObject* parent, platform::Vec3 from,
+                       platform::GameObject* target);
+    // From the middle of the screen (the top window layer's origin) to the hall's gold icon.
+    static void FlyToHall(UIBallHall& hall);
     // `birthTran` is this animation's own transform placed where the coins appear.
     void Init(platform::Transform& birthTran, platform::GameObject* uiTargetObj);
 

@@ -79,10 +79,11 @@ TEST_F(ShopWindowsTest, TheSkinWindowShowsEveryTabAndClosesWithItsCallback) {
     EXPECT_EQ(prefs->nowCar(), "CarLevel_1_3");
     EXPECT_EQ(gold->goldUIText->text(), "0");
     // Help opens once however often it is asked for.
+    size_t open = Mgr().openCount();
     ButtonAt(w->gameObject(), "Panel/HintBtn")->onClick.Invoke();
     ButtonAt(w->gameObject(), "Panel/HintBtn")->onClick.Invoke();
     Frames();
-    EXPECT_EQ(Mgr().openCount(), 2u);
+    EXPECT_EQ(Mgr().openCount(), open + 1);
     ButtonAt(w->gameObject(), "Shadow")->onClick.Invoke();
     Frames();
     EXPECT_EQ(closed, 1);
