@@ -95,6 +95,7 @@ void SkinInterfaceManage::ChangeSkinSelect(bool isOn, SkinSelectEnum kind) {
             }
             if (entry->image && assets && !skin.sprite.empty())
                 entry->image->set_sprite(assets->Load<platform::Sprite>(skin.sprite));
+            obj->set_name(std::string(skin.spriteName()));  // scripts find entries by skin
             EntryState e = StateOf(*prefs, kind, skin);
             entry->Init(e.state, this, e.gold, e.videoNumber, e.tryText, &skin);
             skinInfos.emplace_back(entry);
