@@ -57,7 +57,8 @@ TEST_F(GiftBoxAwardTest, TheDrawPicksTheLevelByThresholds) {
     struct Case {
         float r;
         int level;  // 0: gold
-    } cases[] = {{0, 4}, {0.1f, 4}, {0.11f, 3}, {1.1f, 3}, {1.2f, 2}, {6.1f, 2}, {6.2f, 0}, {100, 0}};
+    } cases[] = {{0, 4},    {0.1f, 4}, {0.11f, 3}, {1.1f, 3},
+                 {1.2f, 2}, {6.1f, 2}, {6.2f, 0},  {100, 0}};
     auto candidates = prefs->GetDidntBuyObjs(SkinSelectEnum::Tail);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r);
@@ -69,17 +70,23 @@ TEST_F(GiftBoxAwardTest, TheDrawPicksTheLevelByThresholds) {
     }
     // Every candidate of a level can be drawn; owned ones are not candidates.
     std::set<ShopInfo*> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(UIAward::DrawTail(3, candidates));
+    for (int i = 0; i < 200; ++i)
+        seen.insert(UIAward::DrawTail(3, candidates));
     EXPECT_EQ(seen.size(), Tails(2).size());
-    for (ShopInfo* s : Tails(2)) prefs->AddOwnObj(SkinSelectEnum::Tail, s->spriteName());
-    for (ShopInfo* s : Tails(3)) prefs->AddOwnObj(SkinSelectEnum::Tail, s->spriteName());
-    for (ShopInfo* s : Tails(4)) prefs->AddOwnObj(SkinSelectEnum::Tail, s->spriteName());
-    for (float r : {0.0f, 1.0f, 5.0f}) EXPECT_EQ(UIAward::DrawTail(r, prefs->GetDidntBuyObjs(SkinSelectEnum::Tail)), nullptr);
+    for (ShopInfo* s : Tails(2))
+        prefs->AddOwnObj(SkinSelectEnum::Tail, s->spriteName());
+    for (ShopInfo* s : Tails(3))
+        prefs->AddOwnObj(SkinSelectEnum::Tail, s->spriteName());
+    for (ShopInfo* s : Tails(4))
+        prefs->AddOwnObj(SkinSelectEnum::Tail, s->spriteName());
+    for (float r : {0.0f, 1.0f, 5.0f})
+        EXPECT_EQ(UIAward::DrawTail(r, prefs->GetDidntBuyObjs(SkinSelectEnum::Tail)), nullptr);
 }
 
 TEST_F(GiftBoxAwardTest, WithEveryTrailOwnedTheAwardIsGoldFrom500To1999) {
     for (int level = 2; level <= 4; ++level)
-        for (ShopInfo* s : Tails(level)) prefs->AddOwnObj(SkinSelectEnum::Tail, s->spriteName());
+        for (ShopInfo* s : Tails(level))
+            prefs->AddOwnObj(SkinSelectEnum::Tail, s->spriteName());
     std::string tail = prefs->nowTail();
     int lo = 1 << 30, hi = 0;
     for (int i = 0; i < 300; ++i) {
@@ -98,7 +105,8 @@ TEST_F(GiftBoxAwardTest, WithEveryTrailOwnedTheAwardIsGoldFrom500To1999) {
     EXPECT_EQ(prefs->nowTail(), tail);
     // The bounds themselves come out of the same draw.
     bool top = false;
-    for (int i = 0; i < 20000 && !top; ++i) top = platform::Random::Range(UIAward::kGoldMin, UIAward::kGoldMaxExclusive) == 1999;
+    for (int i = 0; i < 20000 && !top; ++i)
+        top = platform::Random::Range(UIAward::kGoldMin, UIAward::kGoldMaxExclusive) == 1999;
     EXPECT_TRUE(top);
 }
 
