@@ -35,6 +35,8 @@ void GameMainBall::OnClearData() {
     if (WinMgr) WinMgr->CloseAll(true);
 }
 
-void GameMainBall::Update() {}
+void GameMainBall::Update() {
+    if (auto* main = Korvo::Main::KRMain::Instance) main->ADCenter().OnUpdate();
+}
 
 }  // namespace Korvo::Rondafel

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "game/arena/BotMatchRunner.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/app/Application.h"
 #include "shell/GameInfo.h"
 #include "shell/KRMain.h"
@@ -17,6 +18,10 @@
 namespace shell {
 
 void AddOptions(CLI::App& cli, ShellOptions& options) {
+    cli.add_option("--ads", options.ads,
+                   "simulated advertising networks, e.g. "
+                   "\"admob:fill=0.9,latency=0.8;mintegral:fill=0.5,latency=2\" "
+                   "(keys fill, latency, loaderror, showerror, earlyclose, length, seed)");
     auto* autoplay = cli.add_flag("--autoplay", options.autoplay,
                                   "play bot matches headless (needs --headless)");
     cli.add_option("--matches", options.matches, "number of bot matches")
@@ -65,6 +70,10 @@ int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
     if (shellOptions.autoplay)
         if (int code = PrepareAutoplay(options, shellOptions); code != 0) return code;
     std::string error;
+    if (!shellOptions.ads.empty() && !platform::AdNetworks::Configure(shellOptions.ads, error)) {
+        std::fprintf(stderr, "rondafel: --ads: %s\n", error.c_str());
+        return platform::Application::kExitUsage;
+    }
     std::string config = options.configFile;
     if (config.empty()) {
         std::string data = platform::Application::ResolveDataPath(options, error);

@@ -13,6 +13,7 @@ namespace shell {
 
 struct ShellOptions {
     std::string startModule;  // empty: the root game
+    std::string ads;          // behaviour of the simulated advertising networks
     // Headless bot matches: --autoplay --matches N --report FILE.
     bool autoplay = false;
     int matches = 1;

@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "datanet/NetMgr.h"
+#include "framework/ui/HeadTool.h"
+#include "framework/ad/ADCenter.h"
 #include "platform/core/Component.h"
 #include "shell/DataCenter.h"
 #include "shell/GameCenter.h"
@@ -22,6 +25,9 @@ public:
     Korvo::Main::GameCenter& GameCenter() { return *_gamecenter; }
     Korvo::Core::DataCenter& DataCenter() { return *_datacenter; }
     Korvo::Main::GameInfo& GameInfo() { return *gameInfo_; }
+    LumBasic::UI::HeadTool& HeadTool() { return *_headTool; }
+    Korvo::DataNet::NetMgr& DataNetMgr() { return *_dataNetMgr; }
+    LumBasic::AD::ADCenter& ADCenter() { return *_ADCenter; }
 
     void Awake() override;
     void Start() override;
@@ -33,6 +39,9 @@ private:
     std::unique_ptr<Korvo::Main::GameCenter> _gamecenter;
     std::unique_ptr<Korvo::Core::DataCenter> _datacenter;
     std::unique_ptr<Korvo::Main::GameInfo> gameInfo_;
+    std::unique_ptr<LumBasic::UI::HeadTool> _headTool;
+    std::unique_ptr<Korvo::DataNet::NetMgr> _dataNetMgr;
+    std::unique_ptr<LumBasic::AD::ADCenter> _ADCenter;
 };
 
 }  // namespace Korvo::Main

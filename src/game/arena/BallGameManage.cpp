@@ -1,7 +1,9 @@
 #include "game/arena/BallGameManage.h"
 
+#include "datanet/ICMgr.h"
 #include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
+#include "game/arena/ArenaReports.h"
 #include "game/arena/BallCar.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/BallData.h"
@@ -30,7 +32,8 @@ BallGameManage::~BallGameManage() = default;
 
 void BallGameManage::Init(GameMainBall* module) {
     gameMainBall = module;
-    // The analytics manager joins here (its Init) when event collection exists.
+    iCMgr()->Init();
+    InstallArenaReports();
     UpdataAwardTime();
 }
 
@@ -61,6 +64,13 @@ BallPlayerPrefsManage* BallGameManage::playerPrefsManage() {
         platform::GameObject::Create("BallPlayerPrefsManage", gameObject()->transform());
     _playerPrefsManage = child->AddComponent<BallPlayerPrefsManage>();
     return _playerPrefsManage.get();
+}
+
+InformationCollection::ICMgr* BallGameManage::iCMgr() {
+    if (auto* m = _iCMgr.get()) return m;
+    platform::GameObject* child = platform::GameObject::Create("ICMgr", gameObject()->transform());
+    _iCMgr = child->AddComponent<InformationCollection::ICMgr>();
+    return _iCMgr.get();
 }
 
 BallGameScene* BallGameManage::gameScene() {

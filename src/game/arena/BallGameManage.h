@@ -14,6 +14,9 @@
 namespace platform {
 class GameObject;
 }
+namespace InformationCollection {
+class ICMgr;
+}
 
 namespace Korvo::Rondafel {
 
@@ -43,6 +46,8 @@ public:
     // The live arena; found again once the old one has gone.
     BallGameScene* gameScene();
     BallForceManage* forceManage();
+    // The analytics fan-out on the child object "ICMgr", created on first use.
+    InformationCollection::ICMgr* iCMgr();
     // The opponents' display names, shuffled on first use after ClearNames().
     const std::vector<std::string>& names();
     void ClearNames() { _names.clear(); }
@@ -81,6 +86,7 @@ private:
     platform::Ref<BallData> _ballData;
     platform::Ref<BallPlayerPrefsManage> _playerPrefsManage;
     platform::Ref<BallGameScene> _gameScene;
+    platform::Ref<InformationCollection::ICMgr> _iCMgr;
     std::unique_ptr<BallForceManage> _forceManage;
     std::vector<std::string> _names;
 };

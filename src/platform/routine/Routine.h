@@ -8,6 +8,9 @@
 //     co_await Wait::Until([&] { return done; });
 //     co_await OtherRoutine();        // runs it as a child and waits for it to finish
 // A routine stops when its host component is destroyed or its object deactivated.
+// Name a wait before awaiting it when it holds captured state
+// (`auto done = Wait::Until([p] { ... }); co_await done;`): GCC 12 may destroy a temporary
+// inside a co_await expression twice.
 #include <coroutine>
 #include <functional>
 #include <memory>

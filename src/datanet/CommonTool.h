@@ -1,0 +1,40 @@
+#pragma once
+// Device information for the statistics records, the visitor login and the advertising
+// adapters.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Texture2D;
+}
+
+class CommonTool {
+public:
+    // The first IPv4 address of the device, "0.0.0.0" when it has none.
+    static std::string LocalIPAddress();
+    // The same address with its first octet in the lowest byte; 0 when there is none.
+    static uint32_t GetIP();
+    static std::string GetPhoneBrand();
+    static std::string GetOperators();
+    static std::string GetOsVersion();
+    // MD5 of the device identifier, computed once per process.
+    static std::string GetMachineID();
+    // MD5 of the text's ASCII bytes (characters outside ASCII count as '?').
+    static std::string GetMD5String(const std::string& strText);
+    static uint8_t GetDeviceType() { return 16; }
+    // ASCII decoding; with `istrim`, NULs are trimmed from both ends.
+    static std::string ByteToString(const std::vector<uint8_t>& bytes, bool istrim);
+
+    static std::string ToAscii(const std::string& utf8);
+
+    // `source` itself when it already has that size; otherwise a new texture of that size
+    // whose pixel (x, y) is the source sampled bilinearly at (x / targetW, y / targetH).
+    static std::shared_ptr<platform::Texture2D> ScaleTexure(
+        std::shared_ptr<platform::Texture2D> source, int targetW, int targetH);
+
+private:
+    static inline std::optional<std::string> __MachineID;
+};

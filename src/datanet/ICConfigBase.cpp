@@ -1,0 +1,15 @@
+#include "datanet/ICConfigBase.h"
+
+#include "platform/assets/Fields.h"
+#include "platform/assets/RecordRegistry.h"
+
+namespace InformationCollection {
+
+PLATFORM_RECORD(ICConfigBase);
+
+void ICConfigBase::Deserialize(const platform::Fields& fields) {
+    fields.Get("isEnabled", isEnabled);
+    fields.Get("IcMgrPath", IcMgrPath);
+}
+
+}  // namespace InformationCollection

@@ -1,0 +1,42 @@
+#include "framework/ad/mintegral/ADInterstitial_Mintegral.h"
+
+#include "framework/ad/ADUnitList.h"
+#include "framework/ad/mintegral/ADMgr_Mintegral.h"
+#include "platform/ads/Mintegral.h"
+
+namespace LumBasic::AD {
+
+using platform::MintegralSdk;
+
+void InterstitialCalls::Request(const std::string& unitId) {
+    MintegralSdk::RequestInterstitial(unitId);
+}
+void InterstitialCalls::Show(const std::string& unitId) {
+    MintegralSdk::ShowInterstitial(unitId);
+}
+
+InterstitialCalls::Subscription InterstitialCalls::Subscribe(std::function<void()> loaded,
+                                                             std::function<void()> failed,
+                                                             std::function<void()> shown,
+                                                             std::function<void()> shownFailed,
+                                                             std::function<void()> dismissed) {
+    return {MintegralSdk::onInterstitialLoaded.Add([loaded](auto&&...) { loaded(); }),
+            MintegralSdk::onInterstitialFailed.Add([failed](auto&&...) { failed(); }),
+            MintegralSdk::onInterstitialShown.Add([shown](auto&&...) { shown(); }),
+            MintegralSdk::onInterstitialShowFailed.Add([shownFailed](auto&&...) { shownFailed(); }),
+            MintegralSdk::onInterstitialDismissed.Add([dismissed](auto&&...) { dismissed(); })};
+}
+
+void InterstitialCalls::Unsubscribe(const Subscription& t) {
+    MintegralSdk::onInterstitialLoaded.Remove(t[0]);
+    MintegralSdk::onInterstitialFailed.Remove(t[1]);
+    MintegralSdk::onInterstitialShown.Remove(t[2]);
+    MintegralSdk::onInterstitialShowFailed.Remove(t[3]);
+    MintegralSdk::onInterstitialDismissed.Remove(t[4]);
+}
+
+void InterstitialCalls::Release(ADMgr_Mintegral& mgr, const std::string& unitId) {
+    ReleaseEntry(mgr.m_config->InterstitialInfo, unitId);
+}
+
+}  // namespace LumBasic::AD

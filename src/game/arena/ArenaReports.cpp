@@ -1,0 +1,36 @@
+#include "game/arena/ArenaReports.h"
+
+#include "datanet/ButtonClick.h"
+#include "datanet/GamePublicDraw.h"
+#include "datanet/ICMgr.h"
+#include "game/arena/ArenaOutlets.h"
+#include "game/arena/BallGameManage.h"
+#include "shell/KRMain.h"
+
+namespace Korvo::Rondafel {
+
+void InstallArenaReports() {
+    ArenaOutlets& out = ArenaOutlets::Get();
+    out.sendButtonClick = [](int buttonId) {
+        if (!Korvo::Main::KRMain::Instance) return;
+        Korvo::DataNet::ButtonClick click;
+        click.ButtonID = buttonId;
+        Korvo::Main::KRMain::Instance->DataNetMgr().Send(click);
+    };
+    out.sendGamePublicDraw = [](const std::array<std::string, 6>& params) {
+        if (!Korvo::Main::KRMain::Instance) return;
+        Korvo::DataNet::GamePublicDraw draw;
+        draw.Params1 = params[0];
+        draw.Params2 = params[1];
+        draw.Params3 = params[2];
+        draw.Params4 = params[3];
+        draw.Params5 = params[4];
+        draw.Params6 = params[5];
+        Korvo::Main::KRMain::Instance->DataNetMgr().Send(draw);
+    };
+    out.sendEvent = [](const std::string& name) {
+        if (BallGameManage* manage = FindBallGameManage()) manage->iCMgr()->SendEvent(name);
+    };
+}
+
+}  // namespace Korvo::Rondafel

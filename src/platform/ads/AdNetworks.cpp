@@ -1,0 +1,79 @@
+#include "platform/ads/AdNetworks.h"
+
+#include <map>
+#include <memory>
+
+#include "platform/ads/AdMob.h"
+#include "platform/ads/Mintegral.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+namespace {
+
+std::unique_ptr<SimulatedAdNetwork>& Slot(const std::string& name) {
+    static std::map<std::string, std::unique_ptr<SimulatedAdNetwork>> networks;
+    return networks[name];
+}
+
+// Each network keeps a random sequence of its own, so the two never share draws.
+std::map<std::string, AdNetworkSettings> Defaults() {
+    std::map<std::string, AdNetworkSettings> d{{"admob", {}}, {"mintegral", {}}};
+    d["mintegral"].seed = 2;
+    return d;
+}
+
+std::map<std::string, AdNetworkSettings>& Settings() {
+    static std::map<std::string, AdNetworkSettings> s = Defaults();
+    return s;
+}
+
+SimulatedAdNetwork& Get(const std::string& name) {
+    auto& slot = Slot(name);
+    if (!slot) {
+        slot = std::make_unique<SimulatedAdNetwork>(name);
+        slot->Configure(Settings()[name]);
+    }
+    return *slot;
+}
+
+// Every engine pumps the networks before the frame's updates (after the web transfers).
+[[maybe_unused]] const bool installed =
+    Engine::AddInstaller([](Engine& e) { e.AddHook(FramePhase::Input, &AdNetworks::Pump, -900); });
+
+}  // namespace
+
+SimulatedAdNetwork& AdNetworks::AdMob() {
+    return Get("admob");
+}
+SimulatedAdNetwork& AdNetworks::Mintegral() {
+    return Get("mintegral");
+}
+
+void AdNetworks::Pump() {
+    for (const char* name : {"admob", "mintegral"})
+        if (auto& slot = Slot(name))
+            slot->Pump(Time::realtimeSinceStartupAsDouble(), Time::timeAsDouble());
+}
+
+bool AdNetworks::Configure(const std::string& text, std::string& error) {
+    auto next = Settings();
+    if (!AdSettings::Parse(text, next, error)) return false;
+    Settings() = next;
+    for (auto& [name, s] : next)
+        if (auto& slot = Slot(name)) slot->Configure(s);
+    return true;
+}
+
+void AdNetworks::Reset() {
+    Settings() = Defaults();
+    for (auto& [name, s] : Settings())
+        if (auto& slot = Slot(name)) {
+            slot->Configure(s);
+            slot->Reset();
+        }
+    AdMobSdk::Reset();
+    MintegralSdk::Reset();
+}
+
+}  // namespace platform

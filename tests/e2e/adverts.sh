@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The ad center of a headless run downloads its rules from the local configuration host;
+# the simulated networks' settings come from --ads, and a malformed setting exits 2.
+set -euo pipefail
+bin="$1"
+src="$2"
+devserver="$(dirname "$bin")/rondafel-devserver"
+tmp="$(mktemp -d)"
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cat >"$tmp/rules.json" <<'JSON'
+{"ADInfo": [{"Id": 1, "ADMgrType": 2, "ADId": "210001"}], "RuleInfo": [{"Id": 0, "Ads": [1], "PlayDur": 7}]}
+JSON
+"$devserver" --port 0 --db "$tmp/records.db" --adcfg "$tmp/rules.json" >"$tmp/devserver.out" 2>"$tmp/devserver.err" &
+pids+=($!)
+for _ in $(seq 200); do grep -q listening "$tmp/devserver.out" 2>/dev/null && break; sleep 0.05; done
+port="$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$tmp/devserver.out")"
+[ -n "$port" ] || fail "dev server did not start: $(cat "$tmp/devserver.err")"
+
+# The primary host is down: the mirror serves the rules.
+cat >"$tmp/rondafel.json" <<JSON
+{"statisticsHost": "127.0.0.1:$port", "adRuleHosts": ["127.0.0.1:1", "127.0.0.1:$port"]}
+JSON
+"$bin" --headless --data-dir "$tmp/data" --config "$tmp/rondafel.json" --frames 120 \
+    --ads "admob:fill=0.9,latency=0.8;mintegral:fill=0.5,latency=2" >"$tmp/run.log" 2>&1 \
+    || fail "run exited $? ($(tail -3 "$tmp/run.log"))"
+grep -q "ad rules: downloaded http://127.0.0.1:$port/Config/1/3/ADRuleCfg_Android.json" "$tmp/run.log" \
+    || fail "no download from the mirror: $(grep 'ad rules' "$tmp/run.log")"
+grep -q "ad rules: 1 adverts, 1 rules" "$tmp/run.log" || fail "the downloaded rules were not loaded"
+
+rc=0
+"$bin" --headless --frames 1 --data-dir "$tmp/data" --ads "admob:fill=2" >/dev/null 2>"$tmp/err" || rc=$?
+[ $rc -eq 2 ] || fail "a bad --ads must exit 2, got $rc"
+grep -q -- "--ads" "$tmp/err" || fail "the error must name --ads"
+echo "1 passed, 0 failed"

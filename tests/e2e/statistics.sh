@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The statistics records of a headless run with one bot match reach the local statistics
+# server, in order: the device, button 0 (application opened), the start button, the
+# match's result, the play time last; the match's analytics events reach events.jsonl when
+# the file backend is switched on. Then runs against a server that is down and one that
+# accepts but never answers still end.
+set -euo pipefail
+bin="$1"
+devserver="$(dirname "$bin")/rondafel-devserver"
+tmp="$(mktemp -d)"
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+"$devserver" --port 0 --db "$tmp/records.db" >"$tmp/devserver.out" 2>"$tmp/devserver.err" &
+pids+=($!)
+for _ in $(seq 200); do grep -q listening "$tmp/devserver.out" 2>/dev/null && break; sleep 0.05; done
+port="$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$tmp/devserver.out")"
+[ -n "$port" ] || { echo "dev server did not start"; cat "$tmp/devserver.err"; exit 1; }
+
+cat >"$tmp/rondafel.json" <<JSON
+{"statisticsHost": "127.0.0.1:$port", "adRuleHosts": ["127.0.0.1:$port"]}
+JSON
+# The shipped content with the analytics file backend switched on by a content root
+# searched first.
+mkdir -p "$tmp/content/Resources"
+cat >"$tmp/content/Resources/ICConfig_File.json" <<JSON
+{"record": "ICConfigBase", "fields": {"isEnabled": true, "IcMgrPath": "InformationCollection.ICMgr_File"}}
+JSON
+RONDAFEL_CONTENT="$tmp/content" "$bin" --headless --data-dir "$tmp/data" --config "$tmp/rondafel.json" \
+    --autoplay --matches 1 --seed 7 >"$tmp/run.log" 2>&1 || { echo "run failed"; cat "$tmp/run.log"; exit 1; }
+
+python3 - "$port" "$tmp/data/events.jsonl" <<'PY'
+import json, sys, urllib.request
+port, events_file = sys.argv[1], sys.argv[2]
+records = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/records", timeout=5))
+kinds = [(r["id"], r["kind"]) for r in records]
+print("records:", kinds)
+assert kinds[0] == (10001, "LoginUserInfo"), kinds
+assert kinds[1] == (20001, "ButtonClick") and records[1]["record"]["ButtonID"] == 0, records[1]
+assert list(records[1]["record"]) == ["ButtonID", "KindID", "TypeID", "Machine"], records[1]
+assert kinds == [(10001, "LoginUserInfo"), (20001, "ButtonClick"), (20001, "ButtonClick"),
+                 (20003, "GamePublicDraw"), (20002, "StaticTime")], kinds
+assert records[2]["record"]["ButtonID"] == 120100, records[2]
+draw = records[3]["record"]
+assert list(draw)[:10] == [f"Params{i}" for i in range(1, 11)], draw
+assert all(draw[f"Params{i}"].isdigit() for i in range(1, 7)), draw
+assert all(draw[f"Params{i}"] is None for i in range(7, 11)), draw
+assert 1 <= int(draw["Params2"]) <= 12, draw  # the player's rank
+played = records[-1]["record"]
+assert played["TimeType"] == 1 and isinstance(played["Times"], int) and played["Times"] >= 0, played
+events = [json.loads(line)["key"] for line in open(events_file)]
+print("events:", events)
+assert events[0] == "start" and events[-1] in {f"time{i}" for i in range(1, 6)}, events
+machines = {r["record"]["Machine"] for r in records}
+assert len(machines) == 1 and len(next(iter(machines))) == 32, machines
+device = records[0]["record"]
+assert device["TeleOperators"] == "none" and device["SystemBuild"].startswith("Linux"), device
+PY
+
+# A server that is down, and one that takes the connection and never answers: the run
+# still plays its frames and quits (the quit gives the posts 2 s at most).
+python3 - "$tmp/silent.port" <<'PY' &
+import socket, sys, time
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(16)
+open(sys.argv[1], "w").write(str(s.getsockname()[1]))
+held = []
+end = time.time() + 60
+s.settimeout(0.2)
+while time.time() < end:
+    try:
+        held.append(s.accept()[0])
+    except socket.timeout:
+        pass
+PY
+pids+=($!)
+for _ in $(seq 200); do [ -s "$tmp/silent.port" ] && break; sleep 0.05; done
+silent="$(cat "$tmp/silent.port")"
+down="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
+for host in "127.0.0.1:$down" "127.0.0.1:$silent"; do
+    echo "{\"statisticsHost\": \"$host\", \"adRuleHosts\": [\"$host\"]}" >"$tmp/other.json"
+    "$bin" --headless --data-dir "$tmp/data" --config "$tmp/other.json" --frames 150 \
+        >"$tmp/other.log" 2>&1 || { echo "run against $host failed"; cat "$tmp/other.log"; exit 1; }
+done
+echo "statistics e2e passed"

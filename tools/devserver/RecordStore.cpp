@@ -1,0 +1,77 @@
+#include "RecordStore.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace devserver {
+
+RecordStore::RecordStore(const std::filesystem::path& file) {
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+        std::string error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("cannot open " + file.string() + ": " + error);
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
+        !Exec("CREATE TABLE IF NOT EXISTS records ("
+              "seq INTEGER PRIMARY KEY AUTOINCREMENT, wire_id INTEGER NOT NULL, kind TEXT NOT NULL,"
+              "received_ms INTEGER NOT NULL, body TEXT NOT NULL)")) {
+        std::string error = sqlite3_errmsg(db_);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error(file.string() + " is not a usable record database: " + error);
+    }
+}
+
+RecordStore::~RecordStore() {
+    sqlite3_close(db_);
+}
+
+bool RecordStore::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool RecordStore::Add(uint32_t wireId, const std::string& kind, int64_t receivedMs,
+                      const std::string& json, std::string& error) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(
+            db_, "INSERT INTO records (wire_id, kind, received_ms, body) VALUES (?, ?, ?, ?)", -1,
+            &stmt, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    sqlite3_bind_int64(stmt, 1, wireId);
+    sqlite3_bind_text(stmt, 2, kind.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(stmt, 3, receivedMs);
+    sqlite3_bind_text(stmt, 4, json.data(), static_cast<int>(json.size()), SQLITE_TRANSIENT);
+    const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+    if (!ok) error = sqlite3_errmsg(db_);
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+std::vector<StoredRecord> RecordStore::All() {
+    std::lock_guard lock(mutex_);
+    std::vector<StoredRecord> rows;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT seq, wire_id, kind, received_ms, body FROM records ORDER BY seq",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+        return rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        StoredRecord r;
+        r.seq = sqlite3_column_int64(stmt, 0);
+        r.wireId = static_cast<uint32_t>(sqlite3_column_int64(stmt, 1));
+        r.kind = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+        r.receivedMs = sqlite3_column_int64(stmt, 3);
+        r.json = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4));
+        rows.push_back(std::move(r));
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+}  // namespace devserver

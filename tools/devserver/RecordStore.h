@@ -1,0 +1,42 @@
+#pragma once
+// The received records in SQLite, one row each, in order of receipt. Safe to use from
+// the server's worker threads.
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace devserver {
+
+struct StoredRecord {
+    int64_t seq = 0;
+    uint32_t wireId = 0;
+    std::string kind;
+    int64_t receivedMs = 0;  // UTC milliseconds since 1970
+    std::string json;
+};
+
+class RecordStore {
+public:
+    // Throws std::runtime_error when the database cannot be opened.
+    explicit RecordStore(const std::filesystem::path& file);
+    ~RecordStore();
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
+
+    // Returns false (with the reason in `error`) when the row could not be written.
+    bool Add(uint32_t wireId, const std::string& kind, int64_t receivedMs, const std::string& json,
+             std::string& error);
+    std::vector<StoredRecord> All();
+
+private:
+    bool Exec(const char* sql);
+
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace devserver
