@@ -244,13 +244,13 @@ bool WriteUISprites(const std::filesystem::path& outDir) {
     for (int d = 0; d <= 9; ++d) {
         auto t = Blank(96, 128);
         Canvas2D c(*t);
-        c.Text(std::to_string(d), 48, 22, 120, {1.0f, 0.85f, 0.2f, 1}, kInk, 7);
+        c.Text(std::to_string(d), 48, 40, 104, {1.0f, 0.85f, 0.2f, 1}, kInk, 7);
         out.Save(*t, "num_" + std::to_string(d));
     }
     {  // "No." before a place number.
         auto t = Blank(128, 96);
         Canvas2D c(*t);
-        c.Text("No.", 64, 20, 72, Color::white(), kInk, 5);
+        c.Text("No.", 64, 34, 60, Color::white(), kInk, 5);
         out.Save(*t, "no");
     }
     for (int k = 1; k <= 10; ++k) {
@@ -259,7 +259,7 @@ bool WriteUISprites(const std::filesystem::path& outDir) {
         float heat = static_cast<float>(k - 1) / 9;
         Badge(c, 400, 150, Color::Lerp({1.0f, 0.62f, 0.1f, 1}, {0.9f, 0.15f, 0.3f, 1}, heat));
         std::string label = std::to_string(k) + (k == 1 ? " KILL" : " KILLS");
-        c.Text(label, 200, 42, 76, Color::white(), kInk, 6);
+        c.Text(label, 200, 50, 72, Color::white(), kInk, 6);
         out.Save(*t, "kill_" + std::to_string(k));
     }
     {  // Boost icons on a round tile each.

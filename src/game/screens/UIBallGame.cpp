@@ -152,6 +152,8 @@ void UIBallGame::InitUiNameDict(int key, const std::string& name) {
     }
     float k = static_cast<float>(NameTagScale(platform::Screen::height()));
     rt->set_localScale(rt->localScale() * k);
+    // Off screen until the ball's controller places it.
+    rt->set_anchoredPosition({-10000, -10000});
     tag->SetActive(true);
     if (auto old = uiNameDict.find(key); old != uiNameDict.end() && old->second)
         platform::Destroy(old->second->gameObject());

@@ -23,6 +23,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -173,6 +175,11 @@ void UIBallHall::CreateModel(ShopInfo* info, Kind kind) {
         for (int i = 0; i < t->childCount(); ++i)
             stack.push_back(t->GetChild(i));
     }
+    // A turntable model is only looked at: it leaves the physics world alone.
+    for (auto* body : model->GetComponentsInChildren<platform::Rigidbody>(true))
+        platform::Destroy(body);
+    for (auto* collider : model->GetComponentsInChildren<platform::Collider>(true))
+        platform::Destroy(collider);
     model->transform()->set_localPosition({0, 0, 0});
     model->transform()->set_localRotation(platform::Quat::identity());
     showModel.push_back(model);
