@@ -3,7 +3,6 @@
 #include "framework/ui/UIMgr.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallConst.h"
-#include "game/arena/BallGameManage.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/progression/UIAward.h"
 #include "game/screens/ScreenUtil.h"
@@ -45,8 +44,7 @@ void GifBoxBtnPanle::InitButton(bool isFree) {
 }
 
 void GifBoxBtnPanle::OpenAward(bool isWatchAwardVideo) {
-    BallGameManage* manage = FindBallGameManage();
-    if (manage) manage->playerPrefsManage()->set_isWatchAwardVideo(isWatchAwardVideo);
+    if (BallPlayerPrefsManage* prefs = Prefs()) prefs->set_isWatchAwardVideo(isWatchAwardVideo);
     LumBasic::UI::UIMgr* mgr = WinMgr();
     if (auto* award = mgr ? mgr->CreateUIByPath<UIAward>(BallConst::UIAward, false) : nullptr)
         award->Init(isWatchAwardVideo);

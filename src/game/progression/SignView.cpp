@@ -146,8 +146,7 @@ SignView::Gift SignView::GiftOf(int day) {
 }
 
 void SignView::UserGift() {
-    BallGameManage* manage = FindBallGameManage();
-    BallPlayerPrefsManage* prefs = manage ? manage->playerPrefsManage() : nullptr;
+    BallPlayerPrefsManage* prefs = Prefs();
     if (!prefs) return;
     Gift gift = GiftOf(signNum);
     if (gift.trialDays > 0) prefs->AddTryDaysObj(kTrialCar, gift.trialDays);

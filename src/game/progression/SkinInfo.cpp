@@ -37,11 +37,6 @@ platform::Text* TextOf(const platform::Ref<platform::GameObject>& button, size_t
     return n < texts.size() ? texts[n] : nullptr;
 }
 
-BallPlayerPrefsManage* Prefs() {
-    BallGameManage* manage = FindBallGameManage();
-    return manage ? manage->playerPrefsManage() : nullptr;
-}
-
 }  // namespace
 
 void SkinInfo::Deserialize(const platform::Fields& f) {

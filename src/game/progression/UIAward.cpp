@@ -7,7 +7,6 @@
 #include "game/screens/UIAddGoldAnim.h"
 #include "game/screens/UIBallHall.h"
 #include "platform/assets/Fields.h"
-#include "platform/core/Clock.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -44,8 +43,7 @@ ShopInfo* UIAward::DrawTail(float r, const std::vector<ShopInfo*>& notOwnedTails
 }
 
 void UIAward::Init(bool /*isWatchAwardVideo*/) {
-    BallGameManage* manage = FindBallGameManage();
-    BallPlayerPrefsManage* prefs = manage ? manage->playerPrefsManage() : nullptr;
+    BallPlayerPrefsManage* prefs = Prefs();
     if (!prefs) return;
     prefs->set_awardResidueMinutes(kResidueMinutes);
     uIBallHall = platform::GameObject::FindObjectOfType<UIBallHall>();

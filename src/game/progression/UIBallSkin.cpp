@@ -1,9 +1,8 @@
 #include "game/progression/UIBallSkin.h"
 
 #include "framework/ui/UIMgr.h"
-#include "game/GameMainBall.h"
 #include "game/arena/BallConst.h"
-#include "game/arena/BallGameManage.h"
+#include "game/screens/ScreenUtil.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/ui/Button.h"
@@ -23,9 +22,8 @@ void UIBallSkin::Start() {
     if (shadowBtn) shadowBtn->onClick.AddListener([this] { Close(); });
     if (hintBtn)
         hintBtn->onClick.AddListener([] {
-            BallGameManage* manage = FindBallGameManage();
-            if (manage && manage->gameMainBall && manage->gameMainBall->WinMgr)
-                manage->gameMainBall->WinMgr->CreateUIByPath(BallConst::UIHintPanel, true);
+            if (LumBasic::UI::UIMgr* mgr = WinMgr())
+                mgr->CreateUIByPath(BallConst::UIHintPanel, true);
         });
 }
 

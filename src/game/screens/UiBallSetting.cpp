@@ -3,6 +3,7 @@
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallGameManage.h"
 #include "game/progression/BallPlayerPrefsManage.h"
+#include "game/screens/ScreenUtil.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -12,15 +13,6 @@
 namespace Korvo::Rondafel {
 
 PLATFORM_COMPONENT(UiBallSetting);
-
-namespace {
-
-BallPlayerPrefsManage* Prefs() {
-    BallGameManage* manage = FindBallGameManage();
-    return manage ? manage->playerPrefsManage() : nullptr;
-}
-
-}  // namespace
 
 void UiBallSetting::Deserialize(const platform::Fields& f) {
     settingBtnAnim = f.Component<platform::Animator>("settingBtnAnim");
