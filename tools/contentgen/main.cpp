@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "LoadingPicture.h"
+#include "ShopPictures.h"
 #include "UISprites.h"
 
 int main(int argc, char** argv) {
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     }
     if (!contentgen::DrawLoadingPicture()->WritePNG(file.string())) return 1;
     if (!contentgen::WriteUISprites(out)) return 1;
+    if (!contentgen::DrawShopPictures(out, RONDAFEL_CONTENT_DIR)) return 1;
     return 0;
 }

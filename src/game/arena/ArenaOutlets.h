@@ -33,6 +33,9 @@ struct ArenaOutlets {
     std::function<void()> hapticSelection;
     // The match's sounds stopped (the player leaves the match).
     std::function<void()> stopMatchSounds;
+    // The background music: the hall's tune started, or the music stopped.
+    std::function<void()> playHallBgm;
+    std::function<void()> stopBgm;
 
     // In-match HUD.
     std::function<void()> UpdateRanling;
@@ -47,6 +50,9 @@ struct ArenaOutlets {
     // The GamePublicDraw record's Params1 ... Params6.
     std::function<void(const std::array<std::string, 6>& params)> sendGamePublicDraw;
     std::function<void(const std::string& name)> sendEvent;
+    // The GameBuyGoods record of a shop purchase.
+    std::function<void(int parentType, int type1, int type2, int num, int costValue)>
+        sendGameBuyGoods;
 
     // Windows: the HUD and attribute window opened by the match set-up, the hall closed by
     // it, the finish screen (single instance) that pays the gold and ends the match.

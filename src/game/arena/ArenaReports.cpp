@@ -1,6 +1,7 @@
 #include "game/arena/ArenaReports.h"
 
 #include "datanet/ButtonClick.h"
+#include "datanet/GameBuyGoods.h"
 #include "datanet/GamePublicDraw.h"
 #include "datanet/ICMgr.h"
 #include "game/arena/ArenaOutlets.h"
@@ -27,6 +28,16 @@ void InstallArenaReports() {
         draw.Params5 = params[4];
         draw.Params6 = params[5];
         Korvo::Main::KRMain::Instance->DataNetMgr().Send(draw);
+    };
+    out.sendGameBuyGoods = [](int parentType, int type1, int type2, int num, int costValue) {
+        if (!Korvo::Main::KRMain::Instance) return;
+        Korvo::DataNet::GameBuyGoods buy;
+        buy.ParentType = parentType;
+        buy.Type1 = type1;
+        buy.Type2 = type2;
+        buy.Num = num;
+        buy.CostValue = costValue;
+        Korvo::Main::KRMain::Instance->DataNetMgr().Send(buy);
     };
     out.sendEvent = [](const std::string& name) {
         if (BallGameManage* manage = FindBallGameManage()) manage->iCMgr()->SendEvent(name);

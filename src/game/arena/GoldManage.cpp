@@ -5,6 +5,7 @@
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/TextMesh.h"
+#include "platform/ui/Text.h"
 
 namespace Korvo::Rondafel {
 
@@ -12,12 +13,14 @@ PLATFORM_COMPONENT(GoldManage);
 
 void GoldManage::Deserialize(const platform::Fields& f) {
     goldText = f.Component<platform::TextMesh>("goldText");
+    goldUIText = f.Component<platform::Text>("goldUIText");
     goldImage = f.Object("goldImage");
 }
 
 void GoldManage::Show(int gold) {
     shown_ = std::to_string(gold);
     if (goldText) goldText->text = shown_;
+    if (goldUIText) goldUIText->set_text(shown_);
 }
 
 void GoldManage::OnEnable() {

@@ -6,17 +6,19 @@
 #include "platform/core/Object.h"
 
 namespace platform {
+class Text;
 class TextMesh;
-}
+}  // namespace platform
 
 namespace Korvo::Rondafel {
 
 class GoldManage : public platform::Component {
 public:
-    // The counter's text; may be absent. Windows' UI text joins here beside 3D text once
-    // the UI toolkit exists.
+    // The counter's 3D text; may be absent.
     platform::Ref<platform::TextMesh> goldText;
-    platform::Ref<platform::GameObject> goldImage;  // decoration only
+    // The counter's UI text in a window; may be absent.
+    platform::Ref<platform::Text> goldUIText;
+    platform::Ref<platform::GameObject> goldImage;  // the icon gold animations fly to
 
     void OnEnable() override;
     void OnDestroy() override;

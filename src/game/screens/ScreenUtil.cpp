@@ -14,6 +14,11 @@ LumBasic::UI::UIMgr* WinMgr() {
     return m && m->gameMainBall ? m->gameMainBall->WinMgr.get() : nullptr;
 }
 
+BallPlayerPrefsManage* Prefs() {
+    BallGameManage* m = FindBallGameManage();
+    return m ? m->playerPrefsManage() : nullptr;
+}
+
 namespace {
 platform::Sprite* Load(const platform::Fields& f, const std::string& path) {
     if (path.empty()) return nullptr;

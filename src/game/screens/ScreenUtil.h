@@ -17,6 +17,8 @@ namespace Korvo::Rondafel {
 
 // The arena module's window manager; null while the module is not running.
 LumBasic::UI::UIMgr* WinMgr();
+// The player's save data; null while the module is not running.
+BallPlayerPrefsManage* Prefs();
 // Sprites named by a list field of asset paths (missing ones stay null, logged by the loader).
 std::vector<platform::Sprite*> LoadSprites(const platform::Fields& f, const char* key);
 platform::Sprite* LoadSprite(const platform::Fields& f, const char* key);

@@ -8,9 +8,13 @@
 #include "game/arena/BallData.h"
 #include "game/arena/BallGameManage.h"
 #include "game/progression/BallPlayerPrefsManage.h"
+#include "game/progression/GifBoxBtnPanle.h"
 #include "game/progression/ShopInfo.h"
 #include "game/progression/ShopInfoLevel.h"
+#include "game/progression/UIBallSkin.h"
+#include "game/progression/UISign_In.h"
 #include "game/screens/ScreenUtil.h"
+#include "game/screens/UIAddGoldAnim.h"
 #include "game/screens/UIDragRelay.h"
 #include "platform/app/Application.h"
 #include "platform/assets/Fields.h"
@@ -46,6 +50,7 @@ void UIBallHall::Deserialize(const platform::Fields& f) {
     giftBoxBtn = f.Component<platform::Button>("giftBoxBtn");
     signInMake = f.Object("signInMake");
     skinBtnMark = f.Object("skinBtnMark");
+    gifBoxBtnPanle = f.Component<GifBoxBtnPanle>("gifBoxBtnPanle");
     rawImage = f.Component<platform::RawImage>("rawImage");
     giftBoxBtnSprite_1 = LoadSprite(f, "giftBoxBtnSprite_1");
     giftBoxBtnSprite_2 = LoadSprite(f, "giftBoxBtnSprite_2");
@@ -64,8 +69,8 @@ void UIBallHall::Start() {
     UpdateModel();
     UpdateSkinBtnMark();
     UpdateSignInMake();
-    // The gold-collect animation after a paid match arrives with the small panels; the
-    // gold display shows the new balance either way.
+    if (BallGameManage* m = FindBallGameManage(); m && m->isBureauAddGold)
+        UIAddGoldAnim::FlyToHall(*this);
 }
 
 void UIBallHall::InitInputField() {
@@ -205,18 +210,27 @@ void UIBallHall::UpdateSignInMake() {
 
 void UIBallHall::OnSkinBtn() {
     if (auto& f = ArenaOutlets::Get().sendEvent) f("skin");
-    // The skin window comes with the shop.
-    platform::Log::Info("hall: the skin window is not part of this build yet");
+    if (auto* w =
+            WinMgr() ? WinMgr()->CreateUIByPath<UIBallSkin>(BallConst::UIBallSkin, true) : nullptr)
+        w->OnCloseCall = [this] {
+            UpdateModel();
+            UpdateSkinBtnMark();
+        };
 }
 
 void UIBallHall::OnSignInBtn() {
-    platform::Log::Info("hall: the sign-in window is not part of this build yet");
+    if (auto* w =
+            WinMgr() ? WinMgr()->CreateUIByPath<UISign_In>(BallConst::UISign_In, true) : nullptr)
+        w->OnCloseCall = [this] {
+            UpdateModel();
+            UpdateSignInMake();
+        };
 }
 
 void UIBallHall::OnGiftBoxBtn() {
     if (_isForbiddenGiftBoxBtn) return;
     if (auto& f = ArenaOutlets::Get().sendEvent) f("coin");
-    platform::Log::Info("hall: the gift-box panel is not part of this build yet");
+    if (gifBoxBtnPanle) gifBoxBtnPanle->Init(giftBoxAnim && giftBoxAnim->enabled(), this);
 }
 
 void UIBallHall::OnBackBtn() {
@@ -262,7 +276,13 @@ void UIBallHall::UpdateGiftBoxTime() {
         if (prefs->isWatchAwardVideo()) set_isForbiddenGiftBoxBtn(left.Minutes() > 8);
         prefs->set_awardResidueMinutes(static_cast<float>(left.TotalMinutes()));
         if (giftBoxTime) giftBoxTime->set_text(CountdownText(left.TotalSeconds()));
+        if (gifBoxBtnPanle && gifBoxBtnPanle->timeText)
+            gifBoxBtnPanle->timeText->set_text(CountdownText(left.TotalSeconds()));
     } else if (giftBoxAnim && !ready) {
+        if (gifBoxBtnPanle) {
+            gifBoxBtnPanle->InitButton(true);
+            if (gifBoxBtnPanle->timeText) gifBoxBtnPanle->timeText->set_text("00:00");
+        }
         if (giftBoxTime) giftBoxTime->set_text("00:00");
         giftBoxAnim->set_enabled(true);
         if (giftBoxParticleSys) giftBoxParticleSys->SetActive(true);

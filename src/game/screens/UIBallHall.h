@@ -25,6 +25,7 @@ class Text;
 
 namespace Korvo::Rondafel {
 
+class GifBoxBtnPanle;
 class ShopInfo;
 struct ShopInfoLevel;
 
@@ -41,6 +42,7 @@ public:
     platform::Button* giftBoxBtn = nullptr;
     platform::GameObject* signInMake = nullptr;
     platform::GameObject* skinBtnMark = nullptr;
+    GifBoxBtnPanle* gifBoxBtnPanle = nullptr;
     platform::RawImage* rawImage = nullptr;
     platform::Sprite* giftBoxBtnSprite_1 = nullptr;
     platform::Sprite* giftBoxBtnSprite_2 = nullptr;

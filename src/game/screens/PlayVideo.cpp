@@ -1,0 +1,23 @@
+#include "game/screens/PlayVideo.h"
+
+#include "platform/assets/Fields.h"
+#include "platform/assets/SceneManager.h"
+#include "platform/core/ComponentRegistry.h"
+
+namespace Korvo::Rondafel {
+
+PLATFORM_COMPONENT(PlayVideo);
+
+void PlayVideo::Deserialize(const platform::Fields& f) {
+    f.Get("videoLength", videoLength);
+}
+
+void PlayVideo::Start() {
+    Invoke("OnClose", videoLength, [this] { OnClose(); });
+}
+
+void PlayVideo::OnClose() {
+    platform::SceneManager::LoadScene("Main");
+}
+
+}  // namespace Korvo::Rondafel

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "game/progression/SignView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "support/ArenaModuleFixture.h"
+
+namespace {
+
+using namespace Korvo::Rondafel;
+using platform::Clock;
+using platform::DateTime;
+using platform::PlayerPrefs;
+using platform::TimeSpan;
+
+class SignInTest : public ArenaModuleFixture {
+protected:
+    // Opens the calendar as its window does: a fresh view, started in the next frame.
+    SignView* Open() {
+        if (view) platform::Destroy(view->gameObject());
+        platform::GameObject* g =
+            FindBallGameManage()->CerateGameObj("Games/Rondafel/UI/SignView", nullptr);
+        view = g ? g->GetComponent<SignView>() : nullptr;
+        Frame();
+        return view;
+    }
+    void Frame() {
+        t += 1.0 / 60;
+        platform::Time::BeginFrame(1.0f / 60, t);
+        engine->RunFrame();
+    }
+    void Click(int day) { view->buttons[day]->onClick.Invoke(); }
+    void NextDay() { Clock::Advance(TimeSpan::FromDays(1)); }
+    int SignNum() { return PlayerPrefs::GetInt(SignView::SignNumPrefs, 0); }
+    bool SignedOn(int day) { return view->toggles[day]->isOn(); }
+
+    double t = 10;
+    SignView* view = nullptr;
+};
+
+TEST_F(SignInTest, TheViewLabelsItsSevenDays) {
+    ASSERT_TRUE(Open());
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(view->buttons[i] && view->toggles[i]);
+        auto* label = view->toggles[i]->transform()->Find("dayText");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->gameObject()->GetComponent<platform::Text>()->text(),
+                  "Day" + std::to_string(i + 1));
+        EXPECT_FALSE(SignedOn(i));
+    }
+}
+
+TEST_F(SignInTest, DayOnePaysOnceAndOnlyTheNextDayCanBeSigned) {
+    ASSERT_TRUE(Open());
+    auto label = [&](int i) {
+        return view->toggles[i]
+            ->transform()
+            ->Find("dayText")
+            ->gameObject()
+            ->GetComponent<platform::Text>();
+    };
+    EXPECT_EQ(label(0)->color(), view->toDayColor);
+    Click(1);  // day 2 before day 1
+    EXPECT_EQ(SignNum(), 0);
+    Click(0);
+    EXPECT_EQ(prefs->Gold(), 500);
+    EXPECT_EQ(SignNum(), 1);
+    EXPECT_EQ(BallPlayerPrefsManage::GetDate(SignView::SignDataPrefs), Clock::Now());
+    EXPECT_TRUE(SignedOn(0));
+    EXPECT_TRUE(view->toggles[0]->transform()->Find("ShadowImage")->gameObject()->activeSelf());
+    EXPECT_EQ(label(0)->color(), view->oldColor);
+    // The same calendar day: neither day 1 again nor day 2, not even from a reopened window.
+    view->OnSignClick(0);
+    Click(1);
+    Clock::Advance(TimeSpan::FromHours(13));  // 23:00 the same day
+    Open();
+    Click(1);
+    EXPECT_EQ(prefs->Gold(), 500);
+    EXPECT_EQ(SignNum(), 1);
+    EXPECT_TRUE(SignedOn(0));
+    EXPECT_FALSE(SignedOn(1));
+}
+
+TEST_F(SignInTest, TheDaysPayTheirRewardsAndTheCarTrialIsRenewed) {
+    const int gold[7] = {500, 500, 1500, 3500, 3500, 6500, 10500};
+    for (int day = 0; day < 7; ++day) {
+        SCOPED_TRACE(day + 1);
+        Open();
+        Click(day);
+        EXPECT_EQ(SignNum(), day + 1);
+        EXPECT_EQ(prefs->Gold(), gold[day]);
+        if (day == 1) {
+            EXPECT_TRUE(prefs->GetExistObj("CarLevel_3_3"));
+            EXPECT_EQ(prefs->nowCar(), "CarLevel_3_3");
+            EXPECT_NE(prefs->tryDaysObjs().find(
+                          BallPlayerPrefsManage::DateToText(Clock::Now().AddDays(3))),
+                      std::string::npos);
+        }
+        if (day == 4) {  // one entry per name, expiring four days from now
+            EXPECT_EQ(prefs->tryDaysObjs(), "|CarLevel_3_3," + BallPlayerPrefsManage::DateToText(
+                                                                   Clock::Now().AddDays(4)));
+        }
+        NextDay();
+    }
+}
+
+TEST_F(SignInTest, AfterDaySevenTheNextDayStartsANewCycle) {
+    PlayerPrefs::SetInt(SignView::SignNumPrefs, 7);
+    BallPlayerPrefsManage::SetDate(SignView::SignDataPrefs, Clock::Now());
+    Open();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(SignedOn(i));
+    for (int i = 0; i < 7; ++i)
+        view->OnSignClick(i);
+    EXPECT_EQ(prefs->Gold(), 0);
+    NextDay();
+    Open();
+    EXPECT_FALSE(PlayerPrefs::HasKey(SignView::SignNumPrefs));
+    EXPECT_FALSE(PlayerPrefs::HasKey(SignView::SignDataPrefs));
+    EXPECT_EQ(view->signNum, 0);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_FALSE(SignedOn(i));
+    Click(0);
+    EXPECT_EQ(prefs->Gold(), 500);
+    EXPECT_EQ(SignNum(), 1);
+}
+
+TEST_F(SignInTest, DaysMaySkipWithoutLosingProgressAndDamagedValuesSignNothingWrong) {
+    Open();
+    Click(0);
+    Clock::Advance(TimeSpan::FromDays(5));
+    Open();
+    Click(1);
+    EXPECT_EQ(SignNum(), 2);
+    // An unreadable date reads as never signed; a count past the calendar signs nothing.
+    PlayerPrefs::SetString(SignView::SignDataPrefs, "not a date");
+    PlayerPrefs::SetInt(SignView::SignNumPrefs, 3);
+    NextDay();
+    Open();
+    EXPECT_EQ(view->signData, DateTime::MinValue());
+    Click(3);
+    EXPECT_EQ(SignNum(), 4);
+    PlayerPrefs::SetInt(SignView::SignNumPrefs, 9);
+    BallPlayerPrefsManage::SetDate(SignView::SignDataPrefs, Clock::Now());
+    NextDay();
+    Open();  // past day 7 on a later day: a new cycle
+    EXPECT_EQ(view->signNum, 0);
+}
+
+TEST_F(SignInTest, SameDayIgnoresTheTimeOfDay) {
+    struct Case {
+        DateTime a, b;
+        bool same;
+    } cases[] = {
+        {DateTime::FromParts(2026, 12, 22, 0, 0, 0), DateTime::FromParts(2026, 12, 22, 23, 59, 59),
+         true},
+        {DateTime::FromParts(2026, 12, 22, 23, 59, 59), DateTime::FromParts(2026, 12, 23, 0, 0, 0),
+         false},
+        {DateTime::FromParts(2025, 12, 22, 10, 0, 0), DateTime::FromParts(2026, 12, 22, 10, 0, 0),
+         false},
+        {DateTime::MinValue(), DateTime::FromParts(2026, 12, 22), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SignView::IsSameDay(c.a, c.b), c.same);
+}
+
+}  // namespace
