@@ -15,6 +15,8 @@ class UIMgr;
 
 namespace Korvo::Rondafel {
 
+class BallPlayerPrefsManage;
+
 // The arena module's window manager; null while the module is not running.
 LumBasic::UI::UIMgr* WinMgr();
 // The player's save data; null while the module is not running.
