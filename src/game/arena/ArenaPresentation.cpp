@@ -70,6 +70,16 @@ void ArenaPresentation::Install() {
             BallTweenManage::PlayerShrinkAnim(&target, to);
     };
     out.hapticSelection = [] { platform::Haptics::Selection(); };
+    // The settings panel's music switch.
+    out.playHallBgm = [] {
+        BallGameManage* hub = FindBallGameManage();
+        if (BallAudioSourceManage* audio = hub ? hub->audioSourceManage() : nullptr)
+            audio->PlayBgm(AudioBgmEnum::hall);
+    };
+    out.stopBgm = [] {
+        BallGameManage* hub = FindBallGameManage();
+        if (BallAudioSourceManage* audio = hub ? hub->audioSourceManage() : nullptr) audio->StopBgm();
+    };
 }
 
 }  // namespace Korvo::Rondafel

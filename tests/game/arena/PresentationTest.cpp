@@ -228,6 +228,17 @@ TEST_F(PresentationTest, SoundSettingOffSilencesEffectsButNotTheMusic) {
     EXPECT_FALSE(audio->bgmSources->isPlaying());
 }
 
+TEST_F(PresentationTest, TheSettingsMusicSwitchStopsAndRestartsTheHallMusic) {
+    ArenaOutlets::Get().playHallBgm();
+    ASSERT_TRUE(audio->bgmSources);
+    EXPECT_TRUE(audio->bgmSources->isPlaying());
+    EXPECT_EQ(audio->bgmSources->clip.get(), clip.get());
+    ArenaOutlets::Get().stopBgm();
+    EXPECT_FALSE(audio->bgmSources->isPlaying());
+    ArenaOutlets::Get().playHallBgm();
+    EXPECT_TRUE(audio->bgmSources->isPlaying());
+}
+
 TEST_F(PresentationTest, FallPlaysTheSurfacesSoundAndEffect) {
     for (bool water : {true, false}) {
         manage->StartMatch();
