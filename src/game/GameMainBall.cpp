@@ -1,8 +1,10 @@
 #include "game/GameMainBall.h"
 
+#include "game/arena/BallConst.h"
 #include "game/arena/BallGameManage.h"
 #include "game/arena/BotMatchRunner.h"
 #include "game/progression/BallPlayerPrefsManage.h"
+#include "game/screens/ScreenOutlets.h"
 #include "platform/app/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -12,19 +14,25 @@ namespace Korvo::Rondafel {
 
 PLATFORM_COMPONENT(GameMainBall);
 
+GameMainBall::~GameMainBall() = default;
+
 void GameMainBall::OnInte() {
     platform::Application::set_targetFrameRate(60);
     GameMainC::OnInte();
     Assets = Korvo::Main::KRMain::Instance->GameCenter().Assets();
+    WinMgr = std::make_unique<LumBasic::UI::UIMgr>(Assets);
     ballGameManage = platform::GameObject::Create("BallGameManage")->AddComponent<BallGameManage>();
     ballGameManage->Init(this);
     ballGameManage->playerPrefsManage()->Init();
-    // Headless bot matches stand in for the hall's start button.
+    InstallScreenOutlets();
+    WinMgr->CreateUIByPath(BallConst::UIBallHall, true);
+    // Headless bot matches press the hall's buttons themselves.
     if (BotMatchRunner::options().enabled) gameObject()->AddComponent<BotMatchRunner>();
 }
 
 void GameMainBall::OnClearData() {
     GameMainC::OnClearData();
+    if (WinMgr) WinMgr->CloseAll(true);
 }
 
 void GameMainBall::Update() {

@@ -1,7 +1,9 @@
 #pragma once
 // The arena game's module component.
+#include <memory>
 #include <string>
 
+#include "framework/ui/UIMgr.h"
 #include "platform/assets/AssetGroup.h"
 #include "shell/GameMainC.h"
 
@@ -16,7 +18,11 @@ public:
     void OnClearData() override;
     void Update() override;
 
+    ~GameMainBall() override;
+
     platform::AssetGroup* Assets = nullptr;
+    // The module's window manager.
+    std::unique_ptr<LumBasic::UI::UIMgr> WinMgr;
     BallGameManage* ballGameManage = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Headless bot matches: five decided matches whose maps and gold follow the rules, and the
-# same report byte for byte on a second run with the same seed.
+# Headless bot matches through the screens: five decided matches whose maps and gold follow
+# the rules, the store's gold grown by what the finish screens paid, and the same report
+# byte for byte on a second run with the same seed.
 set -u
 bin="$1"
 work="$(mktemp -d)"
@@ -8,11 +9,11 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for run in 1 2; do
-  "$bin" --headless --autoplay --matches 5 --seed 11 --report "$work/R$run.json" 2>"$work/log$run" \
+  "$bin" --headless --autoplay --matches 5 --seed 11 --data-dir "$work/d$run" --report "$work/R$run.json" 2>"$work/log$run" \
     || fail "run $run exited $? ($(tail -3 "$work/log$run"))"
 done
 cmp -s "$work/R1.json" "$work/R2.json" || fail "two runs with seed 11 differ"
-python3 - "$work/R1.json" <<'PY' || fail "report"
+gold=$(python3 - "$work/R1.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))
 t = r["tuning"]
@@ -25,7 +26,9 @@ for i, m in enumerate(r["matches"]):
     gold = m["kills"] * t["killGold"] + t["rankingGold"][m["rank"] - 1]
     gold += gold * m["skinGoldAddition"] / 100
     assert abs(m["addGoldNum"] - gold) < 1e-3, (m["addGoldNum"], gold)
-    assert m["paid"] == int(m["addGoldNum"])
+    # The finish screen multiplies the gold by the kills minus one from three kills on.
+    mult = m["kills"] - 1 if m["kills"] >= 3 else 1
+    assert 0 <= m["addGoldNum"] * mult - m["paid"] < 1 + 1e-3, (m["addGoldNum"], mult, m["paid"])
     assert (m["outcome"] == "win") == (m["rank"] == 1)
     change = m["forceAfter"] - m["forceBefore"]
     assert (-3 <= change <= -1 or m["forceAfter"] == 0) if m["outcome"] == "win" else \
@@ -33,7 +36,11 @@ for i, m in enumerate(r["matches"]):
     assert len(m["balls"]) == t["chairsNumber"]
     paid += m["paid"]
 assert r["goldAfter"] == r["goldBefore"] + paid
+print(r["goldAfter"])
 PY
+) || fail "report"
+stored=$(sqlite3 "$work/d1/settings.db" "select value from settings where key='ballGold'")
+[ "$stored" = "$gold" ] || fail "settings.db holds $stored gold, the report $gold"
 
 "$bin" --autoplay --matches 1 >/dev/null 2>&1; [ $? -eq 2 ] || fail "--autoplay without --headless must exit 2"
 "$bin" --headless --autoplay --matches 0 >/dev/null 2>&1; [ $? -eq 2 ] || fail "--matches 0 must exit 2"

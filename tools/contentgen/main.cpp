@@ -1,9 +1,10 @@
 // rondafel-contentgen OUTDIR: writes the generated pictures under OUTDIR, laid out like
-// the content folder ("Games/Rondafel/Sprites/loading.png").
+// the content folder ("Games/Rondafel/Sprites/loading.png", "Games/Rondafel/Sprites/UI/...").
 #include <cstdio>
 #include <filesystem>
 
 #include "LoadingPicture.h"
+#include "UISprites.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!contentgen::DrawLoadingPicture()->WritePNG(file.string())) return 1;
+    if (!contentgen::WriteUISprites(out)) return 1;
     return 0;
 }

@@ -31,6 +31,8 @@ struct ArenaOutlets {
     std::function<void(BallInput& ball, float strikerAngle)> playHitAnim;
     std::function<void(platform::Transform& target, float scale, bool expand)> scaleAnim;
     std::function<void()> hapticSelection;
+    // The match's sounds stopped (the player leaves the match).
+    std::function<void()> stopMatchSounds;
 
     // In-match HUD.
     std::function<void()> UpdateRanling;

@@ -13,11 +13,14 @@
 #include "game/arena/BallInput.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "platform/app/Application.h"
+#include "platform/app/ScriptRunner.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/ui/UILayout.h"
+#include "platform/ui/UIScene.h"
 
 namespace Korvo::Rondafel {
 
@@ -38,8 +41,6 @@ BotMatchRunner::Options& BotMatchRunner::options() {
 void BotMatchRunner::Start() {
     BallAutopilot::steerPlayer = true;
     ArenaOutlets& out = ArenaOutlets::Get();
-    // The finish screen of a bot match: noted here, paid by the run.
-    out.openFinish = [this] { finishOpened_ = true; };
     previousDraw_ = out.sendGamePublicDraw;
     out.sendGamePublicDraw = [this,
                               previous = previousDraw_](const std::array<std::string, 6>& params) {
@@ -60,7 +61,6 @@ void BotMatchRunner::Start() {
 
 void BotMatchRunner::OnDestroy() {
     BallAutopilot::steerPlayer = false;
-    ArenaOutlets::Get().openFinish = nullptr;
     ArenaOutlets::Get().sendGamePublicDraw = previousDraw_;
 }
 
@@ -99,21 +99,24 @@ platform::Routine BotMatchRunner::Run() {
     report_["goldBefore"] = prefs->Gold();
 
     for (int match = 0; match < o.matches; ++match) {
-        finishOpened_ = false;
         decision_ = nullptr;
         int forceBefore = prefs->playerAdditionalForce();
         int firstFrame = platform::Time::frameCount();
-        manage->StartMatch();
+        // The hall's start button, then the boost window closed without buying: the
+        // ready-go releases the match.
+        bool pressed = false;
+        co_await Press(kStartButton, pressed);
+        if (pressed) co_await Press(kCloseBoosts, pressed);
+        if (!pressed) co_return;
         BallGameScene* scene = manage->gameScene();
         if (!scene || !manage->selfBallInput) {
             platform::Log::Error("bot matches: the match could not be set up");
             platform::Application::Quit(platform::Application::kExitUsage);
             co_return;
         }
-        manage->StartSignal();
         double released = platform::Time::timeAsDouble() + BallGameManage::kReadyGoSeconds;
         bool timedOut = false;
-        while (!finishOpened_) {
+        while (!Shown(kContinueButton)) {
             co_await platform::Wait::NextFrame();
             if (manage->isDetectionGameOver &&
                 platform::Time::timeAsDouble() - released >= kTimeoutSeconds) {
@@ -126,7 +129,6 @@ platform::Routine BotMatchRunner::Run() {
         nlohmann::ordered_json entry;
         entry["map"] = scene->mapSub;
         entry["isWater"] = scene->isWater;
-        int paid = 0;
         if (timedOut) {
             entry["outcome"] = "timeout";
             entry["rank"] = self.ranking;
@@ -134,30 +136,60 @@ platform::Routine BotMatchRunner::Run() {
             entry["skinGoldAddition"] = self.skinGoldAddition;
             entry["addGoldNum"] = 0;
         } else {
-            // The finish screen pays the integer part of the match's gold.
-            paid = static_cast<int>(self.addGoldNum);
-            prefs->set_Gold(prefs->Gold() + paid);
-            manage->isBureauAddGold = true;
             for (auto& [key, value] : decision_.items())
                 if (key != "balls") entry[key] = value;
         }
-        entry["paid"] = paid;
         entry["forceBefore"] = forceBefore;
         entry["forceAfter"] = prefs->playerAdditionalForce();
         entry["seconds"] = Round4(manage->TotalSeconds);
-        entry["frames"] = platform::Time::frameCount() - firstFrame;
         entry["balls"] = timedOut ? Balls(*manage) : decision_["balls"];
+        // Continue on the finish screen pays the gold; a match that timed out is left
+        // through the in-match back button. Both return to the hall.
+        int goldBefore = prefs->Gold();
+        co_await Press(timedOut ? kBackButton : kContinueButton, pressed);
+        if (!pressed) co_return;
+        entry["paid"] = prefs->Gold() - goldBefore;
+        entry["frames"] = platform::Time::frameCount() - firstFrame;
         report_["matches"].push_back(std::move(entry));
         platform::Log::Info("bot match " + std::to_string(match + 1) + " of " +
                             std::to_string(o.matches) + ": " +
                             report_["matches"].back()["outcome"].get<std::string>());
-
-        manage->DestroyArena();
-        co_await platform::Wait::NextFrame();
     }
     report_["goldAfter"] = prefs->Gold();
     platform::Application::Quit(WriteReport() ? platform::Application::kExitOk
                                               : platform::Application::kExitUsage);
+}
+
+bool BotMatchRunner::Shown(const char* path) {
+    platform::GameObject* g = platform::ScriptRunner::FindPath(path);
+    return g && g->activeInHierarchy();
+}
+
+// Shown, and a touch at its centre reaches it (the loading picture has gone).
+bool BotMatchRunner::Touchable(const char* path) {
+    platform::GameObject* g = platform::ScriptRunner::FindPath(path);
+    if (!g || !g->activeInHierarchy()) return false;
+    platform::UIRect frame;
+    if (!platform::UILayout::Compute(*g->transform(), frame)) return false;
+    platform::RaycastResult hit =
+        platform::UIScene::Raycast(platform::UILayout::ScreenRect(*g->transform()).center());
+    return hit.gameObject &&
+           (hit.gameObject == g || hit.gameObject->transform()->IsChildOf(g->transform()));
+}
+
+// Waits (ten seconds at most) for the button to be touchable, presses it as a touch does, and
+// lets the frame that handles the press run. A button that never shows, or is covered,
+// ends the run with the script exit code and a message naming it.
+platform::Routine BotMatchRunner::Press(const char* path, bool& pressed) {
+    pressed = false;
+    for (int i = 0; i < kPressWaitFrames && !Touchable(path); ++i)
+        co_await platform::Wait::NextFrame();
+    platform::ScriptRunner click("bot matches", {{0, "click", {path}, path}});
+    click.Step();
+    if (!click.finished()) co_return;
+    co_await platform::Wait::NextFrame();
+    co_await platform::Wait::NextFrame();
+    pressed = true;
 }
 
 bool BotMatchRunner::WriteReport() const {

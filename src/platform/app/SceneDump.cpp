@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 
 namespace platform {
 
@@ -16,6 +17,8 @@ nlohmann::json SceneDump::Object(const GameObject& obj) {
     for (auto& c : obj.components())
         if (!c->IsDestroyed()) comps.push_back(ComponentRegistry::TypeName(*c));
     j["components"] = comps;
+    // What a label shows, so end-to-end runs can check the screens' figures.
+    if (auto* text = obj.GetComponent<Text>()) j["text"] = text->text();
     nlohmann::json kids = nlohmann::json::array();
     for (auto& child : obj.children())
         if (!child->IsDestroyed()) kids.push_back(Object(*child));

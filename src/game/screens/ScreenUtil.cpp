@@ -1,0 +1,37 @@
+#include "game/screens/ScreenUtil.h"
+
+#include "game/GameMainBall.h"
+#include "game/arena/BallGameManage.h"
+#include "platform/assets/AssetGroup.h"
+#include "platform/assets/Fields.h"
+#include "platform/render/Sprite.h"
+
+namespace Korvo::Rondafel {
+
+LumBasic::UI::UIMgr* WinMgr() {
+    BallGameManage* m = FindBallGameManage();
+    return m && m->gameMainBall ? m->gameMainBall->WinMgr.get() : nullptr;
+}
+
+namespace {
+platform::Sprite* Load(const platform::Fields& f, const std::string& path) {
+    if (path.empty()) return nullptr;
+    platform::AssetGroup& g = f.group() ? *f.group() : platform::Resources::Group();
+    return g.Load<platform::Sprite>(path);
+}
+}  // namespace
+
+std::vector<platform::Sprite*> LoadSprites(const platform::Fields& f, const char* key) {
+    std::vector<std::string> paths;
+    f.Get(key, paths);
+    std::vector<platform::Sprite*> out;
+    for (const std::string& p : paths)
+        out.push_back(Load(f, p));
+    return out;
+}
+
+platform::Sprite* LoadSprite(const platform::Fields& f, const char* key) {
+    return Load(f, f.AssetPath(key));
+}
+
+}  // namespace Korvo::Rondafel

@@ -1,0 +1,203 @@
+// The match screens on the real arena module and their window templates: boosts bought
+// with exactly their price or refused, the finish screen's place digits, multiplier and
+// payment, and the HUD's kill pictures and name tags.
+#include <gtest/gtest.h>
+
+#include "framework/ui/UIMgr.h"
+#include "game/arena/BallConst.h"
+#include "game/arena/BallDataSystem.h"
+#include "game/arena/BallInput.h"
+#include "game/screens/ScreenUtil.h"
+#include "game/screens/UIAdditionAttribute.h"
+#include "game/screens/UIAttributeShow.h"
+#include "game/screens/UIBallFinish.h"
+#include "game/screens/UIBallGame.h"
+#include "game/screens/UIBallHall.h"
+#include "game/screens/UIHintText.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "support/ArenaModuleFixture.h"
+
+using namespace Korvo::Rondafel;
+using Boost = UIAdditionAttribute::Boost;
+
+namespace {
+
+class ScreensTest : public ArenaModuleFixture {
+protected:
+    void SetUp() override {
+        ArenaModuleFixture::SetUp();
+        manage = FindBallGameManage();
+        mgr = WinMgr();
+        ASSERT_TRUE(mgr);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            t += 1.0 / 60;
+            platform::Time::BeginFrame(1.0f / 60, t);
+            engine->RunFrame();
+        }
+    }
+    template <typename T>
+    T* Open(const char* path) {
+        return dynamic_cast<T*>(mgr->GetUIByPath(path));
+    }
+    // The hall's start: HUD and boost window open, the hall closes.
+    UIAdditionAttribute* StartMatch() {
+        Open<UIBallHall>(BallConst::UIBallHall)->OnGameStartBtn();
+        Frames(2);
+        return Open<UIAdditionAttribute>(BallConst::UIAdditionAttribute);
+    }
+    BallDataSystem& Self() { return *manage->selfBallInput->dataSystem; }
+
+    BallGameManage* manage = nullptr;
+    LumBasic::UI::UIMgr* mgr = nullptr;
+    double t = 10;
+};
+
+TEST_F(ScreensTest, StartOpensTheMatchWindowsAndClosesTheHall) {
+    ASSERT_TRUE(Open<UIBallHall>(BallConst::UIBallHall));
+    UIAdditionAttribute* boosts = StartMatch();
+    ASSERT_TRUE(boosts);
+    EXPECT_EQ(Open<UIBallHall>(BallConst::UIBallHall), nullptr);
+    EXPECT_TRUE(Open<UIBallGame>(BallConst::UIBallGame));
+    EXPECT_TRUE(manage->isPause);
+    // Closing without buying: no boost, the display opens, the match runs 1.4 s later.
+    int force = Self().skinForceAddition;
+    boosts->OnCloseBtn();
+    Frames(2);
+    EXPECT_EQ(Self().skinForceAddition, force);
+    EXPECT_TRUE(Open<UIAttributeShow>(BallConst::UIAttributeShow));
+    EXPECT_EQ(Open<UIAdditionAttribute>(BallConst::UIAdditionAttribute), nullptr);
+    Frames(60);
+    EXPECT_TRUE(manage->isPause);
+    Frames(30);
+    EXPECT_FALSE(manage->isPause);
+}
+
+TEST_F(ScreensTest, ABundleBoughtWithExactlyItsPriceLeavesNoGold) {
+    UIAdditionAttribute* boosts = StartMatch();
+    ASSERT_TRUE(boosts);
+    EXPECT_FALSE(boosts->videoBtn->gameObject()->activeSelf());  // no advert can play
+    boosts->attributeAnimators = {Boost::Gold, Boost::Force, Boost::Stability};
+    boosts->InitGoldText();
+    EXPECT_EQ(boosts->goldText->text(), "300");
+    prefs->set_Gold(300);
+    const int gold = Self().skinGoldAddition, force = Self().skinForceAddition;
+    const int speed = Self().skinSpeedAddition, stability = Self().skinStabilizationAddition;
+    boosts->OnGoldBtn();
+    EXPECT_EQ(prefs->Gold(), 0);
+    EXPECT_EQ(Self().skinGoldAddition, gold + 10);
+    EXPECT_EQ(Self().skinForceAddition, force + 20);
+    EXPECT_EQ(Self().skinSpeedAddition, speed);
+    EXPECT_EQ(Self().skinStabilizationAddition, stability + 20);
+    Frames(2);
+    auto* show = Open<UIAttributeShow>(BallConst::UIAttributeShow);
+    ASSERT_TRUE(show);
+    // The gold bonus, the skins' own plus the boost, first, with a percent sign.
+    ASSERT_TRUE(show->images[0]->gameObject()->activeSelf());
+    EXPECT_EQ(show->images[0]->gameObject()->GetComponentInChildren<platform::Text>()->text(),
+              "+" + std::to_string(gold + 10) + "%");
+}
+
+TEST_F(ScreensTest, TooLittleGoldShowsTheHintAndChangesNothing) {
+    UIAdditionAttribute* boosts = StartMatch();
+    ASSERT_TRUE(boosts);
+    boosts->attributeAnimators = {Boost::Speed};
+    boosts->InitGoldText();
+    prefs->set_Gold(49);
+    int speed = Self().skinSpeedAddition;
+    boosts->OnGoldBtn();
+    Frames(2);
+    EXPECT_EQ(prefs->Gold(), 49);
+    EXPECT_EQ(Self().skinSpeedAddition, speed);
+    EXPECT_TRUE(Open<UIAdditionAttribute>(BallConst::UIAdditionAttribute));
+    auto* hint = Open<UIHintText>(BallConst::UIHintText);
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->GetComponent<platform::Text>()->text(), "be short of gold coins");
+    // The hint floats away by itself.
+    Frames(150);
+    EXPECT_EQ(Open<UIHintText>(BallConst::UIHintText), nullptr);
+}
+
+TEST_F(ScreensTest, PlaceTwelveShowsOneAndTwoAndFiveKillsQuadrupleTheGold) {
+    StartMatch()->OnCloseBtn();
+    Frames(2);
+    Self().ranking = 12;
+    Self().killNum = 5;
+    Self().addGoldNum = 10.5f;
+    prefs->set_Gold(7);
+    mgr->CreateUIByPath(BallConst::UIBallFinish, true);
+    Frames(2);
+    auto* finish = Open<UIBallFinish>(BallConst::UIBallFinish);
+    ASSERT_TRUE(finish);
+    EXPECT_FALSE(finish->trophyImage->gameObject()->activeSelf());
+    EXPECT_TRUE(finish->noImage->activeSelf());
+    auto digits = finish->rankingNumImage->GetComponentsInChildren<platform::Image>(true);
+    ASSERT_EQ(digits.size(), 2u);
+    EXPECT_TRUE(digits[0]->gameObject()->activeSelf() && digits[1]->gameObject()->activeSelf());
+    EXPECT_EQ(digits[0]->sprite(), finish->numSprites[1]);
+    EXPECT_EQ(digits[1]->sprite(), finish->numSprites[2]);
+    EXPECT_TRUE(finish->multipleGoldImage->activeSelf());
+    EXPECT_EQ(finish->multipleGoldText->text(), "4");
+    EXPECT_EQ(finish->goldNumText->text(), "42");
+    EXPECT_EQ(finish->multipleAddGoldText->text(), "126");
+    EXPECT_EQ(finish->killNumText->text(), "5");
+    EXPECT_FALSE(finish->videoBtnObj->activeSelf());
+    EXPECT_TRUE(manage->isBureauAddGold);
+    // Continue pays what was shown, once, and returns to the hall with the arena gone.
+    finish->OnContinueBtn();
+    finish->OnContinueBtn();
+    EXPECT_EQ(prefs->Gold(), 49);
+    Frames(2);
+    EXPECT_TRUE(Open<UIBallHall>(BallConst::UIBallHall));
+    EXPECT_EQ(Open<UIBallGame>(BallConst::UIBallGame), nullptr);
+    EXPECT_EQ(manage->gameScene(), nullptr);
+}
+
+TEST_F(ScreensTest, AWinShowsTheGoldTrophyAndTwoKillsNoMultiplier) {
+    StartMatch()->OnCloseBtn();
+    Frames(2);
+    Self().ranking = 1;
+    Self().killNum = 2;
+    Self().addGoldNum = 30;
+    auto* finish = mgr->CreateUIByPath<UIBallFinish>(BallConst::UIBallFinish, true);
+    Frames(1);
+    ASSERT_TRUE(finish);
+    EXPECT_TRUE(finish->trophyImage->gameObject()->activeSelf());
+    EXPECT_EQ(finish->trophyImage->sprite(), finish->trophySprites[0]);
+    EXPECT_TRUE(finish->trophyAura->activeSelf());
+    EXPECT_FALSE(finish->rankingNumImage->activeSelf());
+    EXPECT_FALSE(finish->multipleGoldImage->activeSelf());
+    EXPECT_EQ(finish->goldNumText->text(), "30");
+}
+
+TEST_F(ScreensTest, KillPicturesClampAndTagsScaleWithTallScreens) {
+    StartMatch()->OnCloseBtn();
+    Frames(2);
+    auto* hud = Open<UIBallGame>(BallConst::UIBallGame);
+    ASSERT_TRUE(hud);
+    for (auto [kills, picture] : {std::pair{0, 1}, {1, 1}, {5, 5}, {12, 10}}) {
+        hud->PlayKillUiAnim(kills);
+        EXPECT_EQ(hud->killNum->sprite(), hud->killSprites[picture]) << kills;
+    }
+    EXPECT_EQ(UIBallGame::NameTagScale(1920), 1);
+    EXPECT_EQ(UIBallGame::NameTagScale(2560), 1);
+    EXPECT_EQ(UIBallGame::NameTagScale(2800), 2);
+    // Every opponent has a tag; before anyone fell the places are seats 0, 1 and 2.
+    EXPECT_EQ(static_cast<int>(hud->uiNameDict.size()), data->chairsNumber - 1);
+    EXPECT_EQ(hud->firstRankingText->text(), Self().selfName());
+    EXPECT_EQ(hud->selfRankingText->text(), "1");
+    EXPECT_EQ(hud->firstRankingText->color().g < 0.5f, Self().selfName() == prefs->nowSelfName());
+}
+
+TEST(UIBallFinishHint, NamesTheNextAffordableSkinOrWhatIsMissing) {
+    EXPECT_EQ(UIBallFinish::BuyHint(100, {300, 100}), "New skin is available for you.");
+    EXPECT_EQ(UIBallFinish::BuyHint(100, {300, 250}), "150 coins is needed to purchase next skin.");
+    EXPECT_EQ(UIBallHall::CountdownText(9 * 60 + 5.7), "09:05");
+    EXPECT_EQ(UIBallHall::CountdownText(-3), "00:00");
+}
+
+}  // namespace
