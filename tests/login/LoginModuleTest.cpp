@@ -90,3 +90,20 @@ TEST_F(LoginModuleTest, DisablingAndEnablingTheWindowKeepsOneHandlerEach) {
                             }),
               1);
 }
+
+TEST_F(LoginModuleTest, TheBarFillsInQuintOnTheWindowLayerAndTheWindowClosesWithTheModule) {
+    auto* window = platform::GameObject::Find("UILogin");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->transform()->parent(),
+              Module()->WinMgr().GetUIParent(LumBasic::UI::UIType::WindowUI));
+    auto* ui = window->GetComponent<Login::UILogin>();
+    ASSERT_TRUE(ui->img_Loding);
+    EXPECT_EQ(ui->img_Loding->type, platform::Image::Type::Filled);
+    Advance(0.5f);
+    // In-quint: barely started at half time (a success answer restarts it from there).
+    EXPECT_GT(ui->FillAmount(), 0.0f);
+    EXPECT_LT(ui->FillAmount(), 0.1f);
+    Advance(1.6f);
+    EXPECT_TRUE(log.Contains("NO GameSetting:Hall"));
+    EXPECT_EQ(platform::GameObject::Find("UILogin"), nullptr);
+}
