@@ -103,7 +103,11 @@ TEST_F(LoginModuleTest, TheBarFillsInQuintOnTheWindowLayerAndTheWindowClosesWith
     // In-quint: barely started at half time (a success answer restarts it from there).
     EXPECT_GT(ui->FillAmount(), 0.0f);
     EXPECT_LT(ui->FillAmount(), 0.1f);
-    Advance(1.6f);
-    EXPECT_TRUE(log.Contains("NO GameSetting:Hall"));
-    EXPECT_EQ(platform::GameObject::Find("UILogin"), nullptr);
+    platform::Ref<platform::GameObject> opened = window;
+    for (int i = 0; i < 200 && !log.Contains("NO GameSetting:Hall"); ++i)
+        Frame();
+    ASSERT_TRUE(log.Contains("NO GameSetting:Hall"));
+    // The module's teardown closed its window at once, before the switcher's next scene.
+    Frame();
+    EXPECT_FALSE(opened);
 }
