@@ -1,9 +1,6 @@
 #include "login/GameMainLogin.h"
 
-#include "login/UILogin.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "shell/GameCenter.h"
 #include "shell/GameInfo.h"
 #include "shell/KRMain.h"
@@ -14,22 +11,14 @@ PLATFORM_COMPONENT(GameMainLogin);
 
 void GameMainLogin::OnInte() {
     assets = Main::KRMain::Instance->GameCenter().Assets();
+    winMgr = std::make_unique<LumBasic::UI::UIMgr>(assets);
     netMgr = std::make_unique<LumBasic::Net::NetMgr>();
     InitNet();
-    OpenLoginWindow();
+    winMgr->CreateUIByPath(UILogin, true);
 }
 
 void GameMainLogin::InitNet() {
     Main::GameInfo::SetSession(*netMgr);
-}
-
-void GameMainLogin::OpenLoginWindow() {
-    // The window manager opens windows from templates once it exists; until then the
-    // module makes its one login window itself.
-    if (window) return;
-    platform::GameObject* obj = platform::GameObject::Create("UILogin", nullptr, true);
-    obj->AddComponent<Korvo::Login::UILogin>();
-    window = obj;
 }
 
 void GameMainLogin::Update() {
@@ -38,8 +27,7 @@ void GameMainLogin::Update() {
 
 void GameMainLogin::OnClearData() {
     GameMainC::OnClearData();
-    if (platform::GameObject* w = window.get()) platform::Destroy(w);
-    window = nullptr;
+    if (winMgr) winMgr->CloseAll(true);
     if (netMgr) netMgr->ClearAll();
 }
 

@@ -5,17 +5,14 @@
 #include <string>
 
 #include "framework/net/NetMgr.h"
-#include "platform/core/Object.h"
+#include "framework/ui/UIMgr.h"
 #include "shell/GameMainC.h"
 
 namespace platform {
 class AssetGroup;
-class GameObject;
 }  // namespace platform
 
 namespace Korvo::Login {
-
-class UILogin;
 
 class GameMainLogin : public Main::GameMainC {
 public:
@@ -29,14 +26,13 @@ public:
     void OnClearData() override;
 
     platform::AssetGroup* Assets() const { return assets; }
+    LumBasic::UI::UIMgr& WinMgr() { return *winMgr; }
     LumBasic::Net::NetMgr& NetMgr() { return *netMgr; }
 
 private:
-    void OpenLoginWindow();
-
     platform::AssetGroup* assets = nullptr;
+    std::unique_ptr<LumBasic::UI::UIMgr> winMgr;
     std::unique_ptr<LumBasic::Net::NetMgr> netMgr;
-    platform::Ref<platform::GameObject> window;
 };
 
 }  // namespace Korvo::Login

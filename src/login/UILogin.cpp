@@ -7,12 +7,16 @@
 #include "login/LoginDevice.h"
 #include "login/NetMessages.h"
 #include "login/VisitorLogon.h"
-#include "platform/core/Time.h"
+#include "platform/assets/Fields.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/tween/TweenShortcuts.h"
 #include "shell/KRMain.h"
 #include "shell/LogHelper.h"
 #include "shell/XDebug.h"
 
 namespace Korvo::Login {
+
+PLATFORM_COMPONENT(UILogin);
 
 using LumBasic::Net::enSocketType;
 using LumBasic::Net::MessageHandler;
@@ -32,8 +36,12 @@ void UILogin::Awake() {
     mainLogin = Main::KRMain::Instance->DataCenter().Get<GameMainLogin*>("Login");
 }
 
+void UILogin::Deserialize(const platform::Fields& f) {
+    img_Loding = f.Component<platform::Image>("img_Loding");
+}
+
 void UILogin::OnEnable() {
-    fill = 0;
+    if (img_Loding) img_Loding->set_fillAmount(0);
     if (GameMainLogin* m = mainLogin.get()) {
         m->NetMgr().RegisterRequest(NetMessages::MDM_MB_LOGON, NetMessages::SUB_MB_LOGON_SUCCESS,
                                     enSocketType::Login, SuccessHandler(this));
@@ -58,19 +66,19 @@ void UILogin::Start() {
 }
 
 void UILogin::PlayLoading() {
-    loading = true;
-    from = fill;
-    elapsed = 0;
-}
-
-void UILogin::Update() {
-    if (!loading) return;
-    elapsed += platform::Time::deltaTime();
-    const float t = std::min(elapsed / LoadingSeconds, 1.0f);
-    fill = from + (1.0f - from) * t * t * t * t * t;  // in-quint
-    if (t < 1.0f) return;
-    loading = false;
-    if (GameMainLogin* m = mainLogin.get()) m->GoTo("Hall");
+    platform::Image* bar = img_Loding.get();
+    if (!bar) {
+        XDebug::LogError("UILogin: the window has no loading bar img_Loding", LogHelper::SYS);
+        return;
+    }
+    // One fill animation at a time: a restart replaces the running one, so the module
+    // switches once.
+    platform::DOKill(bar);
+    platform::DOFillAmount(bar, 1.0f, LoadingSeconds)
+        ->SetEase(platform::Ease::InQuint)
+        ->OnComplete([module = mainLogin] {
+            if (GameMainLogin* m = module.get()) m->GoTo("Hall");
+        });
 }
 
 void UILogin::SendMobileVisitorLoginRequest() {

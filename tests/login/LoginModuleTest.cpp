@@ -90,3 +90,24 @@ TEST_F(LoginModuleTest, DisablingAndEnablingTheWindowKeepsOneHandlerEach) {
                             }),
               1);
 }
+
+TEST_F(LoginModuleTest, TheBarFillsInQuintOnTheWindowLayerAndTheWindowClosesWithTheModule) {
+    auto* window = platform::GameObject::Find("UILogin");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->transform()->parent(),
+              Module()->WinMgr().GetUIParent(LumBasic::UI::UIType::WindowUI));
+    auto* ui = window->GetComponent<Login::UILogin>();
+    ASSERT_TRUE(ui->img_Loding);
+    EXPECT_EQ(ui->img_Loding->type, platform::Image::Type::Filled);
+    Advance(0.5f);
+    // In-quint: barely started at half time (a success answer restarts it from there).
+    EXPECT_GT(ui->FillAmount(), 0.0f);
+    EXPECT_LT(ui->FillAmount(), 0.1f);
+    platform::Ref<platform::GameObject> opened = window;
+    for (int i = 0; i < 200 && !log.Contains("NO GameSetting:Hall"); ++i)
+        Frame();
+    ASSERT_TRUE(log.Contains("NO GameSetting:Hall"));
+    // The module's teardown closed its window at once, before the switcher's next scene.
+    Frame();
+    EXPECT_FALSE(opened);
+}

@@ -1,13 +1,14 @@
 #pragma once
 // A sprite in a rectangle: stretched (simple), nine-sliced by the sprite's border, or
-// partly filled (horizontal, vertical or radial, by fillAmount).
+// partly filled (horizontal, vertical or radial, by fillAmount; DOFillAmount tweens it).
 #include "platform/core/Object.h"
 #include "platform/render/Sprite.h"
+#include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/Graphic.h"
 
 namespace platform {
 
-class Image : public Graphic {
+class Image : public Graphic, public IFillTarget {
 public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
     // Radial90 and Radial180 sweep like Radial360 here: the game fills whole circles.
@@ -29,8 +30,8 @@ public:
 
     Sprite* sprite() const { return sprite_.get(); }
     void set_sprite(Sprite* s) { sprite_ = s; }
-    float fillAmount() const { return fillAmount_; }
-    void set_fillAmount(float v) { fillAmount_ = Mathf::Clamp01(v); }
+    float fillAmount() const override { return fillAmount_; }
+    void set_fillAmount(float v) override { fillAmount_ = Mathf::Clamp01(v); }
 
     Texture2D* mainTexture() const override { return sprite_ ? sprite_->texture() : nullptr; }
     void Populate(std::vector<Vertex>& out, const UIRect& frame, Color color) override;
