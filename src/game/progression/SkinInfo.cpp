@@ -1,5 +1,6 @@
 #include "game/progression/SkinInfo.h"
 
+#include <fmt/format.h>
 #include <charconv>
 
 #include "game/arena/ArenaOutlets.h"
@@ -62,11 +63,11 @@ void SkinInfo::Start() {
 }
 
 SkinInfo::Skill SkinInfo::SkillOf(const ShopInfo& skin) {
-    if (skin.skinForceAddition != 0) return {1, "+" + std::to_string(skin.skinForceAddition)};
-    if (skin.skinGoldAddition != 0) return {0, "+" + std::to_string(skin.skinGoldAddition) + "%"};
-    if (skin.skinSpeedAddition != 0) return {2, "+" + std::to_string(skin.skinSpeedAddition)};
+    if (skin.skinForceAddition != 0) return {1, fmt::format("+{}", skin.skinForceAddition)};
+    if (skin.skinGoldAddition != 0) return {0, fmt::format("+{}%", skin.skinGoldAddition)};
+    if (skin.skinSpeedAddition != 0) return {2, fmt::format("+{}", skin.skinSpeedAddition)};
     if (skin.skinStabilizationAddition != 0)
-        return {3, "+" + std::to_string(skin.skinStabilizationAddition)};
+        return {3, fmt::format("+{}", skin.skinStabilizationAddition)};
     return {};
 }
 
@@ -112,7 +113,7 @@ void SkinInfo::Init(SkinButtonEnum state, SkinInterfaceManage* manage, int gold,
             if (platform::Text* t = TextOf(videoButton, 0))
                 t->set_text(std::to_string(prefs ? prefs->GetVideoClickNum(IconName()) : 0));
             if (platform::Text* t = TextOf(videoButton, 1))
-                t->set_text("/" + std::to_string(videoNumber));
+                t->set_text(fmt::format("/{}", videoNumber));
             break;
         }
         case SkinButtonEnum::TryButton:
@@ -220,8 +221,7 @@ void SkinInfo::SendButtonMessage() {
     ArenaOutlets& out = ArenaOutlets::Get();
     if (out.sendGameBuyGoods) out.sendGameBuyGoods(parentType, levelID, sortID, 1, shopInfo->gold);
     if (eventKind && out.sendEvent)
-        out.sendEvent(std::string(eventKind) + "_" + std::to_string(levelID) + "_" +
-                      std::to_string(sortID));
+        out.sendEvent(fmt::format("{}_{}_{}", eventKind, levelID, sortID));
 }
 
 }  // namespace Korvo::Rondafel

@@ -1,5 +1,6 @@
 #include "game/screens/UIAttributeShow.h"
 
+#include <fmt/format.h>
 #include "game/arena/BallDataSystem.h"
 #include "game/arena/BallGameManage.h"
 #include "game/arena/BallInput.h"
@@ -31,11 +32,11 @@ void UIAttributeShow::Start() {
     auto add = [&](int value, platform::Sprite* sprite, const std::string& text) {
         if (value != 0) SetImage(slot++, sprite, text);
     };
-    add(d.skinGoldAddition, goldSprite, "+" + std::to_string(d.skinGoldAddition) + "%");
-    add(d.skinForceAddition, forceSprite, "+" + std::to_string(d.skinForceAddition));
-    add(d.skinSpeedAddition, speedSprite, "+" + std::to_string(d.skinSpeedAddition));
+    add(d.skinGoldAddition, goldSprite, fmt::format("+{}%", d.skinGoldAddition));
+    add(d.skinForceAddition, forceSprite, fmt::format("+{}", d.skinForceAddition));
+    add(d.skinSpeedAddition, speedSprite, fmt::format("+{}", d.skinSpeedAddition));
     add(d.skinStabilizationAddition, stabilizatSprite,
-        "+" + std::to_string(d.skinStabilizationAddition));
+        fmt::format("+{}", d.skinStabilizationAddition));
 }
 
 void UIAttributeShow::SetImage(int index, platform::Sprite* sprite,

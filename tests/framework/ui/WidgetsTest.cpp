@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,7 +84,7 @@ TEST_F(WidgetsTest, UINumberAlignsIntoItsPlaces) {
     number->font = font;
     for (int i = 0; i < 5; ++i)
         number->numbers.push_back(
-            Make("d" + std::to_string(i), number->gameObject())->AddComponent<platform::Image>());
+            Make(fmt::format("d{}", i), number->gameObject())->AddComponent<platform::Image>());
     struct Case {
         UINumber::AlignType align;
         bool zeros;

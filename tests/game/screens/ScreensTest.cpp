@@ -1,6 +1,7 @@
 // The match screens on the real arena module and their window templates: boosts bought
 // with exactly their price or refused, the finish screen's place digits, multiplier and
 // payment, and the HUD's kill pictures and name tags.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "framework/ui/UIMgr.h"
@@ -103,7 +104,7 @@ TEST_F(ScreensTest, ABundleBoughtWithExactlyItsPriceLeavesNoGold) {
     // The gold bonus, the skins' own plus the boost, first, with a percent sign.
     ASSERT_TRUE(show->images[0]->gameObject()->activeSelf());
     EXPECT_EQ(show->images[0]->gameObject()->GetComponentInChildren<platform::Text>()->text(),
-              "+" + std::to_string(gold + 10) + "%");
+              fmt::format("+{}%", gold + 10));
 }
 
 TEST_F(ScreensTest, TooLittleGoldShowsTheHintAndChangesNothing) {

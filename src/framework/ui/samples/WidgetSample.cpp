@@ -1,5 +1,6 @@
 #include "framework/ui/samples/WidgetSample.h"
 
+#include <fmt/format.h>
 #include <string>
 
 #include "platform/assets/Fields.h"
@@ -64,7 +65,7 @@ void WidgetSample::Start() {
             platform::RectTransform* item = l->_items[cell].get();
             item->set_anchoredPosition({pos.x, pos.y});
             if (auto* text = item->gameObject()->GetComponentInChildren<platform::Text>())
-                text->set_text("#" + std::to_string(data));
+                text->set_text(fmt::format("#{}", data));
         });
         l->RefreshData(3, 40);
     }
