@@ -4,7 +4,7 @@
 set -euo pipefail
 bin="$1"
 src="$2"
-devserver="$(dirname "$bin")/rondafel-devserver"
+source "$(dirname "$0")/lib/devserver.sh"
 tmp="$(mktemp -d)"
 pids=()
 cleanup() {
@@ -17,11 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cat >"$tmp/rules.json" <<'JSON'
 {"ADInfo": [{"Id": 1, "ADMgrType": 2, "ADId": "210001"}], "RuleInfo": [{"Id": 0, "Ads": [1], "PlayDur": 7}]}
 JSON
-"$devserver" --port 0 --db "$tmp/records.db" --adcfg "$tmp/rules.json" >"$tmp/devserver.out" 2>"$tmp/devserver.err" &
-pids+=($!)
-for _ in $(seq 200); do grep -q listening "$tmp/devserver.out" 2>/dev/null && break; sleep 0.05; done
-port="$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$tmp/devserver.out")"
-[ -n "$port" ] || fail "dev server did not start: $(cat "$tmp/devserver.err")"
+start_devserver --adcfg "$tmp/rules.json"
 
 # The primary host is down: the mirror serves the rules.
 cat >"$tmp/rondafel.json" <<JSON

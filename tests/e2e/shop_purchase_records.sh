@@ -4,7 +4,7 @@
 # "Car_2_4" event after the hall's "skin".
 set -euo pipefail
 bin="$1"
-devserver="$(dirname "$bin")/rondafel-devserver"
+source "$(dirname "$0")/lib/devserver.sh"
 tmp="$(mktemp -d)"
 pids=()
 cleanup() {
@@ -13,11 +13,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$devserver" --port 0 --db "$tmp/records.db" >"$tmp/devserver.out" 2>"$tmp/devserver.err" &
-pids+=($!)
-for _ in $(seq 200); do grep -q listening "$tmp/devserver.out" 2>/dev/null && break; sleep 0.05; done
-port="$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$tmp/devserver.out")"
-[ -n "$port" ] || { echo "dev server did not start"; cat "$tmp/devserver.err"; exit 1; }
+start_devserver
 cat >"$tmp/rondafel.json" <<JSON
 {"statisticsHost": "127.0.0.1:$port", "adRuleHosts": ["127.0.0.1:$port"]}
 JSON

@@ -13,14 +13,6 @@ namespace platform {
 namespace {
 Engine* g_engine = nullptr;
 
-struct DelayedDestroy {
-    Ref<GameObject> obj;
-    double due;
-};
-std::vector<DelayedDestroy>& DelayedDestroys() {
-    static std::vector<DelayedDestroy> list;
-    return list;
-}
 std::vector<Engine::Installer>& Installers() {
     static std::vector<Engine::Installer> list;
     return list;
@@ -38,7 +30,6 @@ Engine::Engine()
       invokes_(std::make_unique<InvokeScheduler>()) {
     if (g_engine) throw std::logic_error("a second Engine was created while one exists");
     g_engine = this;
-    DelayedDestroys().clear();
     for (auto& install : Installers())
         install(*this);
 }
@@ -52,7 +43,6 @@ Engine::~Engine() {
     FlushDestroyed();
     routines_->Clear();
     invokes_->Clear();
-    DelayedDestroys().clear();
     SceneManager::Reset();
     g_engine = nullptr;
 }
@@ -257,7 +247,7 @@ void Engine::RunFrame() {
     RunUpdates();
     routines_->Tick();
     invokes_->Tick();
-    auto& delayed = DelayedDestroys();
+    auto& delayed = delayedDestroys_;
     for (auto& d : delayed)
         if (d.obj && Time::timeAsDouble() >= d.due) Destroy(d.obj.get());
     std::erase_if(delayed, [](const DelayedDestroy& d) { return !d.obj; });
@@ -292,7 +282,8 @@ void Destroy(Component* c) {
 }
 void Destroy(GameObject* obj, float delaySeconds) {
     if (delaySeconds <= 0) return Destroy(obj);
-    DelayedDestroys().push_back({Ref<GameObject>(obj), Time::timeAsDouble() + delaySeconds});
+    Engine::Get().delayedDestroys_.push_back(
+        {Ref<GameObject>(obj), Time::timeAsDouble() + delaySeconds});
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 
 namespace platform {
@@ -98,9 +99,15 @@ private:
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     int nextHook_ = 1;
     std::vector<GameObject*> destroyObjects_;
+    struct DelayedDestroy {
+        Ref<GameObject> obj;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Component*> destroyComponents_;
     int batchDepth_ = 0;
     float fixedAccumulator_ = 0;
+    friend void Destroy(GameObject* obj, float delaySeconds);
 };
 
 // Destroy at the end of the frame, as the engine's Object.Destroy does.
