@@ -34,6 +34,9 @@ void AddOptions(CLI::App& cli, ShellOptions& options) {
     cli.add_flag("--dump-ai", options.dumpAi,
                  "add each ball's AI state, target and waypoint per second to the report")
         ->needs(autoplay);
+    cli.add_flag("--autoplay-video", options.autoplayVideo,
+                 "the bot player takes every rewarded video the screens offer")
+        ->needs(autoplay);
     cli.add_option("--map", options.map, "play every bot match on this map variant")
         ->check(CLI::NonNegativeNumber)
         ->needs(autoplay);
@@ -68,6 +71,7 @@ int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOpti
     bot.report = shellOptions.report;
     bot.dumpAi = shellOptions.dumpAi;
     bot.map = shellOptions.map;
+    bot.takeVideos = shellOptions.autoplayVideo;
     return 0;
 }
 

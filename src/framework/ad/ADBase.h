@@ -15,6 +15,9 @@ namespace LumBasic::AD {
 class ADBase {
 public:
     enum class Result { Success = 0, Fail = 1 };
+    static constexpr const char* ResultName(Result r) {
+        return r == Result::Success ? "Success" : "Fail";
+    }
 
     ADBase() = default;
     ADBase(const ADBase&) = delete;

@@ -119,7 +119,7 @@ std::unique_ptr<ADOuterwear> ADCenter::MakeWrapper(ADMgr& mgr, const std::string
     ado->adcenter = this;
     ado->admgr = &mgr;
     ado->Init(unit);
-    unit->OnResult = [this, w = ado.get()](ADBase::Result r) { OnADResult(w->Id, r); };
+    unit->OnResult = [this, w = ado.get()](ADBase::Result r) { OnUnitResult(*w, r); };
     return ado;
 }
 
@@ -213,7 +213,25 @@ bool ADCenter::CanPlay(int ruleid) {
 
 void ADCenter::Play(int ruleid) {
     InitLocalConfig();
-    if (ADRule* rule = GetRule(ruleid)) rule->Play();
+    ADRule* rule = GetRule(ruleid);
+    if (!rule) return;
+    if (ADOuterwear* ad = rule->Play()) Note(*ad, ruleid, std::nullopt);
+}
+
+void ADCenter::OnUnitResult(const ADOuterwear& from, ADBase::Result r) {
+    if (auto it = adid2ruleid.find(from.Id); it != adid2ruleid.end()) Note(from, it->second, r);
+    OnADResult(from.Id, r);
+}
+
+void ADCenter::Note(const ADOuterwear& ad, int rule, std::optional<ADBase::Result> result) {
+    PlayNote note{rule, ad.admgr->NetworkName(), ad.ADType(), result};
+    std::string what =
+        "rule " + std::to_string(rule) + " " + note.network + " " + ADTypeName(note.kind);
+    if (result)
+        XDebug::Log("ad result: " + what + " " + ADBase::ResultName(*result), LogHelper::SYS);
+    else
+        XDebug::Log("ad play: " + what, LogHelper::SYS);
+    Played.Invoke(note);
 }
 
 ADOuterwear* ADCenter::GetADO(int id) const {

@@ -7,11 +7,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/ad/ADBase.h"
 #include "framework/ad/ADCenterConfig.h"
+#include "framework/ad/ADType.h"
+#include "platform/core/Event.h"
 
 namespace platform {
 class Transform;
@@ -57,6 +60,19 @@ public:
     // Where native adverts are shown; the host sets it.
     platform::Transform* Data_Transform = nullptr;
 
+    // What observers hear of the adverts the rules play, on the main thread: once when a
+    // rule starts one (no result yet) and once when it reports, before OnResult does. The
+    // network and kind are those of the unit that actually plays, spelt as
+    // ADMgr::NetworkName and ADTypeName give them ("admob", "rewardedVideo"); logs and the
+    // bot matches' report rely on these spellings.
+    struct PlayNote {
+        int rule = 0;
+        std::string network;
+        ADType kind = ADType::None;
+        std::optional<ADBase::Result> result;
+    };
+    platform::Event<const PlayNote&> Played;
+
     const std::vector<ADMgr*>& managers() const { return ADMgrs; }
     const std::vector<std::unique_ptr<ADOuterwear>>& wrappers() const { return ados; }
     const std::vector<std::unique_ptr<ADRule>>& ruleList() const { return rules; }
@@ -70,6 +86,8 @@ private:
     void LoadCfg(std::shared_ptr<ADCenterConfig> cfg);
     // The wrapper and unit for one configured advert; null (logged) when none can be made.
     std::unique_ptr<ADOuterwear> MakeWrapper(ADMgr& mgr, const std::string& adId);
+    void OnUnitResult(const ADOuterwear& from, ADBase::Result r);
+    void Note(const ADOuterwear& ad, int rule, std::optional<ADBase::Result> result);
 
     std::vector<ADMgr*> ADMgrs;
     std::map<int, ADMgrStateStruct> admgrDic;

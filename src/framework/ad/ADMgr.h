@@ -21,6 +21,8 @@ public:
     static std::string ManagerName(int type);
 
     virtual void OnInit();
+    // The network's short name in lower case, as --ads names it ("admob", "mintegral").
+    virtual const char* NetworkName() const = 0;
     virtual ADType GetADType(const std::string& id) = 0;
     // Marks every unit for unloading; the next OnUpdate unloads them.
     virtual void Clear();

@@ -11,14 +11,15 @@ int ADRule::CanPlay() const {
     return -1;
 }
 
-void ADRule::Play() {
+ADOuterwear* ADRule::Play() {
     float now = ADBase::Now();
-    if (now < nextPlayTime) return;
+    if (now < nextPlayTime) return nullptr;
     int index = CanPlay();
     ADOuterwear* ad = Ads[index < 0 ? 0 : static_cast<size_t>(index)];
     adcenter->SetMap(ad->Id, Id);
     ad->Play();
     nextPlayTime = now + PlayDur;
+    return ad;
 }
 
 }  // namespace LumBasic::AD

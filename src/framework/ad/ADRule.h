@@ -14,8 +14,9 @@ public:
     // Index in Ads of the first advert that can play now; -1 when none can.
     int CanPlay() const;
     // Plays the first ready advert (the most preferred one, which then waits for its
-    // load, when none is ready), unless the rule is in its cooldown.
-    void Play();
+    // load, when none is ready), unless the rule is in its cooldown. Returns the advert
+    // asked to play, null when the cooldown refused.
+    ADOuterwear* Play();
 
     ADCenter* adcenter = nullptr;
     int Id = 0;

@@ -13,4 +13,26 @@ enum class ADType {
     Banner = 6
 };
 
+// The kind's name in lower camel case ("rewardedVideo", "interstitialVideo", "interstitial",
+// "appWall", "native", "banner", "none"): how logs and reports name it.
+constexpr const char* ADTypeName(ADType type) {
+    switch (type) {
+        case ADType::RewardedVideo:
+            return "rewardedVideo";
+        case ADType::InterstitialVideo:
+            return "interstitialVideo";
+        case ADType::Interstitial:
+            return "interstitial";
+        case ADType::AppWall:
+            return "appWall";
+        case ADType::Native:
+            return "native";
+        case ADType::Banner:
+            return "banner";
+        case ADType::None:
+            break;
+    }
+    return "none";
+}
+
 }  // namespace LumBasic::AD

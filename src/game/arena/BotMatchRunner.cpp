@@ -81,12 +81,37 @@ void BotMatchRunner::Start() {
         decision_["addGoldNum"] = Round4(self.addGoldNum);
         decision_["balls"] = Balls(*manage);
     };
+    observer_ = AdGate::Observe([this](const AdGate::PlayNote& note) { OnAdvert(note); });
     StartRoutine(Run());
 }
 
 void BotMatchRunner::OnDestroy() {
     BallAI::steerPlayer = false;
     ArenaOutlets::Get().sendGamePublicDraw = previousDraw_;
+    AdGate::StopObserving(observer_);
+}
+
+// The report's entry of one advert: {"rule": 0, "network": "admob", "kind": "rewardedVideo",
+// "result": "Success"}, with the names the ad center gives; "result" is null for an advert
+// still running when the run ended.
+void BotMatchRunner::OnAdvert(const AdGate::PlayNote& note) {
+    const char* kind = LumBasic::AD::ADTypeName(note.kind);
+    if (!note.result) {
+        if (adverts_.size() <= match_) adverts_.resize(match_ + 1, nlohmann::ordered_json::array());
+        adverts_[match_].push_back(
+            {{"rule", note.rule}, {"network", note.network}, {"kind", kind}, {"result", nullptr}});
+        running_.emplace_back(match_, adverts_[match_].size() - 1);
+        return;
+    }
+    // A result ends the oldest running advert of its rule and unit.
+    for (auto it = running_.begin(); it != running_.end(); ++it) {
+        nlohmann::ordered_json& a = adverts_[it->first][it->second];
+        if (a["rule"] == note.rule && a["network"] == note.network && a["kind"] == kind) {
+            a["result"] = LumBasic::AD::ADBase::ResultName(*note.result);
+            running_.erase(it);
+            return;
+        }
+    }
 }
 
 nlohmann::ordered_json BotMatchRunner::Balls(BallGameManage& manage) const {
@@ -128,14 +153,20 @@ platform::Routine BotMatchRunner::Run() {
     report_["goldBefore"] = prefs->Gold();
 
     for (int match = 0; match < o.matches; ++match) {
+        match_ = static_cast<size_t>(match);
         decision_ = nullptr;
         int forceBefore = prefs->playerAdditionalForce();
         int firstFrame = platform::Time::frameCount();
-        // The hall's start button, then the boost window closed without buying: the
-        // ready-go releases the match.
+        // The hall's start button, then the boost window closed without buying (or left
+        // through its video): the ready-go releases the match.
         bool pressed = false;
         co_await Press(kStartButton, pressed);
-        if (pressed) co_await Press(kCloseBoosts, pressed);
+        if (pressed && o.takeVideos) {
+            co_await WaitTouchable(kCloseBoosts);
+            co_await TakeVideo(kBoostVideo);
+        }
+        if (pressed && (!o.takeVideos || Shown(kCloseBoosts)))
+            co_await Press(kCloseBoosts, pressed);
         if (!pressed) co_return;
         BallGameScene* scene = manage->gameScene();
         if (!scene || !manage->selfBallInput) {
@@ -199,11 +230,16 @@ platform::Routine BotMatchRunner::Run() {
         }
         // Continue on the finish screen pays the gold; a match that timed out is left
         // through the in-match back button. Both return to the hall.
+        // A watched video on the finish screen triples the gold and continues by itself.
         int goldBefore = prefs->Gold();
-        co_await Press(timedOut ? kBackButton : kContinueButton, pressed);
-        if (!pressed) co_return;
+        if (!timedOut && o.takeVideos) co_await TakeVideo(kFinishVideo);
+        if (timedOut || Shown(kContinueButton)) {
+            co_await Press(timedOut ? kBackButton : kContinueButton, pressed);
+            if (!pressed) co_return;
+        }
         entry["paid"] = prefs->Gold() - goldBefore;
-        // A free-trial offer after a loss is turned down.
+        // A free-trial offer after a loss is taken by video or turned down.
+        if (o.takeVideos) co_await TakeVideo(kTrialVideo);
         if (Shown(kCloseTrial)) {
             co_await Press(kCloseTrial, pressed);
             if (!pressed) co_return;
@@ -214,6 +250,10 @@ platform::Routine BotMatchRunner::Run() {
                             std::to_string(o.matches) + ": " +
                             report_["matches"].back()["outcome"].get<std::string>());
     }
+    co_await AdvertsOver();
+    for (size_t m = 0; m < report_["matches"].size(); ++m)
+        report_["matches"][m]["adverts"] =
+            m < adverts_.size() ? adverts_[m] : nlohmann::ordered_json::array();
     report_["goldAfter"] = prefs->Gold();
     platform::Application::Quit(WriteReport() ? platform::Application::kExitOk
                                               : platform::Application::kExitUsage);
@@ -236,19 +276,40 @@ bool BotMatchRunner::Touchable(const char* path) {
            (hit.gameObject == g || hit.gameObject->transform()->IsChildOf(g->transform()));
 }
 
-// Waits (ten seconds at most) for the button to be touchable, presses it as a touch does, and
-// lets the frame that handles the press run. A button that never shows, or is covered,
-// ends the run with the script exit code and a message naming it.
-platform::Routine BotMatchRunner::Press(const char* path, bool& pressed) {
-    pressed = false;
+// Waits (ten seconds at most) for the button to be touchable.
+platform::Routine BotMatchRunner::WaitTouchable(const char* path) {
     for (int i = 0; i < kPressWaitFrames && !Touchable(path); ++i)
         co_await platform::Wait::NextFrame();
+}
+
+// Waits for the button, presses it as a touch does, and lets the frame that handles the
+// press run. A button that never shows, or is covered, ends the run with the script exit
+// code and a message naming it.
+platform::Routine BotMatchRunner::Press(const char* path, bool& pressed) {
+    pressed = false;
+    co_await WaitTouchable(path);
     platform::ScriptRunner click("bot matches", {{0, "click", {path}, path}});
     click.Step();
     if (!click.finished()) co_return;
     co_await platform::Wait::NextFrame();
     co_await platform::Wait::NextFrame();
     pressed = true;
+}
+
+// Presses a video button the screen shows and waits for the advert it started (if the
+// rule was not cooling down) to report, and for the screens to act on the result.
+platform::Routine BotMatchRunner::TakeVideo(const char* path) {
+    if (!Shown(path)) co_return;
+    bool pressed = false;
+    co_await Press(path, pressed);
+    co_await AdvertsOver();
+    co_await platform::Wait::NextFrame();
+}
+
+platform::Routine BotMatchRunner::AdvertsOver() {
+    double giveUp = platform::Time::timeAsDouble() + kAdvertWaitSeconds;
+    while (!running_.empty() && platform::Time::timeAsDouble() < giveUp)
+        co_await platform::Wait::NextFrame();
 }
 
 bool BotMatchRunner::WriteReport() const {

@@ -2,15 +2,19 @@
 // Bot matches: plays whole matches through the real screens and match code, one after the
 // other, pressing the hall's start button, closing the boost window, letting the opponent
 // AI steer every ball (the player's seat included) and pressing continue on the finish
-// screen (which pays the gold), and writes a JSON report of each.
+// screen (which pays the gold), and writes a JSON report of each, with the adverts played
+// during and after it.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "game/arena/BotAiDump.h"
+#include "game/screens/AdGate.h"
 #include "platform/core/Component.h"
 
 namespace Korvo::Rondafel {
@@ -28,6 +32,9 @@ public:
         bool dumpAi = false;
         // Every match on this map variant; -1: the maps the match count chooses.
         int map = -1;
+        // Take every rewarded video the screens on the way offer (the boost window, the
+        // finish screen's triple gold, the free-trial offer) instead of passing them by.
+        bool takeVideos = false;
     };
     static Options& options();
 
@@ -37,6 +44,8 @@ public:
     static constexpr float kShowEndSeconds = 2;
     // ... and plays on after the player's decision at most this long.
     static constexpr float kShowMaxSeconds = 60;
+    // How long the bot waits for an advert it started to report.
+    static constexpr float kAdvertWaitSeconds = 30;
 
     void Start() override;
     void OnDestroy() override;
@@ -50,12 +59,19 @@ private:
     static constexpr const char* kContinueButton = "Canvas/**/UIBallFinish/**/continueBtn";
     static constexpr const char* kBackButton = "Canvas/**/UIBallGame/backBtn";
     static constexpr const char* kCloseTrial = "Canvas/**/UIFreeTrial/**/closeButton";
+    static constexpr const char* kBoostVideo = "Canvas/**/UIAdditionAttribute/**/videoBtn";
+    static constexpr const char* kFinishVideo = "Canvas/**/UIBallFinish/**/videoBtn";
+    static constexpr const char* kTrialVideo = "Canvas/**/UIFreeTrial/**/freeTrialButton";
     static constexpr int kPressWaitFrames = 600;
 
     platform::Routine Run();
     static bool Shown(const char* path);
     static bool Touchable(const char* path);
+    platform::Routine WaitTouchable(const char* path);
     platform::Routine Press(const char* path, bool& pressed);
+    platform::Routine TakeVideo(const char* path);
+    platform::Routine AdvertsOver();
+    void OnAdvert(const AdGate::PlayNote& note);
     nlohmann::ordered_json Balls(BallGameManage& manage) const;
     bool WriteReport() const;
 
@@ -64,6 +80,12 @@ private:
     BotAiDump aiDump_;
     // The statistics outlet the run wraps, given back when it ends.
     std::function<void(const std::array<std::string, 6>&)> previousDraw_;
+    // The adverts of each match started (started during it or after it, until the next
+    // one starts), and those still running as (match, index) into them.
+    std::vector<nlohmann::ordered_json> adverts_;
+    std::vector<std::pair<size_t, size_t>> running_;
+    size_t match_ = 0;
+    int observer_ = 0;
 };
 
 }  // namespace Korvo::Rondafel

@@ -20,4 +20,15 @@ void Play(int rule, ResultCall onResult) {
     main->ADCenter().Play(rule);
 }
 
+int Observe(std::function<void(const PlayNote&)> observer) {
+    Korvo::Main::KRMain* main = Korvo::Main::KRMain::Instance;
+    return main ? main->ADCenter().Played.Add(std::move(observer)) : 0;
+}
+
+void StopObserving(int token) {
+    // The shell may have gone first, its center with it.
+    if (Korvo::Main::KRMain* main = Korvo::Main::KRMain::Instance; main && token)
+        main->ADCenter().Played.Remove(token);
+}
+
 }  // namespace Korvo::Rondafel::AdGate

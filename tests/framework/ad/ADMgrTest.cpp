@@ -31,6 +31,7 @@ public:
 class FakeMgr : public ADMgr {
 public:
     ADType GetADType(const std::string&) override { return ADType::RewardedVideo; }
+    const char* NetworkName() const override { return "fake"; }
     std::vector<Calls> calls = std::vector<Calls>(8);
     bool refuse = false;
     size_t made = 0;

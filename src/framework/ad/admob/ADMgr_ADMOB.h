@@ -14,6 +14,7 @@ public:
     static constexpr const char* ConfigPath = "ADMOBConfig";
 
     void OnInit() override;
+    const char* NetworkName() const override { return "admob"; }
     ADType GetADType(const std::string& id) override;
 
     // Growing wait after `n` failed loads in a row (rewarded video and interstitial).

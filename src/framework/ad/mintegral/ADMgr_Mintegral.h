@@ -15,6 +15,7 @@ public:
     static constexpr const char* ConfigPath = "MintegralConfig";
 
     void OnInit() override;
+    const char* NetworkName() const override { return "mintegral"; }
     ADType GetADType(const std::string& id) override;
 
     std::optional<MintegralConfig> m_config;
