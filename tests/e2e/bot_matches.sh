@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Headless bot matches through the screens: five decided matches whose maps and gold follow
-# the rules, the store's gold grown by what the finish screens paid, and the same report
-# byte for byte on a second run with the same seed.
+# the rules, the store's gold grown by what the finish screens paid, no rewarded video taken,
+# and the same report byte for byte on a second run with the same seed.
 set -u
 bin="$1"
 work="$(mktemp -d)"
@@ -34,6 +34,8 @@ for i, m in enumerate(r["matches"]):
     assert (-3 <= change <= -1 or m["forceAfter"] == 0) if m["outcome"] == "win" else \
         (1 <= change <= 3 or m["forceAfter"] in (10, 5)), m
     assert len(m["balls"]) == t["chairsNumber"]
+    # Without --autoplay-video the bot takes no rewarded video; interstitials may follow.
+    assert all(a["rule"] == 1 and a["kind"] == "interstitial" for a in m["adverts"]), m["adverts"]
     paid += m["paid"]
 assert r["goldAfter"] == r["goldBefore"] + paid
 print(r["goldAfter"])

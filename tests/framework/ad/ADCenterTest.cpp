@@ -144,6 +144,30 @@ TEST_F(ADCenterTest, TheResultGoesToTheListenerSetLast) {
     EXPECT_EQ(last, (Got{{101, R::Success}}));
 }
 
+TEST_F(ADCenterTest, ObserversHearTheUnitThatPlayedBeforeTheListener) {
+    Networks("admob:latency=100;mintegral:latency=1,length=2");
+    ADCenter center({});
+    std::vector<std::string> heard;
+    center.Played.Add([&](const ADCenter::PlayNote& n) {
+        heard.push_back(std::to_string(n.rule) + " " + n.network + " " + ADTypeName(n.kind) +
+                        (n.result ? std::string(" ") + ADBase::ResultName(*n.result) : ""));
+    });
+    center.OnResult = [&](int rule, R r) {
+        heard.push_back("listener " + std::to_string(rule) + " " + ADBase::ResultName(r));
+    };
+    center.CanPlay(0);
+    Tick(center, 1.2f);
+    center.Play(0);  // AdMob has nothing loaded: the second advert plays
+    Tick(center, 2.5f);
+    center.Play(0);  // cooling down: nothing plays, nothing is heard
+    center.Play(1);  // AdMob's interstitial waits for a load that does not come in time
+    Tick(center, 10.5f);
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "0 mintegral rewardedVideo", "0 mintegral rewardedVideo Success",
+                         "listener 0 Success", "1 admob interstitial", "1 admob interstitial Fail",
+                         "listener 1 Fail"}));
+}
+
 class ADCenterHttpTest : public ADCenterTest {
 protected:
     void SetUp() override {
