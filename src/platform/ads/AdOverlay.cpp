@@ -82,7 +82,7 @@ void AdOverlay::Open(SimulatedAdNetwork::AdShow show) {
     auto* root = OverlayCanvas("AdOverlay");
     auto* overlay = root->AddComponent<AdOverlay>();
     overlay->remaining_ = show.length;
-    auto* panel = Box("Panel", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.05f, 0.05f, 0.1f, 0.96f});
+    auto* panel = Box("Panel", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.05f, 0.05f, 0.1f, 1});
     auto* title = Box("Title", panel, {0, 0.5f}, {1, 0.5f}, {0, 200}, {0, 220}, Color::clear());
     Label(title, NetworkName(show.network) + " test advert\n" + show.kind, 64);
     auto* count =
