@@ -228,9 +228,9 @@ platform::Routine BotMatchRunner::Run() {
                 co_await platform::Wait::NextFrame();
             }
         }
-        // Continue on the finish screen pays the gold; a match that timed out is left
-        // through the in-match back button. Both return to the hall.
-        // A watched video on the finish screen triples the gold and continues by itself.
+        // Continue on the finish screen pays the gold (a watched video there triples it and
+        // continues by itself); a match that timed out is left through the in-match back
+        // button. Both return to the hall.
         int goldBefore = prefs->Gold();
         if (!timedOut && o.takeVideos) co_await TakeVideo(kFinishVideo);
         if (timedOut || Shown(kContinueButton)) {
