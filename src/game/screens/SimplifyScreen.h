@@ -3,7 +3,7 @@
 // its first frame on: fewer pixels to fill on a slow phone, stretched over the whole
 // screen. The game's own scenes do not carry it (a desktop window already renders at its
 // own size, and 70 % blurs small text in the default window); the sample scene
-// "Samples/Simplify" shows it at work.
+// "Samples/Simplify" shows it at work once a first launch has stored the size.
 #include "platform/core/Component.h"
 #include "platform/routine/Routine.h"
 
