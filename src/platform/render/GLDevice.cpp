@@ -111,6 +111,7 @@ struct State {
     // cameras and the UI draw into `screen`, which is 0 when they draw straight on the window.
     GLuint screen = 0, screenColor = 0, screenDepth = 0;
     int screenWidth = 0, screenHeight = 0;
+    int refusedWidth = 0, refusedHeight = 0;  // a size the driver could not make, tried once
     std::unordered_set<Texture2D*> textures;
     std::unordered_set<Mesh*> meshes;
 };
@@ -200,22 +201,26 @@ void BindTexture(Texture2D* t) {
     glBindTexture(GL_TEXTURE_2D, t->glId ? t->glId : S().white);
 }
 
+// Sizes a colour texture and a depth buffer and attaches them to the framebuffer, which
+// stays bound. The texture's filtering is the caller's.
+void AllocateTarget(GLuint framebuffer, GLuint color, GLuint depth, int w, int h) {
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
 void EnsureTarget(RenderTexture& t) {
     if (t.glFramebuffer && t.glFbWidth == t.width() && t.glFbHeight == t.height()) return;
     if (!t.glId) glGenTextures(1, &t.glId);
     if (!t.glFramebuffer) glGenFramebuffers(1, &t.glFramebuffer);
     if (!t.glDepth) glGenRenderbuffers(1, &t.glDepth);
     S().textures.insert(&t);
-    glBindTexture(GL_TEXTURE_2D, t.glId);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    AllocateTarget(t.glFramebuffer, t.glId, t.glDepth, t.width(), t.height());
     SetFilter(t);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.glDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width(), t.height());
-    glBindFramebuffer(GL_FRAMEBUFFER, t.glFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.glId, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              t.glDepth);
     t.glFbWidth = t.width();
     t.glFbHeight = t.height();
 }
@@ -229,29 +234,24 @@ void ReleaseScreenTarget() {
     s.screenWidth = s.screenHeight = 0;
 }
 
-// Colour and depth at the rendering resolution, made or resized when it changes.
+// Colour and depth at the rendering resolution, made or resized when it changes. The
+// stretch onto the window is a blit, which filters by itself.
 void EnsureScreenTarget(int w, int h) {
     State& s = S();
     if (s.screen && s.screenWidth == w && s.screenHeight == h) return;
+    if (w == s.refusedWidth && h == s.refusedHeight) return;
     if (!s.screen) {
         glGenFramebuffers(1, &s.screen);
         glGenTextures(1, &s.screenColor);
         glGenRenderbuffers(1, &s.screenDepth);
     }
-    glBindTexture(GL_TEXTURE_2D, s.screenColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindRenderbuffer(GL_RENDERBUFFER, s.screenDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.screen);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.screenColor, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              s.screenDepth);
+    AllocateTarget(s.screen, s.screenColor, s.screenDepth, w, h);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("cannot render at " + std::to_string(w) + " x " + std::to_string(h) +
                    ": drawing straight on the window");
         ReleaseScreenTarget();
+        s.refusedWidth = w;
+        s.refusedHeight = h;
         return;
     }
     s.screenWidth = w;
