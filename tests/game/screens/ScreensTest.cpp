@@ -17,6 +17,7 @@
 #include "game/screens/UIBallFinish.h"
 #include "game/screens/UIBallGame.h"
 #include "game/screens/UIBallHall.h"
+#include "game/screens/UIBallLoading.h"
 #include "game/screens/UIHintText.h"
 #include "game/screens/UiBallFreeTrial.h"
 #include "platform/core/GameObject.h"
@@ -228,6 +229,20 @@ TEST_F(ScreensTest, TheFreeTrialOffersTheNextLevelUpAndLendsItForThreeStarts) {
     offer()->CanRecive(0, AdGate::Result::Success);
     EXPECT_EQ(prefs->GetNowObj(SkinSelectEnum::Car), offered->spriteName());
     EXPECT_EQ(prefs->TryCarNum(), prefs->GameStartNum() + 3);
+}
+
+TEST_F(ScreensTest, TheLoadingCoverSitsOnTopAndSwallowsTouches) {
+    auto* loading = mgr->CreateUIByPath<UIBallLoading>(BallConst::UIBallLoading, true);
+    ASSERT_TRUE(loading);
+    Frames(1);
+    EXPECT_EQ(loading->transform()->parent()->gameObject()->name(), "TopUI");
+    auto* picture = loading->transform()->Find("Picture")->GetComponent<platform::Image>();
+    EXPECT_TRUE(picture->sprite());
+    EXPECT_TRUE(
+        loading->transform()->Find("Backdrop")->GetComponent<platform::Image>()->raycastTarget);
+    loading->Close();
+    Frames(1);
+    EXPECT_EQ(Open<UIBallLoading>(BallConst::UIBallLoading), nullptr);
 }
 
 TEST_F(ScreensTest, KillPicturesClampAndTagsScaleWithTallScreens) {
