@@ -19,8 +19,6 @@ using platform::PlayerPrefs;
 namespace {
 
 constexpr const char* kIsStartOver = "isStartOver";
-constexpr const char* kWidth = "width";
-constexpr const char* kHeight = "height";
 constexpr const char* kPlayerAdditionalForce = "PlayerAdditionalForce";
 constexpr const char* kContinuousWin = "ContinuousWin";
 constexpr const char* kContinuousLose = "ContinuousLose";
@@ -139,8 +137,8 @@ void BallPlayerPrefsManage::Init() {
                 "level is missing");
         } else {
             set_playerAdditionalForce(static_cast<int>(data->player_Force));
-            PlayerPrefs::SetInt(kWidth, platform::Screen::width());
-            PlayerPrefs::SetInt(kHeight, platform::Screen::height());
+            PlayerPrefs::SetInt(kFirstLaunchWidth, platform::Screen::width());
+            PlayerPrefs::SetInt(kFirstLaunchHeight, platform::Screen::height());
             for (int k = 0; k < 3; ++k)
                 SetNowObj(kKinds[k], first[k]);
             for (SkinSelectEnum kind : kKinds)

@@ -23,6 +23,9 @@ class BallPlayerPrefsManage : public platform::Component {
 public:
     // The separator after every name of an owned list.
     static constexpr char kListSeparator = '|';
+    // The screen size in pixels at the first launch (no accessor: only the screen reads it).
+    static constexpr const char* kFirstLaunchWidth = "width";
+    static constexpr const char* kFirstLaunchHeight = "height";
 
     // First-launch seeding, then the end of expired day trials. Once per application start.
     void Init();

@@ -1,6 +1,7 @@
 #include "game/screens/UIBallFinish.h"
 
 #include "framework/ui/UIMgr.h"
+#include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/BallData.h"
@@ -13,6 +14,7 @@
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIBallHall.h"
 #include "game/screens/UiBallFreeTrial.h"
+#include "platform/assets/AssetGroup.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ComponentRegistry.h"
@@ -21,6 +23,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -281,11 +284,15 @@ void UIBallFinish::SetFreeTrialSprites(std::vector<ShopInfoLevel>& levels, SkinS
     BallGameManage* m = FindBallGameManage();
     if (!m) return;
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
+    platform::AssetGroup* assets = m->gameMainBall ? m->gameMainBall->Assets : nullptr;
     for (ShopInfoLevel& level : levels) {
         for (ShopInfo& skin : level.shopInfos) {
             if (prefs->GetExistObj(skin.spriteName())) continue;
             if (supremeLevel != 4 && skin.level() != supremeLevel + 1) continue;
-            list.push_back({&skin, nullptr, kind});
+            platform::Sprite* icon = assets && !skin.sprite.empty()
+                                         ? assets->Load<platform::Sprite>(skin.sprite)
+                                         : nullptr;
+            list.push_back({&skin, icon, kind});
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "game/progression/ShopInfoLevel.h"
 #include "game/progression/UIBallSkin.h"
 #include "game/progression/UISign_In.h"
+#include "game/screens/ModelPreview.h"
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIAddGoldAnim.h"
 #include "game/screens/UIDragRelay.h"
@@ -23,12 +24,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -87,26 +83,10 @@ void UIBallHall::OnInputField(const std::string& text) {
 }
 
 void UIBallHall::InitShowModelObj() {
-    platform::GameObject* root = platform::GameObject::Create("ShowModelObj");
-    root->transform()->set_localRotation(platform::Quat::Euler(0, 150, 0));
-    showModelObj = root;
-    if (!rawImage) return;
-    // The turntable: a camera that sees only the preview layer, drawn into the raw image.
-    platform::GameObject* cam = platform::GameObject::Create("HallPreviewCamera");
-    cam->transform()->set_position({0, 1.6f, -4.2f});
-    cam->transform()->set_rotation(platform::Quat::Euler(14, 0, 0));
-    auto* camera = cam->AddComponent<platform::Camera>();
-    camera->fieldOfView = 40;
-    camera->cullingMask = 1u << kPlayerLayer;
-    camera->clearFlags = platform::CameraClearFlags::SolidColor;
-    camera->backgroundColor = platform::Color::clear();
-    camera->depth = -10;
-    previewTexture_ = std::make_unique<platform::RenderTexture>(720, 720);
-    camera->targetTexture = previewTexture_.get();
-    auto* light = cam->AddComponent<platform::Light>();
-    light->intensity = 1.1f;
-    rawImage->texture = previewTexture_.get();
-    previewCamera_ = cam;
+    // The turntable: the selected dress on a stage of its own, drawn into the raw image.
+    preview_ = std::make_unique<ModelPreview>("ShowModelObj", kPlayerLayer, platform::Vec3{},
+                                              platform::Quat::Euler(0, 150, 0), rawImage);
+    showModelObj = preview_->stage();
 }
 
 void UIBallHall::InitButton() {
@@ -166,16 +146,7 @@ void UIBallHall::CreateModel(ShopInfo* info, SkinSelectEnum kind) {
     if (!m || !showModelObj || info->obj.empty()) return;
     platform::GameObject* model = m->CerateGameObj(info->obj, showModelObj.get());
     if (!model) return;
-    // The turntable camera sees only the preview layer; the trail goes there too, so the
-    // preview shows the whole dress.
-    SetLayerRecursively(model, kPlayerLayer);
-    // A turntable model is only looked at: it leaves the physics world alone.
-    for (auto* body : model->GetComponentsInChildren<platform::Rigidbody>(true))
-        platform::Destroy(body);
-    for (auto* collider : model->GetComponentsInChildren<platform::Collider>(true))
-        platform::Destroy(collider);
-    model->transform()->set_localPosition({0, 0, 0});
-    model->transform()->set_localRotation(platform::Quat::identity());
+    if (preview_) preview_->Adopt(model);  // the trail too: the preview shows the whole dress
     showModel.push_back(model);
 }
 
@@ -301,14 +272,8 @@ void UIBallHall::Clera() {
 }
 
 void UIBallHall::ReleasePreview() {
-    if (showModelObj) platform::Destroy(showModelObj.get());
-    if (previewCamera_) {
-        previewCamera_->GetComponent<platform::Camera>()->targetTexture = nullptr;
-        platform::Destroy(previewCamera_.get());
-    }
+    if (preview_) preview_->Release();
     showModelObj = nullptr;
-    previewCamera_ = nullptr;
-    if (rawImage) rawImage->texture = nullptr;
 }
 
 void UIBallHall::OnDestroy() {

@@ -13,12 +13,10 @@
 namespace platform {
 class Animator;
 class Button;
-class Camera;
 class GameObject;
 class Image;
 class InputField;
 class RawImage;
-class RenderTexture;
 class Sprite;
 class Text;
 }  // namespace platform
@@ -26,6 +24,7 @@ class Text;
 namespace Korvo::Rondafel {
 
 class GifBoxBtnPanle;
+class ModelPreview;
 class ShopInfo;
 struct ShopInfoLevel;
 
@@ -96,8 +95,7 @@ private:
     void ReleasePreview();
 
     bool _isForbiddenGiftBoxBtn = false;
-    platform::Ref<platform::GameObject> previewCamera_;
-    std::unique_ptr<platform::RenderTexture> previewTexture_;
+    std::unique_ptr<ModelPreview> preview_;
 };
 
 }  // namespace Korvo::Rondafel

@@ -5,18 +5,25 @@
 #include "game/arena/BallGameManage.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/progression/ShopInfo.h"
+#include "game/screens/ModelPreview.h"
+#include "game/screens/Rotate.h"
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIBallHall.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 namespace Korvo::Rondafel {
 
 PLATFORM_COMPONENT(UiBallFreeTrial);
+
+UiBallFreeTrial::UiBallFreeTrial() = default;
+UiBallFreeTrial::~UiBallFreeTrial() = default;
 
 void UiBallFreeTrial::Deserialize(const platform::Fields& f) {
     freeTrialButton = f.Component<platform::Button>("freeTrialButton");
@@ -43,16 +50,47 @@ void UiBallFreeTrial::Start() {
     }
     if (closeButton) closeButton->onClick.AddListener([this] { CloseWithBackdrop(); });
     if (freeTrialButton) freeTrialButton->onClick.AddListener([this] { OnFreeTrial(); });
-    if (!m || !shopInfo || shopInfo->obj.empty()) return;
+    if (m) ShowModel(*m);
+}
+
+void UiBallFreeTrial::ShowModel(BallGameManage& m) {
     platform::Transform* at = skinSelectEnum == SkinSelectEnum::Person ? personModel
                               : skinSelectEnum == SkinSelectEnum::Tail ? tailModel
                                                                        : carModel;
+    // Only the offered kind's spot shows a picture; a blank raw image would draw white.
+    for (platform::Transform* spot : {personModel, carModel, tailModel})
+        if (spot) spot->gameObject()->SetActive(spot == at && shopInfo && !shopInfo->obj.empty());
     if (skinSelectEnum == SkinSelectEnum::Tail && whiteObj) whiteObj->SetActive(false);
-    if (!at) return;
-    if (platform::GameObject* model = m->CerateGameObj(shopInfo->obj, at->gameObject())) {
-        model->transform()->set_localPosition({0, 0, 0});
-        SetLayerRecursively(model, 5);
+    if (!at || !shopInfo || shopInfo->obj.empty()) return;
+    // The offered skin turns on a stage of its own, far from the hall's turntable, drawn into
+    // the raw image on the kind's spot of the window.
+    preview_ = std::make_unique<ModelPreview>(
+        "FreeTrialModel", kPreviewLayer, platform::Vec3{1000, 0, 0},
+        platform::Quat::Euler(0, 150, 0), at->GetComponent<platform::RawImage>());
+    preview_->stage()->AddComponent<Rotate>();
+    platform::GameObject* model = m.CerateGameObj(shopInfo->obj, preview_->stage());
+    if (!model) return;
+    preview_->Adopt(model);
+    // Framing for the preview camera: a character or a car alone sits low and small; a
+    // trail draws only while it moves, so it circles the spinning stage.
+    platform::Transform* t = model->transform();
+    if (skinSelectEnum == SkinSelectEnum::Person) {
+        t->set_localScale({2, 2, 2});
+    } else if (skinSelectEnum == SkinSelectEnum::Car) {
+        t->set_localPosition({0, 0.3f, 0});
+        t->set_localScale({1.6f, 1.6f, 1.6f});
+    } else if (skinSelectEnum == SkinSelectEnum::Tail) {
+        t->set_localPosition({1.0f, 0.55f, 0});
     }
+    // A trail draws over the window's panel, like the other previews.
+    if (skinSelectEnum == SkinSelectEnum::Tail)
+        for (auto* r : model->GetComponentsInChildren<platform::Renderer>(true))
+            r->sortingOrder = 1000;
+}
+
+void UiBallFreeTrial::OnDestroy() {
+    if (preview_) preview_->Release();
+    UIBase::OnDestroy();
 }
 
 void UiBallFreeTrial::OnFreeTrial() {
@@ -89,6 +127,7 @@ void UiBallFreeTrial::CanRecive(int, AdGate::Result result) {
 
 void UiBallFreeTrial::CloseWithBackdrop() {
     if (shadowimgObj) platform::Destroy(shadowimgObj.get());
+    if (preview_) preview_->Release();
     Close();
 }
 

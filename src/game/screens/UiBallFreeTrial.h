@@ -1,6 +1,9 @@
 #pragma once
 // The free-trial offer after a lost match: a better skin of one kind, selected for the
 // next three match starts in return for a rewarded video.
+#include <memory>
+#include <string>
+
 #include "framework/ui/UIBase.h"
 #include "game/progression/SkinSelectEnum.h"
 #include "game/screens/AdGate.h"
@@ -14,6 +17,8 @@ class Transform;
 
 namespace Korvo::Rondafel {
 
+class BallGameManage;
+class ModelPreview;
 class ShopInfo;
 
 class UiBallFreeTrial : public LumBasic::UI::UIBase {
@@ -30,14 +35,23 @@ public:
     platform::Transform* tailModel = nullptr;
     platform::Transform* carModel = nullptr;
 
+    // The engine layer of the offer's preview stage (the hall's turntable uses another).
+    static constexpr int kPreviewLayer = 10;
+
+    UiBallFreeTrial();
+    ~UiBallFreeTrial() override;
     LumBasic::UI::UIType uiType() const override { return LumBasic::UI::UIType::TopUI; }
     void Deserialize(const platform::Fields& f) override;
     void Start() override;
+    void OnDestroy() override;
     void OnFreeTrial();
     void CanRecive(int id, AdGate::Result result);
 
 private:
     void CloseWithBackdrop();
+    void ShowModel(BallGameManage& manage);
+
+    std::unique_ptr<ModelPreview> preview_;
 };
 
 }  // namespace Korvo::Rondafel

@@ -106,7 +106,12 @@ void SdlBackend::PumpEvents() {
 void SdlBackend::HandleEvent(const void* ev) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
     float ppp = window_.pixelsPerPoint();
-    auto mouse = [&](int x, int y) { return Vec2{x * ppp, Screen::height() - y * ppp}; };
+    // The mouse arrives in window points, a touch as a fraction of the window; both become
+    // pixels of the rendering resolution, which a requested resolution stretches over the
+    // window.
+    auto mouse = [&](int x, int y) {
+        return Screen::FromDrawable({x * ppp, Screen::drawableHeight() - y * ppp});
+    };
     auto touch = [&](float x, float y) {
         return Vec2{x * Screen::width(), Screen::height() * (1 - y)};
     };

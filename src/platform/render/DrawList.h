@@ -61,7 +61,10 @@ struct LightState {
 };
 
 struct FrameData {
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // the rendering resolution
+    // The drawable's size; when it differs, the frame is drawn off screen at width x height
+    // and stretched over the drawable. 0: the same as the rendering resolution.
+    int outputWidth = 0, outputHeight = 0;
     LightState light;
     float time = 0;
     std::vector<CameraPass> passes;

@@ -4,6 +4,7 @@
 #include "platform/render/GLDevice.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 
 #include "platform/core/Log.h"
@@ -106,6 +107,11 @@ struct State {
     FlatProgram flat;
     GLuint flatVao = 0, flatVbo = 0;
     GLuint white = 0;
+    // The off-screen picture of a rendering resolution other than the drawable's; the
+    // cameras and the UI draw into `screen`, which is 0 when they draw straight on the window.
+    GLuint screen = 0, screenColor = 0, screenDepth = 0;
+    int screenWidth = 0, screenHeight = 0;
+    int refusedWidth = 0, refusedHeight = 0;  // a size the driver could not make, tried once
     std::unordered_set<Texture2D*> textures;
     std::unordered_set<Mesh*> meshes;
 };
@@ -195,24 +201,61 @@ void BindTexture(Texture2D* t) {
     glBindTexture(GL_TEXTURE_2D, t->glId ? t->glId : S().white);
 }
 
+// Sizes a colour texture and a depth buffer and attaches them to the framebuffer, which
+// stays bound. The texture's filtering is the caller's.
+void AllocateTarget(GLuint framebuffer, GLuint color, GLuint depth, int w, int h) {
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
 void EnsureTarget(RenderTexture& t) {
     if (t.glFramebuffer && t.glFbWidth == t.width() && t.glFbHeight == t.height()) return;
     if (!t.glId) glGenTextures(1, &t.glId);
     if (!t.glFramebuffer) glGenFramebuffers(1, &t.glFramebuffer);
     if (!t.glDepth) glGenRenderbuffers(1, &t.glDepth);
     S().textures.insert(&t);
-    glBindTexture(GL_TEXTURE_2D, t.glId);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    AllocateTarget(t.glFramebuffer, t.glId, t.glDepth, t.width(), t.height());
     SetFilter(t);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.glDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width(), t.height());
-    glBindFramebuffer(GL_FRAMEBUFFER, t.glFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.glId, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              t.glDepth);
     t.glFbWidth = t.width();
     t.glFbHeight = t.height();
+}
+
+void ReleaseScreenTarget() {
+    State& s = S();
+    if (s.screen) glDeleteFramebuffers(1, &s.screen);
+    if (s.screenColor) glDeleteTextures(1, &s.screenColor);
+    if (s.screenDepth) glDeleteRenderbuffers(1, &s.screenDepth);
+    s.screen = s.screenColor = s.screenDepth = 0;
+    s.screenWidth = s.screenHeight = 0;
+}
+
+// Colour and depth at the rendering resolution, made or resized when it changes. The
+// stretch onto the window is a blit, which filters by itself.
+void EnsureScreenTarget(int w, int h) {
+    State& s = S();
+    if (s.screen && s.screenWidth == w && s.screenHeight == h) return;
+    if (w == s.refusedWidth && h == s.refusedHeight) return;
+    if (!s.screen) {
+        glGenFramebuffers(1, &s.screen);
+        glGenTextures(1, &s.screenColor);
+        glGenRenderbuffers(1, &s.screenDepth);
+    }
+    AllocateTarget(s.screen, s.screenColor, s.screenDepth, w, h);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("cannot render at " + std::to_string(w) + " x " + std::to_string(h) +
+                   ": drawing straight on the window");
+        ReleaseScreenTarget();
+        s.refusedWidth = w;
+        s.refusedHeight = h;
+        return;
+    }
+    s.screenWidth = w;
+    s.screenHeight = h;
 }
 
 void UploadMesh(Mesh& m) {
@@ -343,7 +386,7 @@ void DrawPass(const CameraPass& pass, const FrameData& frame) {
         fbw = pass.target->width();
         fbh = pass.target->height();
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, S().screen);
     }
     GLint vx = static_cast<GLint>(pass.viewport.x), vy = static_cast<GLint>(pass.viewport.y);
     GLsizei vw = static_cast<GLsizei>(pass.viewport.width),
@@ -477,6 +520,7 @@ void GLDevice::Shutdown() {
     glDeleteVertexArrays(1, &s.flatVao);
     glDeleteBuffers(1, &s.flatVbo);
     glDeleteTextures(1, &s.white);
+    ReleaseScreenTarget();
     s = State{};
 }
 
@@ -509,14 +553,22 @@ void GLDevice::ReleaseMesh(Mesh& m) {
 }
 
 void GLDevice::Submit(const FrameData& frame) {
-    if (!S().active) return;
+    State& s = S();
+    if (!s.active) return;
+    int outW = frame.outputWidth > 0 ? frame.outputWidth : frame.width;
+    int outH = frame.outputHeight > 0 ? frame.outputHeight : frame.height;
+    bool stretch = outW != frame.width || outH != frame.height;
+    if (stretch)
+        EnsureScreenTarget(frame.width, frame.height);
+    else if (s.screen)
+        ReleaseScreenTarget();
     // Cameras drawing into textures go first so that the screen can show their pictures.
     bool screenCleared = false;
     for (int pass = 0; pass < 2; ++pass)
         for (auto& p : frame.passes) {
             if ((p.target != nullptr) != (pass == 0)) continue;
             if (!p.target && !screenCleared) {
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glBindFramebuffer(GL_FRAMEBUFFER, s.screen);
                 glViewport(0, 0, frame.width, frame.height);
                 glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
                 glDepthMask(GL_TRUE);
@@ -525,7 +577,7 @@ void GLDevice::Submit(const FrameData& frame) {
             }
             DrawPass(p, frame);
         }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.screen);
     glViewport(0, 0, frame.width, frame.height);
     if (!screenCleared) {
         glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
@@ -534,6 +586,14 @@ void GLDevice::Submit(const FrameData& frame) {
     }
     DrawUI(frame.ui, frame.width, frame.height);
     glBindVertexArray(0);
+    if (s.screen) {
+        // The whole picture over the whole drawable, smoothed.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.screen);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 }
 
 std::unique_ptr<Texture2D> GLDevice::ReadPixels(int width, int height) {

@@ -66,6 +66,8 @@ void RenderSystem::Build(FrameData& frame) {
     frame.Clear();
     frame.width = Screen::width();
     frame.height = Screen::height();
+    frame.outputWidth = Screen::drawableWidth();
+    frame.outputHeight = Screen::drawableHeight();
     frame.time = Time::time();
     Gathered g;
     for (GameObject* root : Scene::Roots())
@@ -139,8 +141,10 @@ void RenderSystem::RequestScreenshot(const std::string& file) {
     Pending().push_back(file);
 }
 
+// The capture is what the player sees: the window's pixels, after a lower rendering
+// resolution was stretched over them.
 std::unique_ptr<Texture2D> RenderSystem::CaptureScreen() {
-    return GLDevice::ReadPixels(Screen::width(), Screen::height());
+    return GLDevice::ReadPixels(Screen::drawableWidth(), Screen::drawableHeight());
 }
 
 size_t RenderSystem::lastDrawCount() {

@@ -8,6 +8,8 @@
 #include "game/arena/BallConst.h"
 #include "game/arena/BallDataSystem.h"
 #include "game/arena/BallInput.h"
+#include "game/progression/BallPlayerPrefsManage.h"
+#include "game/progression/ShopInfo.h"
 #include "game/screens/AdGate.h"
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIAdditionAttribute.h"
@@ -15,7 +17,10 @@
 #include "game/screens/UIBallFinish.h"
 #include "game/screens/UIBallGame.h"
 #include "game/screens/UIBallHall.h"
+#include "game/screens/UIBallLoading.h"
 #include "game/screens/UIHintText.h"
+#include "game/screens/UiBallFreeTrial.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -177,6 +182,67 @@ TEST_F(ScreensTest, AWinShowsTheGoldTrophyAndTwoKillsNoMultiplier) {
     EXPECT_FALSE(finish->rankingNumImage->activeSelf());
     EXPECT_FALSE(finish->multipleGoldImage->activeSelf());
     EXPECT_EQ(finish->goldNumText->text(), "30");
+}
+
+TEST_F(ScreensTest, TheFreeTrialOffersTheNextLevelUpAndLendsItForThreeStarts) {
+    StartMatch()->OnCloseBtn();
+    Frames(2);
+    Self().ranking = 3;
+    auto* finish = mgr->CreateUIByPath<UIBallFinish>(BallConst::UIBallFinish, true);
+    Frames(1);
+    ASSERT_TRUE(finish);
+    int supreme = prefs->GetOwnSupremeLevel(SkinSelectEnum::Car);
+    std::vector<SelectFreeTrialSprite> next, any;
+    finish->SetFreeTrialSprites(data->CarShopInfos, SkinSelectEnum::Car, supreme, next);
+    finish->SetFreeTrialSprites(data->CarShopInfos, SkinSelectEnum::Car, 4, any);
+    ASSERT_FALSE(next.empty());
+    EXPECT_GT(any.size(), next.size());
+    for (const SelectFreeTrialSprite& c : next) {
+        EXPECT_EQ(c.shopInfo->level(), supreme + 1);
+        EXPECT_FALSE(prefs->GetExistObj(c.shopInfo->spriteName()));
+        EXPECT_TRUE(c.sprite) << c.shopInfo->sprite;
+    }
+    ShopInfo* offered = next.front().shopInfo;
+    std::string before = prefs->GetNowObj(SkinSelectEnum::Car);
+
+    // The offer shows the car on its own spot only; a failed video lends nothing.
+    auto offer = [&] {
+        auto* trial = mgr->CreateUIByPath<UiBallFreeTrial>(BallConst::UIFreeTrial, true);
+        EXPECT_TRUE(trial);
+        trial->shopInfo = offered;
+        trial->skinSelectEnum = SkinSelectEnum::Car;
+        Frames(2);
+        return trial;
+    };
+    UiBallFreeTrial* trial = offer();
+    EXPECT_TRUE(trial->carModel->gameObject()->activeSelf());
+    EXPECT_FALSE(trial->personModel->gameObject()->activeSelf());
+    EXPECT_FALSE(trial->tailModel->gameObject()->activeSelf());
+    EXPECT_TRUE(trial->carModel->GetComponent<platform::RawImage>()->texture);
+    EXPECT_TRUE(platform::GameObject::Find("FreeTrialModel"));
+    trial->CanRecive(0, AdGate::Result::Fail);
+    Frames(1);
+    EXPECT_EQ(prefs->GetNowObj(SkinSelectEnum::Car), before);
+    EXPECT_EQ(Open<UiBallFreeTrial>(BallConst::UIFreeTrial), nullptr);
+    EXPECT_FALSE(platform::GameObject::Find("FreeTrialModel"));
+
+    offer()->CanRecive(0, AdGate::Result::Success);
+    EXPECT_EQ(prefs->GetNowObj(SkinSelectEnum::Car), offered->spriteName());
+    EXPECT_EQ(prefs->TryCarNum(), prefs->GameStartNum() + 3);
+}
+
+TEST_F(ScreensTest, TheLoadingCoverSitsOnTopAndSwallowsTouches) {
+    auto* loading = mgr->CreateUIByPath<UIBallLoading>(BallConst::UIBallLoading, true);
+    ASSERT_TRUE(loading);
+    Frames(1);
+    EXPECT_EQ(loading->transform()->parent()->gameObject()->name(), "TopUI");
+    auto* picture = loading->transform()->Find("Picture")->GetComponent<platform::Image>();
+    EXPECT_TRUE(picture->sprite());
+    EXPECT_TRUE(
+        loading->transform()->Find("Backdrop")->GetComponent<platform::Image>()->raycastTarget);
+    loading->Close();
+    Frames(1);
+    EXPECT_EQ(Open<UIBallLoading>(BallConst::UIBallLoading), nullptr);
 }
 
 TEST_F(ScreensTest, KillPicturesClampAndTagsScaleWithTallScreens) {

@@ -34,6 +34,7 @@ protected:
     }
     void TearDown() override {
         window_.Close();
+        Screen::ClearResolution();
         Screen::SetSize(1080, 1920);
         EngineFixture::TearDown();
     }
@@ -151,6 +152,36 @@ TEST_F(OffscreenRenderTest, RenderTargetShowsThroughARawImage) {
     ASSERT_NE(shot, nullptr);
     ExpectColor(At(*shot, 48, 80), {0, 1, 0, 1}, "the preview in the middle");
     ExpectColor(At(*shot, 5, 5), {0, 0, 0, 1}, "the main camera's background");
+}
+
+TEST_F(OffscreenRenderTest, ALowerResolutionIsStretchedOverTheWholeWindow) {
+    Screen::SetResolution(48, 80, true);
+    ASSERT_EQ(Screen::width(), 48);
+    Camera* cam = MakeCamera({0, 0, 1, 1});
+    MakeBox({0, 0, 0}, {1, 0, 0, 1});
+    // A white panel over the left half of the picture.
+    auto* canvasObj = GameObject::Create("Canvas", nullptr, true);
+    canvasObj->AddComponent<Canvas>();
+    auto* half = GameObject::Create("half", canvasObj->transform(), true);
+    auto* rt = dynamic_cast<RectTransform*>(half->transform());
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {0.5f, 1};
+    rt->sizeDelta = {0, 0};
+    half->AddComponent<Image>()->set_color(Color::white());
+    Frame();
+    auto shot = RenderSystem::CaptureScreen();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width(), 96);  // the window, as the player sees it
+    EXPECT_EQ(shot->height(), 160);
+    ExpectColor(At(*shot, 5, 5), {1, 1, 1, 1}, "the panel, lower left");
+    ExpectColor(At(*shot, 40, 155), {1, 1, 1, 1}, "the panel, upper left");
+    ExpectColor(At(*shot, 90, 155), {0, 0, 1, 1}, "the background, upper right");
+    ExpectColor(At(*shot, 90, 5), {0, 0, 1, 1}, "the background, lower right");
+    // The box in the middle of the picture is in the middle of the window.
+    Vec3 centre = cam->WorldToScreenPoint({0.6f, 0, 0});
+    EXPECT_LT(centre.x, 48);
+    ExpectColor(At(*shot, static_cast<int>(centre.x * 2), static_cast<int>(centre.y * 2)),
+                {1, 0, 0, 1}, "the box right of the panel");
 }
 
 }  // namespace
