@@ -162,10 +162,10 @@ TEST_F(ADCenterTest, ObserversHearTheUnitThatPlayedBeforeTheListener) {
     center.Play(0);  // cooling down: nothing plays, nothing is heard
     center.Play(1);  // AdMob's interstitial waits for a load that does not come in time
     Tick(center, 10.5f);
-    EXPECT_EQ(heard, (std::vector<std::string>{
-                         "0 mintegral rewardedVideo", "0 mintegral rewardedVideo Success",
-                         "listener 0 Success", "1 admob interstitial", "1 admob interstitial Fail",
-                         "listener 1 Fail"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"0 mintegral rewardedVideo",
+                                               "0 mintegral rewardedVideo Success",
+                                               "listener 0 Success", "1 admob interstitial",
+                                               "1 admob interstitial Fail", "listener 1 Fail"}));
 }
 
 class ADCenterHttpTest : public ADCenterTest {
