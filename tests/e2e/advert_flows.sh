@@ -9,20 +9,11 @@ set -u
 bin="$1"
 src="$2"
 source "$(dirname "$0")/lib/devserver.sh"
-tmp="$(mktemp -d)"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 gold() { sqlite3 "$tmp/$1/settings.db" "select value from settings where key='$2'"; }
 
 start_devserver --adcfg "$src/content/Resources/ADRuleCfg_Android.json"
-cat >"$tmp/rondafel.json" <<JSON
-{"statisticsHost": "127.0.0.1:$port", "adRuleHosts": ["127.0.0.1:$port"]}
-JSON
+devserver_config
 filling="admob:latency=0.2,length=1;mintegral:latency=0.2,length=1"
 empty="admob:fill=0,latency=0.2;mintegral:fill=0,latency=0.2"
 

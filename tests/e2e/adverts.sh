@@ -5,13 +5,6 @@ set -euo pipefail
 bin="$1"
 src="$2"
 source "$(dirname "$0")/lib/devserver.sh"
-tmp="$(mktemp -d)"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cat >"$tmp/rules.json" <<'JSON'

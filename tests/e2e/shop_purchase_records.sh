@@ -5,18 +5,9 @@
 set -euo pipefail
 bin="$1"
 source "$(dirname "$0")/lib/devserver.sh"
-tmp="$(mktemp -d)"
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
 
 start_devserver
-cat >"$tmp/rondafel.json" <<JSON
-{"statisticsHost": "127.0.0.1:$port", "adRuleHosts": ["127.0.0.1:$port"]}
-JSON
+devserver_config
 mkdir -p "$tmp/content/Resources"
 cat >"$tmp/content/Resources/ICConfig_File.json" <<JSON
 {"record": "ICConfigBase", "fields": {"isEnabled": true, "IcMgrPath": "InformationCollection.ICMgr_File"}}

@@ -6,6 +6,7 @@ bin="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/samples.sh"
 
 cat >"$work/script" <<SCRIPT
 wait 1.5
@@ -14,13 +15,9 @@ wait 2.5
 screenshot $work/gone.png
 quit
 SCRIPT
-SDL_VIDEODRIVER=offscreen "$bin" --start-scene Samples/SimpleMsg --script "$work/script" \
-  --data-dir "$work/d" 2>"$work/log" || fail "sample run exited $? ($(tail -3 "$work/log"))"
+run_sample Samples/SimpleMsg
 [ -s "$work/up.png" ] && [ -s "$work/gone.png" ] || fail "no screenshots"
 
 # The boxes are drawn in the sample box's blue.
-share() { convert "$1" -fill black +opaque '#1a2452' -fill white -opaque '#1a2452' -format '%[fx:mean]' info:; }
-python3 -c "import sys; sys.exit(0 if float('$(share "$work/up.png")') > 0.02 else 1)" \
-  || fail "no message boxes drawn"
-python3 -c "import sys; sys.exit(0 if float('$(share "$work/gone.png")') < 0.001 else 1)" \
-  || fail "the boxes stayed after rising"
+holds "$(share "$work/up.png" '#1a2452')" ">" 0.02 || fail "no message boxes drawn"
+holds "$(share "$work/gone.png" '#1a2452')" "<" 0.001 || fail "the boxes stayed after rising"

@@ -1,6 +1,15 @@
-# Sourced by the end-to-end scripts: starts rondafel-devserver on a free loopback port.
-# Needs $bin (the game), $tmp (the script's scratch folder) and the array pids (killed by
-# the script's cleanup). Extra arguments go to the server. Sets $port.
+# Sourced by the end-to-end scripts that talk to rondafel-devserver. Sourcing makes the
+# scratch folder $tmp and the array pids; both go when the script exits. Needs $bin (the
+# game).
+tmp="$(mktemp -d)"
+pids=()
+devserver_cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+    rm -rf "$tmp"
+}
+trap devserver_cleanup EXIT
+
+# Starts the server on a free loopback port; extra arguments go to it. Sets $port.
 start_devserver() {
     "$(dirname "$bin")/rondafel-devserver" --port 0 --db "$tmp/records.db" "$@" \
         >"$tmp/devserver.out" 2>"$tmp/devserver.err" &
@@ -8,4 +17,11 @@ start_devserver() {
     for _ in $(seq 200); do grep -q listening "$tmp/devserver.out" 2>/dev/null && break; sleep 0.05; done
     port="$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$tmp/devserver.out")"
     [ -n "$port" ] || { echo "dev server did not start: $(cat "$tmp/devserver.err")"; exit 1; }
+}
+
+# Writes the game's configuration $tmp/rondafel.json: statistics and ad rules from the
+# server at $port.
+devserver_config() {
+    echo "{\"statisticsHost\": \"127.0.0.1:$port\", \"adRuleHosts\": [\"127.0.0.1:$port\"]}" \
+        >"$tmp/rondafel.json"
 }
