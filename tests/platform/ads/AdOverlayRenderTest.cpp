@@ -7,39 +7,29 @@
 #include "platform/ads/AdMob.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdOverlay.h"
-#include "platform/app/SdlWindow.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture2D.h"
-#include "support/EngineFixture.h"
+#include "support/OffscreenWindowFixture.h"
 
 using namespace platform;
 
 namespace {
 
-class AdOverlayRenderTest : public testing_support::EngineFixture {
+class AdOverlayRenderTest : public testing_support::OffscreenWindowFixture {
 protected:
+    AdOverlayRenderTest() : OffscreenWindowFixture(108, 192) {}
     void SetUp() override {
-        EngineFixture::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SdlWindow::Options o;
-        o.width = 108;
-        o.height = 192;
-        o.vsync = false;
-        std::string error;
-        if (!window_.Open(o, error)) GTEST_SKIP() << "no GL context: " << error;
+        OffscreenWindowFixture::SetUp();
         AdNetworks::Reset();
     }
     void TearDown() override {
         SimulatedAdNetwork::SetPresenter(nullptr);
         AdNetworks::Reset();
-        window_.Close();
-        Screen::SetSize(1080, 1920);
-        EngineFixture::TearDown();
+        OffscreenWindowFixture::TearDown();
     }
-    SdlWindow window_;
 };
 
 TEST_F(AdOverlayRenderTest, CoversTheScreenWithACloseButton) {

@@ -1,9 +1,6 @@
 // A small known scene drawn with real GL off screen, checked by sampling pixels.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "platform/app/SdlWindow.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Screen.h"
@@ -14,30 +11,15 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "support/EngineFixture.h"
+#include "support/OffscreenWindowFixture.h"
 
 using namespace platform;
 
 namespace {
 
-class OffscreenRenderTest : public testing_support::EngineFixture {
+class OffscreenRenderTest : public testing_support::OffscreenWindowFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SdlWindow::Options o;
-        o.width = 96;
-        o.height = 160;
-        o.vsync = false;
-        std::string error;
-        if (!window_.Open(o, error)) GTEST_SKIP() << "no GL context: " << error;
-    }
-    void TearDown() override {
-        window_.Close();
-        Screen::ClearResolution();
-        Screen::SetSize(1080, 1920);
-        EngineFixture::TearDown();
-    }
+    OffscreenRenderTest() : OffscreenWindowFixture(96, 160) {}
     static Color At(const Texture2D& t, int x, int y) { return t.GetPixel(x, y); }
     static void ExpectColor(Color c, Color want, const char* what) {
         EXPECT_NEAR(c.r, want.r, 0.03f) << what;
@@ -64,7 +46,6 @@ protected:
         r->material().lit = false;
         return r;
     }
-    SdlWindow window_;
 };
 
 TEST_F(OffscreenRenderTest, CameraMeshesAndUiLandWhereProjected) {
