@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <random>
 
+#include "foundation/LogWriteOut.h"
+#include "foundation/XDebug.h"
 #include "game/arena/BotMatchRunner.h"
 #include "game/arena/ShowFPS_OnGUI.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/app/Application.h"
 #include "shell/GameInfo.h"
 #include "shell/KRMain.h"
-#include "shell/LogWriteOut.h"
-#include "shell/XDebug.h"
 
 namespace shell {
 
