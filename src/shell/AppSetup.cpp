@@ -9,8 +9,8 @@
 
 #include "foundation/LogWriteOut.h"
 #include "foundation/XDebug.h"
-#include "game/arena/BotMatchRunner.h"
-#include "game/arena/ShowFPS_OnGUI.h"
+#include "game/autoplay/BotMatchRunner.h"
+#include "game/autoplay/ShowFPS_OnGUI.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/app/Application.h"
 #include "shell/GameInfo.h"

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/arena/BotAiDump.h"
+#include "game/autoplay/BotAiDump.h"
 #include "game/screens/AdGate.h"
 #include "platform/core/Component.h"
 

@@ -1,4 +1,4 @@
-#include "game/arena/ShowFPS_OnGUI.h"
+#include "game/autoplay/ShowFPS_OnGUI.h"
 
 #include <cstdio>
 #include <string>
