@@ -24,7 +24,6 @@ class BallGameManage;
 class BotMatchRunner : public platform::Component {
 public:
     struct Options {
-        bool enabled = false;
         int matches = 1;
         uint32_t seed = 0;
         std::string report;

@@ -35,11 +35,6 @@ platform::Text* Label(platform::Transform* canvas, const char* name, float x, fl
 }
 }  // namespace
 
-bool& ShowFPS_OnGUI::enabledByOption() {
-    static bool on = false;
-    return on;
-}
-
 void ShowFPS_OnGUI::Deserialize(const platform::Fields& f) {
     f.Get("fpsMeasuringDelta", fpsMeasuringDelta);
 }
