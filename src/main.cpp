@@ -5,12 +5,46 @@
 #include <cstdio>
 #include <memory>
 
+#include "foundation/CommandLine.h"
 #include "game/autoplay/Autoplay.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "shell/AppSetup.h"
+
+namespace {
+
+// The parser behind the layers' command-line options.
+class ParsedCommandLine : public CommandLine {
+public:
+    explicit ParsedCommandLine(CLI::App& cli) : cli_(cli) {}
+
+    void Flag(const std::string& name, bool& value, const std::string& help,
+              const std::string& needs) override {
+        Needs(cli_.add_flag(name, value, help), needs);
+    }
+    void Option(const std::string& name, std::string& value, const std::string& help,
+                const std::string& needs) override {
+        Needs(cli_.add_option(name, value, help), needs);
+    }
+    void Option(const std::string& name, int& value, const std::string& help, Range range,
+                const std::string& needs) override {
+        CLI::Option* option = cli_.add_option(name, value, help);
+        if (range == Range::Positive) option->check(CLI::PositiveNumber);
+        if (range == Range::NonNegative) option->check(CLI::NonNegativeNumber);
+        Needs(option, needs);
+    }
+
+private:
+    void Needs(CLI::Option* option, const std::string& needs) {
+        if (!needs.empty()) option->needs(cli_.get_option(needs));
+    }
+
+    CLI::App& cli_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     platform::AppOptions o;
@@ -54,8 +88,9 @@ int main(int argc, char** argv) {
                    "frame number of --screenshot (default 60)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--script", o.script, "run the input commands of this file");
-    shell::AddOptions(cli, shellOptions);
-    Korvo::Rondafel::Autoplay::AddOptions(cli, autoplayOptions);
+    ParsedCommandLine layers(cli);
+    shell::AddOptions(layers, shellOptions);
+    Korvo::Rondafel::Autoplay::AddOptions(layers, autoplayOptions);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

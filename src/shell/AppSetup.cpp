@@ -1,7 +1,5 @@
 #include "shell/AppSetup.h"
 
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -14,11 +12,11 @@
 
 namespace shell {
 
-void AddOptions(CLI::App& cli, ShellOptions& options) {
-    cli.add_option("--ads", options.ads,
-                   "simulated advertising networks, e.g. "
-                   "\"admob:fill=0.9,latency=0.8;mintegral:fill=0.5,latency=2\" "
-                   "(keys fill, latency, loaderror, showerror, earlyclose, length, seed)");
+void AddOptions(CommandLine& cli, ShellOptions& options) {
+    cli.Option("--ads", options.ads,
+               "simulated advertising networks, e.g. "
+               "\"admob:fill=0.9,latency=0.8;mintegral:fill=0.5,latency=2\" "
+               "(keys fill, latency, loaderror, showerror, earlyclose, length, seed)");
 }
 
 int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {

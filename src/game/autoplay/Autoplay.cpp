@@ -1,7 +1,6 @@
 #include "game/autoplay/Autoplay.h"
 
 #include <stdlib.h>
-#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,25 +14,20 @@
 
 namespace Korvo::Rondafel::Autoplay {
 
-void AddOptions(CLI::App& cli, Options& options) {
-    auto* autoplay =
-        cli.add_flag("--autoplay", options.autoplay,
-                     "play bot matches (windowed, or as fast as possible with --headless)");
-    cli.add_option("--matches", options.matches, "number of bot matches")
-        ->check(CLI::PositiveNumber)
-        ->needs(autoplay);
-    cli.add_option("--report", options.report, "write the bot matches' JSON report here")
-        ->needs(autoplay);
-    cli.add_flag("--dump-ai", options.dumpAi,
-                 "add each ball's AI state, target and waypoint per second to the report")
-        ->needs(autoplay);
-    cli.add_flag("--autoplay-video", options.autoplayVideo,
-                 "the bot player takes every rewarded video the screens offer")
-        ->needs(autoplay);
-    cli.add_option("--map", options.map, "play every bot match on this map variant")
-        ->check(CLI::NonNegativeNumber)
-        ->needs(autoplay);
-    cli.add_flag("--show-fps", options.showFps, "show the frame rate and the screen size");
+void AddOptions(CommandLine& cli, Options& options) {
+    cli.Flag("--autoplay", options.autoplay,
+             "play bot matches (windowed, or as fast as possible with --headless)");
+    cli.Option("--matches", options.matches, "number of bot matches", CommandLine::Range::Positive,
+               "--autoplay");
+    cli.Option("--report", options.report, "write the bot matches' JSON report here", "--autoplay");
+    cli.Flag("--dump-ai", options.dumpAi,
+             "add each ball's AI state, target and waypoint per second to the report",
+             "--autoplay");
+    cli.Flag("--autoplay-video", options.autoplayVideo,
+             "the bot player takes every rewarded video the screens offer", "--autoplay");
+    cli.Option("--map", options.map, "play every bot match on this map variant",
+               CommandLine::Range::NonNegative, "--autoplay");
+    cli.Flag("--show-fps", options.showFps, "show the frame rate and the screen size");
 }
 
 namespace {
