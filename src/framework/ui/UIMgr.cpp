@@ -1,6 +1,7 @@
 #include "framework/ui/UIMgr.h"
 
 #include <limits>
+#include "platform/assets/Template.h"
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"

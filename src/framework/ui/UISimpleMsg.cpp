@@ -1,6 +1,7 @@
 #include "framework/ui/UISimpleMsg.h"
 
 #include <vector>
+#include "platform/assets/Template.h"
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"

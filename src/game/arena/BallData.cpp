@@ -1,6 +1,7 @@
 #include "game/arena/BallData.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <unordered_set>
 
 #include "platform/assets/Fields.h"

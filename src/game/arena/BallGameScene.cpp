@@ -1,5 +1,6 @@
 #include "game/arena/BallGameScene.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/arena/BallConst.h"

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/app/SceneDump.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/core/Clock.h"

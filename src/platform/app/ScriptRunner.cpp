@@ -1,6 +1,7 @@
 #include "platform/app/ScriptRunner.h"
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>

@@ -1,5 +1,7 @@
 #include "platform/assets/AssetGroup.h"
 
+#include "platform/assets/Template.h"
+
 #include "platform/assets/Content.h"
 #include "platform/assets/Fields.h"
 #include "platform/assets/RecordRegistry.h"

@@ -1,8 +1,45 @@
 #include "platform/assets/Fields.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
 
 namespace platform {
+
+bool Fields::Has(const char* key) const {
+    return json_.is_object() && json_.contains(key);
+}
+
+const nlohmann::json& Fields::Member(const char* key) const {
+    return json_[key];
+}
+
+Fields::Number Fields::NumberOf(const nlohmann::json& v) {
+    Number n;
+    if (v.is_number_unsigned()) {
+        n.kind = Number::Unsigned;
+        n.u = v.get<uint64_t>();
+    } else if (v.is_number_integer()) {
+        n.kind = Number::Signed;
+        n.i = v.get<int64_t>();
+    } else if (v.is_number_float()) {
+        n.kind = Number::Float;
+        n.d = v.get<double>();
+    }
+    return n;
+}
+
+bool Fields::IsArray(const nlohmann::json& v) {
+    return v.is_array();
+}
+
+size_t Fields::Size(const nlohmann::json& v) {
+    return v.size();
+}
+
+const nlohmann::json& Fields::Element(const nlohmann::json& v, size_t i) {
+    return v[i];
+}
 
 bool Fields::Read(const nlohmann::json& v, bool& out) {
     if (!v.is_boolean()) return false;

@@ -1,11 +1,15 @@
 #pragma once
 // Authored fields of a component or a data record, read from JSON. A field of the wrong
 // type is logged with its file and key and leaves the member as it was.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// The JSON library is only declared here: the readers below are built on a few functions
+// of Fields.cpp, so the units that read fields do not all compile the whole library.
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Math.h"
 
@@ -20,7 +24,7 @@ public:
            AssetGroup* group = nullptr)
         : json_(j), file_(std::move(file)), root_(root), group_(group) {}
 
-    bool Has(const char* key) const { return json_.is_object() && json_.contains(key); }
+    bool Has(const char* key) const;
     const nlohmann::json& json() const { return json_; }
     const std::string& file() const { return file_; }
     GameObject* root() const { return root_; }
@@ -29,7 +33,7 @@ public:
     template <typename T>
     bool Get(const char* key, T& out) const {
         if (!Has(key)) return false;
-        const nlohmann::json& v = json_[key];
+        const nlohmann::json& v = Member(key);
         if (Read(v, out)) return true;
         ReportType(key, v);
         return false;
@@ -62,23 +66,25 @@ public:
     template <typename T>
     requires(std::is_arithmetic_v<T> &&
              !std::is_same_v<T, bool>) static bool Read(const nlohmann::json& v, T& out) {
-        if (!v.is_number()) return false;
-        out = v.get<T>();
+        Number n = NumberOf(v);
+        if (n.kind == Number::None) return false;
+        out = n.As<T>();
         return true;
     }
     template <typename T>
     requires std::is_enum_v<T>
     static bool Read(const nlohmann::json& v, T& out) {
-        if (!v.is_number_integer()) return false;
-        out = static_cast<T>(v.get<int>());
+        Number n = NumberOf(v);
+        if (n.kind != Number::Signed && n.kind != Number::Unsigned) return false;
+        out = static_cast<T>(n.As<int>());
         return true;
     }
     template <typename T>
     static bool Read(const nlohmann::json& v, std::vector<T>& out) {
-        if (!v.is_array()) return false;
-        std::vector<T> tmp(v.size());
-        for (size_t i = 0; i < v.size(); ++i)
-            if (!Read(v[i], tmp[i])) return false;
+        if (!IsArray(v)) return false;
+        std::vector<T> tmp(Size(v));
+        for (size_t i = 0; i < tmp.size(); ++i)
+            if (!Read(Element(v, i), tmp[i])) return false;
         out = std::move(tmp);
         return true;
     }
@@ -87,6 +93,25 @@ public:
     void Report(const std::string& message) const;
 
 private:
+    // A JSON number as it is stored; As<T> converts it the way the library's get<T> does.
+    struct Number {
+        enum Kind { None, Signed, Unsigned, Float } kind = None;
+        int64_t i = 0;
+        uint64_t u = 0;
+        double d = 0;
+        template <typename T>
+        T As() const {
+            return kind == Signed     ? static_cast<T>(i)
+                   : kind == Unsigned ? static_cast<T>(u)
+                                      : static_cast<T>(d);
+        }
+    };
+    static Number NumberOf(const nlohmann::json& v);
+    static bool IsArray(const nlohmann::json& v);
+    static size_t Size(const nlohmann::json& v);
+    static const nlohmann::json& Element(const nlohmann::json& v, size_t i);
+    const nlohmann::json& Member(const char* key) const;
+
     const nlohmann::json& json_;
     std::string file_;
     GameObject* root_;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <vector>
+#include "platform/assets/Template.h"
 
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Fields.h"

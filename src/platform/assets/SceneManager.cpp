@@ -1,5 +1,7 @@
 #include "platform/assets/SceneManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/Content.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Engine.h"

@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/Fields.h"
 
 namespace platform {

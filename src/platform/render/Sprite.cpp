@@ -1,5 +1,7 @@
 #include "platform/render/Sprite.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
 #include "platform/assets/Fields.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include "platform/assets/Template.h"
 
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
