@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
-#include "platform/assets/Fields.h"
 #include "platform/assets/RecordRegistry.h"
+#include "platform/core/Fields.h"
 
 namespace Korvo::Rondafel {
 

@@ -3,7 +3,7 @@
 #include "game/arena/BallData.h"
 #include "game/arena/BallGameManage.h"
 #include "game/progression/ShopInfoLevel.h"
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 
 namespace Korvo::Rondafel {
 

@@ -3,7 +3,7 @@
 #include "game/GameMainBall.h"
 #include "game/arena/BallGameManage.h"
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Sprite.h"
 

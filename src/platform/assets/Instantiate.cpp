@@ -5,9 +5,9 @@
 #include "platform/assets/Template.h"
 
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 

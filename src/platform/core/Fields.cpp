@@ -1,4 +1,4 @@
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,8 +5,8 @@
 
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

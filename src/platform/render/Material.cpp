@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 
 namespace platform {
 

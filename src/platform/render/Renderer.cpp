@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 
 namespace platform {
 

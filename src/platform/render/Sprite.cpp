@@ -4,7 +4,7 @@
 
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 
 #include "game/arena/BallConst.h"
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
-#include "platform/assets/Fields.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "support/EngineFixture.h"
