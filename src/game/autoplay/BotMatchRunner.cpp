@@ -1,4 +1,4 @@
-#include "game/arena/BotMatchRunner.h"
+#include "game/autoplay/BotMatchRunner.h"
 
 #include <algorithm>
 #include <cmath>
