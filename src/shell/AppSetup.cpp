@@ -37,6 +37,9 @@ void AddOptions(CLI::App& cli, ShellOptions& options) {
     cli.add_flag("--autoplay-video", options.autoplayVideo,
                  "the bot player takes every rewarded video the screens offer")
         ->needs(autoplay);
+    cli.add_flag("--autoplay-idle", options.autoplayIdle,
+                 "the player's ball gets no steering (the report says how long it survived)")
+        ->needs(autoplay);
     cli.add_option("--map", options.map, "play every bot match on this map variant")
         ->check(CLI::NonNegativeNumber)
         ->needs(autoplay);
@@ -72,6 +75,7 @@ int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOpti
     bot.dumpAi = shellOptions.dumpAi;
     bot.map = shellOptions.map;
     bot.takeVideos = shellOptions.autoplayVideo;
+    bot.idle = shellOptions.autoplayIdle;
     return 0;
 }
 
