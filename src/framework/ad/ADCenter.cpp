@@ -32,6 +32,10 @@ void ADCenter::DownloadConfig() {
     }
     webquest = platform::WebRequest::Get(cfgurls[curcurindex]);
     webquest->set_timeout(DownloadTimeOut);
+    // A body past the size a configuration may have is cut off while it streams, and the
+    // rules come from the host asked: a redirect elsewhere is an error, not the rules.
+    webquest->set_max_bytes(ADCenterConfig::kMaxText);
+    webquest->set_redirects(platform::WebRequest::Redirects::SameHost);
     webquest->SendWebRequest();
     ++curcurindex;
 }
@@ -45,6 +49,11 @@ void ADCenter::OnUpdate() {
         if (done->result() == platform::WebRequest::Result::Success) {
             XDebug::Log("ad rules: downloaded " + done->url(), LogHelper::SYS);
             OnDownOver(done->bytes());
+        } else if (done->isTooLarge()) {
+            // The host did send a body, only one no configuration can be: like any other
+            // body that is not a configuration, it ends the download.
+            XDebug::LogError("ad rules: downloaded configuration refused: " + done->error(),
+                             LogHelper::SYS);
         } else {
             XDebug::LogWarning("ad rules: " + done->url() + ": " + done->error(), LogHelper::SYS);
             DownloadConfig();
