@@ -45,25 +45,30 @@ void AddOptions(CLI::App& cli, ShellOptions& options) {
 
 namespace {
 
+// Without --data-dir, a fresh data folder of the run's own, removed at the end.
+int UseScratchDataDir(platform::AppOptions& options, const char* purpose) {
+    if (!options.dataDir.empty()) return 0;
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "rondafel-scratch-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "rondafel: cannot create a data folder for %s\n", purpose);
+        return platform::Application::kExitStore;
+    }
+    options.dataDir = pattern;
+    platform::Application::AddShutdownStep([pattern] {
+        std::error_code ignored;
+        std::filesystem::remove_all(pattern, ignored);
+    });
+    return 0;
+}
+
 // Bot matches play on a save of their own unless --data-dir names one: the player's save
 // is not touched, and the same seed gives the same matches on every run, in the window too
 // (its frames step by the fixed frame time).
 int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOptions) {
     options.fixedStepWindowed = true;
     if (!options.seed) options.seed = std::random_device{}();
-    if (options.dataDir.empty()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rondafel-autoplay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "rondafel: cannot create a data folder for the bot matches\n");
-            return platform::Application::kExitStore;
-        }
-        options.dataDir = pattern;
-        platform::Application::AddShutdownStep([pattern] {
-            std::error_code ignored;
-            std::filesystem::remove_all(pattern, ignored);
-        });
-    }
+    if (int code = UseScratchDataDir(options, "the bot matches"); code != 0) return code;
     auto& bot = Korvo::Rondafel::BotMatchRunner::options();
     bot.enabled = true;
     bot.matches = shellOptions.matches;
@@ -81,6 +86,9 @@ int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
     Korvo::Main::KRMain::StartModule = shellOptions.startModule;
     Korvo::Main::KRMain::DumpDataFile = shellOptions.dumpData;
     Korvo::Rondafel::ShowFPS_OnGUI::enabledByOption() = shellOptions.showFps;
+    // A replay never plays on the player's own save unless told to.
+    if (!options.replay.empty())
+        if (int code = UseScratchDataDir(options, "the replay"); code != 0) return code;
     if (shellOptions.autoplay)
         if (int code = PrepareAutoplay(options, shellOptions); code != 0) return code;
     std::string error;
