@@ -10,6 +10,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/InputRouter.h"
+#include "platform/app/Replay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -35,7 +36,7 @@ std::unique_ptr<Loaded>& LoadedScript() {
 [[maybe_unused]] const bool installed = Engine::AddInstaller([](Engine& e) {
     auto& loaded = LoadedScript();
     if (!loaded) return;
-    auto runner = std::make_shared<ScriptRunner>(loaded->file, loaded->commands);
+    auto runner = std::make_shared<ScriptRunner>(loaded->file, loaded->commands, true);
     // Before the UI handles the frame's input, so a click lands in the same frame.
     e.AddHook(
         FramePhase::Input, [runner] { runner->Step(); }, -100);
@@ -179,8 +180,8 @@ GameObject* ScriptRunner::FindPath(const std::string& path) {
     return found;
 }
 
-ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands)
-    : file_(std::move(file)), commands_(std::move(commands)) {}
+ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands, bool player)
+    : file_(std::move(file)), commands_(std::move(commands)), player_(player) {}
 
 void ScriptRunner::Fail(const Command& c, const std::string& message) {
     std::string text = file_ + ":" + std::to_string(c.line) + ": " + message;
@@ -225,6 +226,8 @@ std::optional<Vec2> ScriptRunner::ClickPoint(const Command& c, GameObject* g) {
 }
 
 void ScriptRunner::Step() {
+    std::optional<Replay::GameInput> own;
+    if (!player_) own.emplace();
     double now = Time::realtimeSinceStartupAsDouble();
     while (pc_ < commands_.size()) {
         if (waitUntil_ >= 0) {
@@ -258,6 +261,7 @@ void ScriptRunner::Step() {
 bool ScriptRunner::Execute(const Command& c) {
     double now = Time::realtimeSinceStartupAsDouble();
     const std::string& v = c.verb;
+    Replay::Input({ReplayEvent::Kind::Script, c.line, 0, 0, 0, c.rest.empty() ? c.verb : c.verb + " " + c.rest});
     if (v == "wait") {
         waitUntil_ = now + c.numbers[0];
         ++pc_;
