@@ -12,7 +12,7 @@
 #include "game/arena/BallConst.h"
 #include "game/arena/BallDataSystem.h"
 #include "game/arena/BallInput.h"
-#include "game/arena/ShowFPS_OnGUI.h"
+#include "game/autoplay/ShowFPS_OnGUI.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/progression/ShopInfo.h"
 #include "game/screens/AdGate.h"
