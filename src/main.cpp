@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "game/autoplay/Autoplay.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
 #include "platform/core/Log.h"
@@ -14,6 +15,7 @@
 int main(int argc, char** argv) {
     platform::AppOptions o;
     shell::ShellOptions shellOptions;
+    Korvo::Rondafel::Autoplay::Options autoplayOptions;
     CLI::App cli{"Rondafel: ram the other balls off the floating arena."};
     cli.add_flag("--headless", o.headless, "run without a window or sound, as fast as possible");
     cli.add_option("--data-dir", o.dataDir, "folder of the saves and settings");
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--script", o.script, "run the input commands of this file");
     shell::AddOptions(cli, shellOptions);
+    Korvo::Rondafel::Autoplay::AddOptions(cli, autoplayOptions);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -64,6 +67,8 @@ int main(int argc, char** argv) {
     }
 
     if (!window.empty()) std::sscanf(window.c_str(), "%d%*c%d", &o.windowWidth, &o.windowHeight);
+    // Bot matches choose the data folder the shell then reads its settings from.
+    if (int code = Korvo::Rondafel::Autoplay::Prepare(o, autoplayOptions); code != 0) return code;
     if (int code = shell::Prepare(o, shellOptions); code != 0) return code;
 
     std::unique_ptr<platform::AppBackend> backend;

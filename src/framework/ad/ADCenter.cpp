@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/ad/ADMgr.h"
 #include "framework/ad/ADOuterwear.h"
 #include "framework/ad/ADRule.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/web/WebRequest.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::AD {
 
