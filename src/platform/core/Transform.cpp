@@ -73,6 +73,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
 
+    Scene::Touch();
     std::unique_ptr<GameObject> owned;
     Scene& scene = Engine::Get().scene();
     if (GameObject* old = self->parent()) {
@@ -149,6 +150,7 @@ void Transform::SetSiblingIndex(int index) {
                                          : Engine::Get().scene().roots());
     auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == self; });
     if (it == list.end()) return;
+    Scene::Touch();
     auto owned = std::move(*it);
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
