@@ -148,8 +148,8 @@ void BM_RawBulletPhysicsStep(benchmark::State& state) {
         step();
     state.SetItemsProcessed(state.iterations() * n);
     // Touching pairs per ball and step (the ground included): compare the crowd's density.
-    state.counters["pairs/ball"] = static_cast<double>(touching) /
-                                   static_cast<double>(state.iterations()) / n;
+    state.counters["pairs/ball"] =
+        static_cast<double>(touching) / static_cast<double>(state.iterations()) / n;
     for (Ball& b : balls)
         world.removeRigidBody(b.body.get());
     world.removeRigidBody(&ground);

@@ -283,8 +283,7 @@ void Engine::RunFixedSteps() {
         size_t n = fixedUpdates_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = fixedUpdates_[i];
-            if (c->started_ && c->isActiveAndEnabled() &&
-                !c->Lacks(Component::kLacksFixedUpdate)) {
+            if (c->started_ && c->isActiveAndEnabled() && !c->Lacks(Component::kLacksFixedUpdate)) {
                 c->FixedUpdate();
                 listsDirty_ |= c->Lacks(Component::kLacksFixedUpdate);
             }

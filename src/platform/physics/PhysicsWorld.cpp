@@ -504,7 +504,8 @@ void PhysicsWorld::CollectPairs() {
             Collider* c0 = p0->trigger ? p0->trigger : SolidCollider(*p0->body, pt.m_index0);
             Collider* c1 = p1->trigger ? p1->trigger : SolidCollider(*p1->body, pt.m_index1);
             if (!pair) {
-                if (found == pairs_.end()) found = pairs_.try_emplace(key).first;
+                bool fresh = found == pairs_.end();
+                if (fresh) found = pairs_.try_emplace(key).first;
                 pair = &found->second;
                 if (pair->step != step_) {
                     // First manifold of the pair in this step (two bodies may share several).
@@ -515,7 +516,7 @@ void PhysicsWorld::CollectPairs() {
                     pair->a = MakeSide(*p0->body, c0);
                     pair->b = MakeSide(*p1->body, c1);
                     pair->contacts.clear();
-                    pair->stay = pair->step + 1 == step_;
+                    pair->stay = !fresh && pair->step + 1 == step_;
                     pair->step = step_;
                     touching_.push_back(pair);
                 }
@@ -582,7 +583,8 @@ void PhysicsWorld::Call(const Side& self, const Side& other, const Pair& p, bool
     static constexpr uint16_t kHooks[2][3] = {
         {Component::kLacksCollisionEnter, Component::kLacksCollisionStay,
          Component::kLacksCollisionExit},
-        {Component::kLacksTriggerEnter, Component::kLacksTriggerStay, Component::kLacksTriggerExit}};
+        {Component::kLacksTriggerEnter, Component::kLacksTriggerStay,
+         Component::kLacksTriggerExit}};
     const uint16_t hook = kHooks[p.trigger][static_cast<int>(phase)];
     GameObject* targets[2] = {self.object(), self.bodyObject()};
     if (targets[1] == targets[0]) targets[1] = nullptr;

@@ -149,12 +149,12 @@ private:
     std::unordered_map<const Collider*, PhysicsBody*> colliderBody_;
     std::vector<Collider*> pending_;  // colliders to (re)attach
     bool anyDirty_ = false;
-    std::unordered_map<uint64_t, Pair> pairs_;  // touching in this step or the one before
+    std::unordered_map<uint64_t, Pair> pairs_;     // touching in this step or the one before
     std::vector<Pair*> touching_, touchedBefore_;  // this step's and the last one's, found order
     uint64_t step_ = 0;
     std::unordered_set<uint32_t> liveIds_;
     std::vector<Component*> receivers_;  // scratch of Call
-    Collision collision_;                             // scratch of Call
+    Collision collision_;                // scratch of Call
 };
 
 }  // namespace platform
