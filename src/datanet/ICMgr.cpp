@@ -38,7 +38,10 @@ std::vector<ICConfigBase*> ICMgr::LoadConfigs() {
     std::vector<ICConfigBase*> configs;
     for (const auto& [stem, file] : files) {
         auto doc = platform::Content::ReadJson(file);
-        if (!doc || !doc->is_object() || doc->value("record", "") != "ICConfigBase") continue;
+        if (!doc || !doc->is_object()) continue;
+        // Any other value of "record" (another type, or no text at all) is another record.
+        auto record = doc->find("record");
+        if (record == doc->end() || !record->is_string() || *record != "ICConfigBase") continue;
         if (auto* config = platform::Resources::Load<ICConfigBase>(stem)) configs.push_back(config);
     }
     return configs;

@@ -25,6 +25,9 @@ void AddOptions(CommandLine& cli, Options& options) {
              "--autoplay");
     cli.Flag("--autoplay-video", options.autoplayVideo,
              "the bot player takes every rewarded video the screens offer", "--autoplay");
+    cli.Flag("--autoplay-idle", options.autoplayIdle,
+             "the player's ball gets no steering (the report says how long it survived)",
+             "--autoplay");
     cli.Option("--map", options.map, "play every bot match on this map variant",
                CommandLine::Range::NonNegative, "--autoplay");
     cli.Flag("--show-fps", options.showFps, "show the frame rate and the screen size");
@@ -66,6 +69,7 @@ int PrepareBotMatches(platform::AppOptions& options, const Options& autoplayOpti
     bot.dumpAi = autoplayOptions.dumpAi;
     bot.map = autoplayOptions.map;
     bot.takeVideos = autoplayOptions.autoplayVideo;
+    bot.idle = autoplayOptions.autoplayIdle;
     return 0;
 }
 

@@ -3,8 +3,10 @@
 // type is logged with its file and key and leaves the member as it was.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // The JSON library is only declared here: the readers below are built on a few functions
@@ -63,20 +65,30 @@ public:
     static bool Read(const nlohmann::json& v, Vec3& out);
     static bool Read(const nlohmann::json& v, Color& out);
     static bool Read(const nlohmann::json& v, Quat& out);  // Euler angles in degrees
+    // A number is taken only when the member's type holds it: a whole number in range for
+    // an integer, a finite number in range for a float.
     template <typename T>
     requires(std::is_arithmetic_v<T> &&
              !std::is_same_v<T, bool>) static bool Read(const nlohmann::json& v, T& out) {
-        Number n = NumberOf(v);
-        if (n.kind == Number::None) return false;
-        out = n.As<T>();
+        if constexpr (std::is_integral_v<T>) {
+            int64_t n = 0;
+            if (!ReadInteger(v, Limit<T>(std::numeric_limits<T>::min()),
+                             Limit<T>(std::numeric_limits<T>::max()), n))
+                return false;
+            out = static_cast<T>(n);
+        } else {
+            double d = 0;
+            if (!ReadReal(v, static_cast<double>(std::numeric_limits<T>::max()), d)) return false;
+            out = static_cast<T>(d);
+        }
         return true;
     }
     template <typename T>
     requires std::is_enum_v<T>
     static bool Read(const nlohmann::json& v, T& out) {
-        Number n = NumberOf(v);
-        if (n.kind != Number::Signed && n.kind != Number::Unsigned) return false;
-        out = static_cast<T>(n.As<int>());
+        int n = 0;
+        if (!Read(v, n)) return false;
+        out = static_cast<T>(n);
         return true;
     }
     template <typename T>
@@ -93,24 +105,17 @@ public:
     void Report(const std::string& message) const;
 
 private:
-    // A JSON number as it is stored; As<T> converts it the way the library's get<T> does.
-    struct Number {
-        enum Kind { None, Signed, Unsigned, Float } kind = None;
-        int64_t i = 0;
-        uint64_t u = 0;
-        double d = 0;
-        template <typename T>
-        T As() const {
-            return kind == Signed     ? static_cast<T>(i)
-                   : kind == Unsigned ? static_cast<T>(u)
-                                      : static_cast<T>(d);
-        }
-    };
-    static Number NumberOf(const nlohmann::json& v);
+    static bool ReadInteger(const nlohmann::json& v, int64_t min, int64_t max, int64_t& out);
+    static bool ReadReal(const nlohmann::json& v, double max, double& out);
     static bool IsArray(const nlohmann::json& v);
     static size_t Size(const nlohmann::json& v);
     static const nlohmann::json& Element(const nlohmann::json& v, size_t i);
     const nlohmann::json& Member(const char* key) const;
+    template <typename T>
+    static constexpr int64_t Limit(T n) {
+        return std::in_range<int64_t>(n) ? static_cast<int64_t>(n)
+                                         : std::numeric_limits<int64_t>::max();
+    }
 
     const nlohmann::json& json_;
     std::string file_;
