@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "foundation/LogWriteOut.h"
 #include "foundation/XDebug.h"
@@ -70,12 +71,9 @@ int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
         return platform::Application::kExitUsage;
     }
     if (!options.logFile.empty()) {
-        auto* sink = new LogWriteOut(options.logFile);
-        if (!sink->IsOpen()) {
-            delete sink;
-            return platform::Application::kExitUsage;
-        }
-        XDebug::SetWriteOut(sink);
+        auto sink = std::make_unique<LogWriteOut>(options.logFile);
+        if (!sink->IsOpen()) return platform::Application::kExitUsage;
+        XDebug::SetWriteOut(std::move(sink));
         platform::Application::AddShutdownStep([] { XDebug::SafeReleaseWriteOut(); });
     }
     return 0;
