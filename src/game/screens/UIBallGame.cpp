@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Animator.h"
@@ -119,7 +120,7 @@ platform::GameObject* UIBallGame::uiNamesParent() {
     if (!scene) return nullptr;
     platform::GameObject* g =
         platform::GameObject::Create("UiNameCanvas", scene->transform(), true);
-    g->set_layer(5);
+    g->set_layer(platform::kUILayer);
     auto* canvas = g->AddComponent<platform::Canvas>();
     canvas->sortingOrder = 50;
     _uiNamesParent = g;
