@@ -65,14 +65,28 @@ struct State {
     std::set<std::string> keys;
     std::map<std::string, float> axes;
     std::set<std::string> buttons;
+    // With multi-touch off the finger that went down first is the only one: the others are
+    // not seen at all until it lifts.
+    int onlyTouch = kNoTouch;
+    static constexpr int kNoTouch = -2;
 };
 State& S() {
     static State s;
     return s;
 }
+
+// False for a touch that multi-touch being off hides; a finger going down may become the
+// one that is seen.
+bool Seen(int id, bool down) {
+    if (id == InputRouter::kMouse || Input::multiTouchEnabled()) return true;
+    int& only = S().onlyTouch;
+    if (only == State::kNoTouch && down) only = id;
+    return only == id;
+}
 }  // namespace
 
 void InputRouter::PointerDown(int id, Vec2 s) {
+    if (!Seen(id, true)) return;
     if (id == kMouse) {
         Input::FeedMousePosition(s);
         Input::FeedMouseButton(0, true);
@@ -82,6 +96,7 @@ void InputRouter::PointerDown(int id, Vec2 s) {
     EventSystem::PointerDown(id, s);
 }
 void InputRouter::PointerMove(int id, Vec2 s) {
+    if (!Seen(id, false)) return;
     if (id == kMouse) {
         Input::FeedMousePosition(s);
     } else {
@@ -90,11 +105,13 @@ void InputRouter::PointerMove(int id, Vec2 s) {
     EventSystem::PointerMove(id, s);
 }
 void InputRouter::PointerUp(int id, Vec2 s) {
+    if (!Seen(id, false)) return;
     if (id == kMouse) {
         Input::FeedMousePosition(s);
         Input::FeedMouseButton(0, false);
     } else {
         Input::FeedTouch(id, TouchPhase::Ended, s);
+        if (S().onlyTouch == id) S().onlyTouch = State::kNoTouch;
     }
     EventSystem::PointerUp(id, s);
 }
