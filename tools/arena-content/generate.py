@@ -335,7 +335,7 @@ def ball():
     marker = node('PlayerMarker', active=False, children=[
         shape('Ring', 'Cylinder', mine + (0.5,), (0, -0.47, 0), (1.7, 0.01, 1.7), blend=1, lit=False),
         shape('Hole', 'Cylinder', (1, 1, 1, 0.35), (0, -0.465, 0), (1.25, 0.01, 1.25), blend=1, lit=False),
-        shape('Arrow', 'Cone', mine, (0, 1.75, 0), (0.34, 0.4, 0.34), rot=(180, 0, 0), lit=False)])
+        shape('Arrow', 'Cone', mine, (0, 1.9, 0), (0.46, 0.5, 0.46), rot=(180, 0, 0), lit=False)])
     camera = node('Camera', (0, 14, -10), (52, 0, 0), active=False, tag='MainCamera',
                   components=[{'type': 'Camera', 'fieldOfView': 50}])
     tpl = node('BallCtr', tag='Player', layer=9, components=[

@@ -356,7 +356,9 @@ bool WriteUISprites(const std::filesystem::path& outDir) {
     {  // The joystick's base: a see-through disc with a navy rim, the match showing through.
         auto t = Blank(256, 256);
         Canvas2D c(*t);
-        c.Ellipse(128, 128, 126, 126, [](float, float) { return Color{0.12f, 0.16f, 0.35f, 0.75f}; });
+        c.Ellipse(128, 128, 126, 126, [](float, float) {
+            return Color{0.12f, 0.16f, 0.35f, 0.75f};
+        });
         c.Ellipse(128, 128, 116, 116, [](float, float) { return Color{1, 1, 1, 0.35f}; });
         c.Ellipse(128, 128, 60, 60, [](float, float) { return Color{1, 1, 1, 0.2f}; });
         out.Save(*t, "joystick_base");
