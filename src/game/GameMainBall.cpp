@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "shell/KRMain.h"
 
 namespace Korvo::Rondafel {
@@ -20,6 +21,8 @@ PLATFORM_COMPONENT(GameMainBall);
 GameMainBall::~GameMainBall() = default;
 
 void GameMainBall::OnInte() {
+    // One finger steers: a second one neither re-anchors the joystick nor ends the steering.
+    platform::Input::set_multiTouchEnabled(false);
     platform::Application::set_targetFrameRate(60);
     GameMainC::OnInte();
     Assets = Korvo::Main::KRMain::Instance->GameCenter().Assets();
