@@ -10,6 +10,9 @@
 #include "framework/net/NetworkHelper.h"
 #include "framework/net/SingleSession.h"
 #include "framework/net/TChannel.h"
+#include "framework/net/TService.h"
+#include "platform/net/DnsEndPoint.h"
+#include "platform/net/TcpSocket.h"
 #include "support/GatewayProcess.h"
 #include "support/NetPump.h"
 
@@ -238,3 +241,62 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"oversized:1", 0, 2, 1, ""},
         FaultCase{"drop-after:1", MessageError::RemoteShut, 1, 0, ""},
         FaultCase{"delay:150", 0, 2, 0, ""}));
+
+TEST(SingleSessionAddress, HostNamesAndNumericAddressesParse) {
+    struct Case {
+        const char* text;
+        const char* host;  // nullptr: refused
+        uint16_t port;
+    };
+    for (const Case& c :
+         {Case{"localhost:9000", "localhost", 9000},
+          Case{"login.example-1.net:1", "login.example-1.net", 1},
+          Case{"127.0.0.9:9000", "127.0.0.9", 9000}, Case{"[::1]:9000", "::1", 9000},
+          Case{"::1:9000", "::1", 9000}, Case{"bad host:9000", nullptr, 0},
+          Case{"host:99999", nullptr, 0}, Case{"host", nullptr, 0}, Case{":9000", nullptr, 0},
+          Case{"-x:1", nullptr, 0}, Case{"a..b:1", nullptr, 0}}) {
+        const auto ep = platform::DnsEndPoint::Parse(c.text);
+        ASSERT_EQ(ep.has_value(), c.host != nullptr) << c.text;
+        if (!ep) continue;
+        EXPECT_EQ(ep->host, c.host) << c.text;
+        EXPECT_EQ(ep->port, c.port) << c.text;
+    }
+}
+
+TEST_F(SessionFixture, AHostNameResolvesAndConnects) {
+    int got = 0;
+    std::shared_ptr<AChannel> peer;
+    TService server(*NetworkHelper::ToIPEndPoint("127.0.0.1", 0), [&](AChannel& c) {
+        peer = c.shared_from_this();
+        c.ReadCallback.Add([&](MemoryStream&) { ++got; });
+        c.Start();
+    });
+    auto s = std::make_unique<SingleSession>(enSocketType::Login, net.m_service,
+                                             net.m_messageDispatch, -1.0f);
+    session = s.get();
+    session->SetAddress("localhost", std::to_string(server.LocalEndPoint().Port()));
+    ASSERT_TRUE(session->Address());
+    EXPECT_EQ(session->Address()->host, "localhost");
+    net.AddSession(enSocketType::Login, std::move(s));
+    Send(7, 1, Bytes{1});
+    Send(7, 1, Bytes{2});
+    ASSERT_TRUE(Pump([&] {
+        server.Update();
+        return got == 2;
+    }));
+}
+
+TEST_F(SessionFixture, AHostNameThatDoesNotResolveIsAnErrorNamingIt) {
+    testsupport::LogCapture log;
+    auto s = std::make_unique<SingleSession>(enSocketType::Login, net.m_service,
+                                             net.m_messageDispatch, 30.0f);
+    session = s.get();
+    session->SetAddress(std::string("nohost.invalid:9000"));
+    net.AddSession(enSocketType::Login, std::move(s));
+    net.AddSocketErrorCallBack([this](enSocketType, int code) { errors.push_back(code); });
+    Send(7, 1, Bytes{1});
+    ASSERT_TRUE(Pump([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, std::vector<int>{platform::TcpSocket::HostNotFound});
+    EXPECT_TRUE(log.Contains("cannot resolve host \"nohost.invalid\""));
+    EXPECT_FALSE(session->IsConnect());
+}
