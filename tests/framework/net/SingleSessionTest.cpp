@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "framework/common/ByteMap.h"
 #include "framework/net/MemoryStream.h"
 #include "framework/net/MessageError.h"
 #include "framework/net/MessagePacker.h"
 #include "framework/net/NetMgr.h"
 #include "framework/net/NetworkHelper.h"
+#include "framework/net/PacketParser.h"
 #include "framework/net/SingleSession.h"
 #include "framework/net/TChannel.h"
 #include "framework/net/TService.h"
@@ -299,4 +305,62 @@ TEST_F(SessionFixture, AHostNameThatDoesNotResolveIsAnErrorNamingIt) {
     EXPECT_EQ(errors, std::vector<int>{platform::TcpSocket::HostNotFound});
     EXPECT_TRUE(log.Contains("cannot resolve host \"nohost.invalid\""));
     EXPECT_FALSE(session->IsConnect());
+}
+
+namespace {
+
+// A table of the test's own (every byte value reversed) in a file, and the one in force
+// put back afterwards.
+struct OwnTable {
+    OwnTable() {
+        std::string error;
+        EXPECT_TRUE(PacketParser::ByteMapReady(error)) << error;
+        saved.send = PacketParser::g_SendByteMap;
+        saved.recv = PacketParser::g_RecvByteMap;
+        std::ofstream out(file);
+        std::string row;
+        for (int i = 0; i < 256; ++i)
+            row += (i ? "," : "") + std::to_string(255 - i);
+        out << R"({"send": [)" << row << R"(], "recv": [)" << row << "]}";
+    }
+    ~OwnTable() {
+        PacketParser::UseByteMap(saved);
+        std::filesystem::remove(file);
+    }
+    std::string file = (std::filesystem::temp_directory_path() /
+                        ("own-bytemap-" + std::to_string(::getpid()) + ".json"))
+                           .string();
+    LumBasic::Common::ByteMap saved;
+};
+
+}  // namespace
+
+TEST_F(SessionFixture, ClientAndGatewayWithATableOfTheirOwnUnderstandEachOther) {
+    OwnTable own;
+    testsupport::GatewayProcess gateway(1, {"--bytemap", own.file});
+    std::string error;
+    auto map = LumBasic::Common::ByteMap::Load(own.file, error);
+    ASSERT_TRUE(map) << error;
+    PacketParser::UseByteMap(*map);
+    Use(gateway.Endpoints()[0], -1.0f);
+    net.RegisterRequest(7, 1, enSocketType::Login, MessageHandler::Of<&Received::OnEcho>(&r));
+    Send(7, 1, Bytes{1, 2, 3});
+    ASSERT_TRUE(Pump([&] { return r.got.size() == 1; }));
+    EXPECT_EQ(r.got[0].second, (Bytes{1, 2, 3}));
+    EXPECT_TRUE(gateway.WaitForLine("byte table " + own.file + " (" + map->Fingerprint() + ")"));
+}
+
+TEST_F(SessionFixture, AGatewayWithAnotherTableIsToldAsAMismatch) {
+    OwnTable own;  // the gateway's; the client keeps the shipped one
+    testsupport::GatewayProcess gateway(1, {"--bytemap", own.file});
+    Use(gateway.Endpoints()[0], -1.0f);
+    Send(7, 1, Bytes{1, 2, 3});
+    Send(7, 1, Bytes{4});
+    EXPECT_TRUE(Pump([&] {
+        return gateway.Output().find("its byte table does not match ours") != std::string::npos;
+    }));
+    EXPECT_TRUE(gateway.WaitForLine("UnmapperBuffer error"));
+    // Said once per connection, however many frames fail.
+    const std::string out = gateway.Output();
+    EXPECT_EQ(out.find("does not match"), out.rfind("does not match"));
 }
