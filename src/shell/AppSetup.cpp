@@ -1,5 +1,6 @@
 #include "shell/AppSetup.h"
 
+#include <stdlib.h>
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -21,9 +22,33 @@ void AddOptions(CLI::App& cli, ShellOptions& options) {
                    "(keys fill, latency, loaderror, showerror, earlyclose, length, seed)");
 }
 
+namespace {
+
+// Without --data-dir, a fresh data folder of the run's own, removed at the end.
+int UseScratchDataDir(platform::AppOptions& options, const char* purpose) {
+    if (!options.dataDir.empty()) return 0;
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "rondafel-scratch-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "rondafel: cannot create a data folder for %s\n", purpose);
+        return platform::Application::kExitStore;
+    }
+    options.dataDir = pattern;
+    platform::Application::AddShutdownStep([pattern] {
+        std::error_code ignored;
+        std::filesystem::remove_all(pattern, ignored);
+    });
+    return 0;
+}
+
+}  // namespace
+
 int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
     Korvo::Main::KRMain::StartModule = shellOptions.startModule;
     Korvo::Main::KRMain::DumpDataFile = shellOptions.dumpData;
+    // A replay never plays on the player's own save unless told to.
+    if (!options.replay.empty())
+        if (int code = UseScratchDataDir(options, "the replay"); code != 0) return code;
     std::string error;
     if (!shellOptions.ads.empty() && !platform::AdNetworks::Configure(shellOptions.ads, error)) {
         std::fprintf(stderr, "rondafel: --ads: %s\n", error.c_str());

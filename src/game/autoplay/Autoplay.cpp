@@ -30,6 +30,9 @@ void AddOptions(CLI::App& cli, Options& options) {
     cli.add_flag("--autoplay-video", options.autoplayVideo,
                  "the bot player takes every rewarded video the screens offer")
         ->needs(autoplay);
+    cli.add_flag("--autoplay-idle", options.autoplayIdle,
+                 "the player's ball gets no steering (the report says how long it survived)")
+        ->needs(autoplay);
     cli.add_option("--map", options.map, "play every bot match on this map variant")
         ->check(CLI::NonNegativeNumber)
         ->needs(autoplay);
@@ -72,6 +75,7 @@ int PrepareBotMatches(platform::AppOptions& options, const Options& autoplayOpti
     bot.dumpAi = autoplayOptions.dumpAi;
     bot.map = autoplayOptions.map;
     bot.takeVideos = autoplayOptions.autoplayVideo;
+    bot.idle = autoplayOptions.autoplayIdle;
     return 0;
 }
 

@@ -13,9 +13,10 @@ namespace Korvo::Rondafel::Autoplay {
 
 struct Options {
     // Bot matches: --autoplay --matches N --report FILE [--dump-ai] [--map M]
-    // [--autoplay-video], windowed or headless with --headless.
+    // [--autoplay-video] [--autoplay-idle], windowed or headless with --headless.
     bool autoplay = false;
     bool autoplayVideo = false;
+    bool autoplayIdle = false;
     int matches = 1;
     std::string report;
     bool dumpAi = false;

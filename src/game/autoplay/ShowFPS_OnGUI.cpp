@@ -31,6 +31,8 @@ platform::Text* Label(platform::Transform* canvas, const char* name, float x, fl
     text->fontSize = 40;
     text->set_color({1, 0, 0, 1});
     text->horizontalOverflow = platform::HorizontalWrapMode::Overflow;
+    // An overlay only shows: the buttons under it keep their touches.
+    text->raycastTarget = false;
     return text;
 }
 }  // namespace
