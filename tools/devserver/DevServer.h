@@ -9,7 +9,7 @@
 #include <string>
 
 #include "RecordStore.h"
-#include "datanet/ByteMap.h"
+#include "framework/common/ByteMap.h"
 
 namespace devserver {
 
@@ -44,7 +44,7 @@ private:
     std::string RecordsHtml();
 
     DevServerOptions options_;
-    Korvo::DataNet::ByteMap map_;
+    LumBasic::Common::ByteMap map_;
     RecordStore store_;
     httplib::Server server_;
     std::atomic<uint64_t> accepted_{0};
