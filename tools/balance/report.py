@@ -56,10 +56,12 @@ def first_reaching(curve, price):
     return next((i + 1 for i, g in enumerate(curve) if g >= price), None)
 
 
-def figure(out, name, draw, size=(8, 4.5)):
-    fig, ax = plt.subplots(figsize=size)
-    draw(ax)
-    ax.grid(alpha=0.3)
+def figure(out, name, draw, size=(8, 4.5), panels=1):
+    fig, axes = plt.subplots(panels, 1, figsize=size, squeeze=False, sharex=True)
+    axes = [row[0] for row in axes]
+    draw(axes[0] if panels == 1 else axes)
+    for ax in axes:
+        ax.grid(alpha=0.3)
     fig.tight_layout()
     fig.savefig(os.path.join(out, name), dpi=100)
     plt.close(fig)
@@ -99,17 +101,17 @@ def write(out, runs, root, warnings):
         ax.tick_params(axis='x', rotation=45)
     pictures.append(figure(out, 'match_length.png', lengths))
 
-    def decided(ax):
-        x = range(len(maps))
-        ax.bar([i - 0.2 for i in x], [100 * per_map[k]['decided'] for k in maps], 0.4,
-               label='decided matches')
-        ax.bar([i + 0.2 for i in x], [100 * per_map[k]['stuck'] for k in maps], 0.4,
-               label='opponents stuck (share of alive time)')
-        ax.set_xticks(list(x), [label[k] for k in maps], rotation=45)
-        ax.set_ylabel('%')
-        ax.set_title('Decided share and stuck time per map')
-        ax.legend()
-    pictures.append(figure(out, 'decided_stuck.png', decided))
+    def decided(axes):
+        x = list(range(len(maps)))
+        axes[0].bar(x, [100 * per_map[k]['decided'] for k in maps], color='C0')
+        axes[0].set_ylim(0, 105)
+        axes[0].set_ylabel('decided (%)')
+        axes[0].set_title('Decided matches and opponents stuck, per map')
+        axes[1].bar(x, [100 * per_map[k]['stuck'] for k in maps], color='C1')
+        axes[1].set_ylim(0, max([100 * per_map[k]['stuck'] for k in maps] + [0.5]) * 1.1)
+        axes[1].set_ylabel('stuck (% of alive time)')
+        axes[1].set_xticks(x, [label[k] for k in maps], rotation=45)
+    pictures.append(figure(out, 'decided_stuck.png', decided, (8, 6), panels=2))
 
     def pushes(ax):
         x = range(len(maps))
@@ -186,12 +188,14 @@ def write(out, runs, root, warnings):
     def economy(ax):
         for name, curve in curves.items():
             ax.plot(range(1, len(curve) + 1), curve, label=name)
+        # A log scale keeps the cheap tiers apart from the dear ones.
+        ax.set_yscale('log')
         for level, (cheap, _) in tiers.items():
             ax.axhline(cheap, color='grey', linestyle='--', linewidth=0.8)
             ax.annotate(f'shop level {level}: {cheap}', (1, cheap), fontsize=8,
                         va='bottom', color='dimgrey')
         ax.set_xlabel('match')
-        ax.set_ylabel('gold earned')
+        ax.set_ylabel('gold earned (log scale)')
         ax.set_title('Cumulative gold against the shop price tiers')
         ax.legend()
     economy_pictures = [figure(out, 'economy.png', economy)]
@@ -251,7 +255,8 @@ def write(out, runs, root, warnings):
             f'{len(runs["plain"])} chains'
             + (f', {sum(len(c) for c in runs["video"])} more with rewarded videos' if runs['video']
                else '')
-            + (f', a simulated week of {len(runs["week"])} days' if runs['week'] else '')
+            + (f', a simulated week of {len(runs["week"])} day'
+               + ('s' if len(runs['week']) != 1 else '') if runs['week'] else '')
             + '. See <code>balance.py --help</code> for every column.</p>']
     page += [f'<p class="warn">{html.escape(w)}</p>' for w in warnings]
     for title, images, tables in sections:
