@@ -219,10 +219,11 @@ def write(out, runs, root, warnings):
                 values = [d[key] for d in days]
                 ax.bar([d['day'] for d in days], values, bottom=bottom, label=name)
                 bottom = [b + v for b, v in zip(bottom, values)]
+            ax.set_ylim(0, max(bottom + [1]) * 1.2)  # room for the legend above the bars
             ax.set_xlabel('day')
             ax.set_ylabel('gold')
             ax.set_title('Where a week of play earns its gold')
-            ax.legend()
+            ax.legend(loc='upper center', ncol=3)
         economy_pictures.append(figure(out, 'week_income.png', week))
         whole = sum(d[k] for d in days for k, _ in sources) or 1
         rows = [[d['day'], d['matches'], d['giftBox'], d['giftBoxes'], d['signIn']] for d in days]
