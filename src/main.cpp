@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "game/autoplay/Autoplay.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
 #include "platform/app/Replay.h"
@@ -90,6 +91,7 @@ std::vector<std::string> PlayArgs(CLI::App& cli) {
 int main(int argc, char** argv) {
     platform::AppOptions o;
     shell::ShellOptions shellOptions;
+    Korvo::Rondafel::Autoplay::Options autoplayOptions;
     CLI::App cli{"Rondafel: ram the other balls off the floating arena."};
     cli.add_flag("--headless", o.headless, "run without a window or sound, as fast as possible");
     cli.add_option("--data-dir", o.dataDir, "folder of the saves and settings");
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
                    "play this replay back: in the window at the recorded pace, or as fast as "
                    "possible with --headless; on a fresh save unless --data-dir is given");
     shell::AddOptions(cli, shellOptions);
+    Korvo::Rondafel::Autoplay::AddOptions(cli, autoplayOptions);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (int code = JoinReplayOptions(args); code >= 0) return code;
     if (int code = Parse(cli, args); code >= 0) return code;
@@ -141,6 +144,8 @@ int main(int argc, char** argv) {
     o.playArgs = PlayArgs(cli);
 
     if (!window.empty()) std::sscanf(window.c_str(), "%d%*c%d", &o.windowWidth, &o.windowHeight);
+    // Bot matches choose the data folder the shell then reads its settings from.
+    if (int code = Korvo::Rondafel::Autoplay::Prepare(o, autoplayOptions); code != 0) return code;
     if (int code = shell::Prepare(o, shellOptions); code != 0) return code;
 
     std::unique_ptr<platform::AppBackend> backend;

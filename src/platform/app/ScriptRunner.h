@@ -27,6 +27,8 @@ public:
         std::string verb;
         std::vector<std::string> args;
         std::string rest;  // everything after the verb (text)
+        // The numeric arguments as checked at parse time (0 for the others).
+        std::vector<double> numbers;
     };
     // Parses a script; false with `error` ("LINE: message") when a line is malformed.
     static bool Parse(const std::string& text, std::vector<Command>& out, std::string& error);
