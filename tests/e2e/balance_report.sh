@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # tools/balance on a few matches: every plot and table of the report is written, from real
-# runs of the game (its chains, the video chains and a one-day week).
+# runs of the game (its chains, the video chains, a one-day week and an idle player).
 set -u
 bin="$1"
 src="$2"
@@ -13,7 +13,7 @@ python3 "$src/tools/balance/balance.py" "$bin" --matches 2 --jobs 2 --days 1 --d
     fail "balance exited $?: $(tail -5 "$work/err.txt")"
 html="$work/report/report.html"
 for png in match_length decided_stuck push_eliminations rank_kills gold_by_rank force_walk \
-    economy week_income; do
+    economy week_income idle_survival; do
     grep -q "src=\"$png.png\"" "$html" || fail "the report does not show $png.png"
     size=$(stat -c %s "$work/report/$png.png" 2>/dev/null || echo 0)
     [ "$size" -gt 10000 ] || fail "$png.png is missing or empty ($size bytes)"

@@ -9,6 +9,7 @@ import matplotlib
 
 matplotlib.use('Agg')
 import matplotlib.pyplot as plt  # noqa: E402
+import matplotlib.ticker  # noqa: E402
 
 import play_stats  # noqa: E402
 
@@ -239,6 +240,7 @@ def write(out, runs, root, warnings):
     if idle:
         def idle_plot(ax):
             ax.hist(idle, bins=20)
+            ax.yaxis.set_major_locator(matplotlib.ticker.MaxNLocator(integer=True))
             ax.set_xlabel('seconds survived without touching the controls')
             ax.set_ylabel('matches')
             ax.set_title('Idle-player survival time')
