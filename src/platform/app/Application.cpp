@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace platform {
 namespace {
@@ -154,7 +155,8 @@ int Application::StartClockAndReplay() {
         h.startTicks = start.ticks;
         h.utcOffsetTicks = Clock::UtcOffset().ticks;
         h.headless = backend_->headless();
-        h.freshSave = !std::filesystem::exists(std::filesystem::path(dataPath_) / "settings.db");
+        h.freshSave =
+            !std::filesystem::exists(std::filesystem::path(dataPath_) / PlayerPrefs::kFileName);
         h.args = options_.playArgs;
         std::string error;
         if (!Replay::StartRecording(options_.record, h, error)) {
