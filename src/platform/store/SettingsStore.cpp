@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Saturate.h"
+#include "platform/core/Utf8.h"
 
 namespace platform {
 namespace {
@@ -174,14 +175,21 @@ bool SettingsStore::Prepare(std::string& error) {
 
 bool SettingsStore::Load(std::string& error) {
     Statement rows(db_, "SELECT key, kind, value FROM settings");
+    std::string repaired;  // keys whose text was not valid UTF-8
     while (rows.Step() == SQLITE_ROW) {
         if (sqlite3_column_type(rows.stmt, 0) == SQLITE_NULL) continue;
         Value v;
         v.kind = KindOf(sqlite3_column_text(rows.stmt, 1));
         switch (v.kind) {
-            case Kind::Text:
-                v.text = rows.Text(2);
+            case Kind::Text: {
+                // Everything above takes texts as UTF-8 (JSON reports, the font, the
+                // network): an edited or damaged value reads with U+FFFD in place of its
+                // ill-formed bytes. The row itself stays as it is until the game writes it.
+                bool changed = false;
+                v.text = ValidUtf8(rows.Text(2), &changed);
+                if (changed) repaired += (repaired.empty() ? "\"" : ", \"") + rows.Text(0) + "\"";
                 break;
+            }
             case Kind::Int:
                 v.integer = sqlite3_column_int64(rows.stmt, 2);
                 break;
@@ -199,6 +207,9 @@ bool SettingsStore::Load(std::string& error) {
         error = "the settings store " + file_ + " cannot be read: " + sqlite3_errmsg(db_);
         return false;
     }
+    if (!repaired.empty())
+        Log::Warning("settings store " + file_ + ": the text of " + ValidUtf8(repaired) +
+                     " is not valid UTF-8; its ill-formed bytes read as U+FFFD");
     return true;
 }
 

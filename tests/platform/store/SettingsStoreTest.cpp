@@ -133,6 +133,41 @@ TEST_F(SettingsStoreTest, AnotherKindReadsAsTheDefaultAndIsLoggedOncePerKey) {
     EXPECT_EQ(s->GetInt("gold", -1), -1);
 }
 
+TEST_F(SettingsStoreTest, StoredTextsReadAsValidUtf8AndTheRepairIsLoggedOnce) {
+    OpenOrFail(file)->SetString("nowSelfName", "x");
+    struct Case {
+        std::string stored, read;
+    };
+    const Case cases[] = {
+        {"Me", "Me"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"\xFF\xFEname", "\xEF\xBF\xBD\xEF\xBF\xBDname"},
+        {"a\xC3", "a\xEF\xBF\xBD"},                                // cut short
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong "/"
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xE2\x82", "\xEF\xBF\xBD"},  // one maximal part, one replacement
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE settings SET value = ?1 WHERE key = 'nowSelfName'", -1, &st,
+                           nullptr);
+        sqlite3_bind_text(st, 1, c.stored.data(), static_cast<int>(c.stored.size()),
+                          SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        LogCounter log;
+        auto store = OpenOrFail(file);
+        EXPECT_EQ(store->GetString("nowSelfName"), c.read);
+        EXPECT_EQ(store->GetString("nowSelfName"), c.read);
+        EXPECT_EQ(log.warnings, c.stored == c.read ? 0 : 1);
+    }
+}
+
 TEST_F(SettingsStoreTest, DeletesReachTheDisk) {
     {
         auto s = OpenOrFail(file);
