@@ -8,6 +8,7 @@
 #include "game/arena/ShowFPS_OnGUI.h"
 #include "game/arena/VibrationController.h"
 #include "game/progression/BallPlayerPrefsManage.h"
+#include "game/screens/SaveFailureNotice.h"
 #include "game/screens/ScreenOutlets.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
@@ -35,6 +36,7 @@ void GameMainBall::OnInte() {
     InstallScreenOutlets();
     WinMgr->CreateUIByPath(BallConst::UIBallHall, true);
     ballGameManage->gameObject()->AddComponent<VibrationController>();
+    ballGameManage->gameObject()->AddComponent<SaveFailureNotice>();
     if (BallAudioSourceManage* audio = ballGameManage->audioSourceManage())
         audio->PlayBgm(AudioBgmEnum::hall);
     if (ShowFPS_OnGUI::enabledByOption()) gameObject()->AddComponent<ShowFPS_OnGUI>();
