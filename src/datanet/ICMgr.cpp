@@ -5,11 +5,11 @@
 #include <map>
 
 #include "datanet/ICConfigBase.h"
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
 #include "platform/core/ComponentRegistry.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace InformationCollection {
 

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "platform/core/AtomicFile.h"
 #include "shell/DataCenter.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace shell {
 

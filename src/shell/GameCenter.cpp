@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "platform/app/Application.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneManager.h"
@@ -9,8 +11,6 @@
 #include "shell/GameSetting.h"
 #include "shell/KRMain.h"
 #include "shell/LoadWindow.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace Korvo::Main {
 

@@ -1,9 +1,10 @@
 #include "shell/KRMain.h"
 
 #include "datanet/ButtonClick.h"
-#include "datanet/CommonTool.h"
 #include "datanet/LoginUserInfo.h"
 #include "datanet/StaticTime.h"
+#include "foundation/CommonTool.h"
+#include "foundation/LogHelper.h"
 #include "framework/net/OneThreadSynchronizationContext.h"
 #include "platform/app/Application.h"
 #include "platform/core/ComponentRegistry.h"
@@ -11,7 +12,6 @@
 #include "platform/core/Time.h"
 #include "platform/web/WebRequests.h"
 #include "shell/DataDump.h"
-#include "shell/LogHelper.h"
 
 namespace Korvo::Main {
 

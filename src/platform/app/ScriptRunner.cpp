@@ -7,9 +7,11 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/app/Application.h"
 #include "platform/app/InputRouter.h"
+#include "platform/app/Replay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -35,7 +37,7 @@ std::unique_ptr<Loaded>& LoadedScript() {
 [[maybe_unused]] const bool installed = Engine::AddInstaller([](Engine& e) {
     auto& loaded = LoadedScript();
     if (!loaded) return;
-    auto runner = std::make_shared<ScriptRunner>(loaded->file, loaded->commands);
+    auto runner = std::make_shared<ScriptRunner>(loaded->file, loaded->commands, true);
     // Before the UI handles the frame's input, so a click lands in the same frame.
     e.AddHook(
         FramePhase::Input, [runner] { runner->Step(); }, -100);
@@ -92,6 +94,19 @@ void Match(GameObject* g, const std::vector<std::string>& parts, size_t i, GameO
     }
     for (auto& c : g->children())
         Match(c.get(), parts, i + 1, found);
+}
+
+GameObject* WalkPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream ss(path);
+    std::string p;
+    while (std::getline(ss, p, '/'))
+        if (!p.empty()) parts.push_back(p);
+    if (parts.empty()) return nullptr;
+    GameObject* found = nullptr;
+    for (GameObject* root : Scene::Roots())
+        Match(root, parts, 0, found);
+    return found;
 }
 }  // namespace
 
@@ -167,20 +182,20 @@ void ScriptRunner::Unload() {
 }
 
 GameObject* ScriptRunner::FindPath(const std::string& path) {
-    std::vector<std::string> parts;
-    std::stringstream ss(path);
-    std::string p;
-    while (std::getline(ss, p, '/'))
-        if (!p.empty()) parts.push_back(p);
-    if (parts.empty()) return nullptr;
-    GameObject* found = nullptr;
-    for (GameObject* root : Scene::Roots())
-        Match(root, parts, 0, found);
-    return found;
+    // Bot matches ask for the same few buttons every frame: an answer holds until the scene
+    // changes.
+    struct Answer {
+        uint64_t revision = 0;
+        GameObject* found = nullptr;
+    };
+    static std::unordered_map<std::string, Answer> answers;
+    Answer& answer = answers[path];
+    if (answer.revision != Scene::revision()) answer = {Scene::revision(), WalkPath(path)};
+    return answer.found;
 }
 
-ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands)
-    : file_(std::move(file)), commands_(std::move(commands)) {}
+ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands, bool player)
+    : file_(std::move(file)), commands_(std::move(commands)), player_(player) {}
 
 void ScriptRunner::Fail(const Command& c, const std::string& message) {
     std::string text = file_ + ":" + std::to_string(c.line) + ": " + message;
@@ -225,6 +240,8 @@ std::optional<Vec2> ScriptRunner::ClickPoint(const Command& c, GameObject* g) {
 }
 
 void ScriptRunner::Step() {
+    std::optional<Replay::GameInput> own;
+    if (!player_) own.emplace();
     double now = Time::realtimeSinceStartupAsDouble();
     while (pc_ < commands_.size()) {
         if (waitUntil_ >= 0) {
@@ -258,6 +275,7 @@ void ScriptRunner::Step() {
 bool ScriptRunner::Execute(const Command& c) {
     double now = Time::realtimeSinceStartupAsDouble();
     const std::string& v = c.verb;
+    Replay::Input({ReplayEvent::Kind::Script, c.line, 0, 0, 0, c.rest.empty() ? c.verb : c.verb + " " + c.rest});
     if (v == "wait") {
         waitUntil_ = now + c.numbers[0];
         ++pc_;

@@ -41,7 +41,10 @@ public:
     // included; nullptr when none matches.
     static GameObject* FindPath(const std::string& path);
 
-    explicit ScriptRunner(std::string file, std::vector<Command> commands);
+    // `player`: the input stands for a person's (the --script file), so a recorded run
+    // notes it and a replay feeds it from the file; otherwise it is the game's own (the bot
+    // matches' presses) and happens again in a replay by itself.
+    ScriptRunner(std::string file, std::vector<Command> commands, bool player = false);
     // Runs commands until one waits for a later frame (the Input phase of each frame).
     void Step();
 
@@ -53,6 +56,7 @@ private:
 
     std::string file_;
     std::vector<Command> commands_;
+    bool player_ = false;
     size_t pc_ = 0;
     double waitUntil_ = -1;
     // A drag or a held key in progress.

@@ -1,4 +1,4 @@
-#include "game/arena/BotMatchRunner.h"
+#include "game/autoplay/BotMatchRunner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,20 +65,21 @@ BotMatchRunner::Options& BotMatchRunner::options() {
 
 namespace {
 int runnersStarted = 0;
+}  // namespace
 
 // A bot run whose arena module never comes (a module that fails to start, a damaged
 // scene) would wait for its hall forever: past the bound it ends with an error.
-[[maybe_unused]] const bool watchdog = platform::Engine::AddInstaller([](platform::Engine& e) {
-    if (!BotMatchRunner::options().enabled) return;
-    const int startedBefore = runnersStarted;
-    e.AddHook(platform::FramePhase::Update, [startedBefore] {
-        if (runnersStarted == startedBefore &&
-            platform::Time::timeAsDouble() > BotMatchRunner::kScreenWaitSeconds &&
-            !platform::Application::isQuitting())
-            BotMatchRunner::Stuck("the arena module did not start");
+void BotMatchRunner::WatchStart() {
+    platform::Engine::AddInstaller([](platform::Engine& e) {
+        const int startedBefore = runnersStarted;
+        e.AddHook(platform::FramePhase::Update, [startedBefore] {
+            if (runnersStarted == startedBefore &&
+                platform::Time::timeAsDouble() > kScreenWaitSeconds &&
+                !platform::Application::isQuitting())
+                Stuck("the arena module did not start");
+        });
     });
-});
-}  // namespace
+}
 
 void BotMatchRunner::Stuck(const std::string& what) {
     platform::Log::Error("bot matches: " + what + " within " +
@@ -88,7 +89,7 @@ void BotMatchRunner::Stuck(const std::string& what) {
 }
 
 void BotMatchRunner::Start() {
-    BallAI::steerPlayer = true;
+    BallAI::steerPlayer = !options().idle;
     ArenaOutlets& out = ArenaOutlets::Get();
     previousDraw_ = out.sendGamePublicDraw;
     out.sendGamePublicDraw = [this,
@@ -104,6 +105,10 @@ void BotMatchRunner::Start() {
         decision_["skinGoldAddition"] = self.skinGoldAddition;
         decision_["addGoldNum"] = Round4(self.addGoldNum);
         decision_["balls"] = Balls(*manage);
+        // The match clock runs from the start signal while the player's ball lives: at the
+        // player's fall it is the survival; a player left alone on the arena survived the
+        // whole match.
+        if (options().idle) decision_["idleSurvivalSeconds"] = Round4(manage->TotalSeconds);
     };
     observer_ = AdGate::Observe([this](const AdGate::PlayNote& note) { OnAdvert(note); });
     ++runnersStarted;
@@ -239,6 +244,7 @@ platform::Routine BotMatchRunner::Run() {
             entry["kills"] = self.killNum;
             entry["skinGoldAddition"] = self.skinGoldAddition;
             entry["addGoldNum"] = 0;
+            if (o.idle) entry["idleSurvivalSeconds"] = Round4(manage->TotalSeconds);
         } else {
             for (auto& [key, value] : decision_.items())
                 if (key != "balls") entry[key] = value;
@@ -292,6 +298,7 @@ platform::Routine BotMatchRunner::Run() {
         report_["matches"][m]["adverts"] =
             m < adverts_.size() ? adverts_[m] : nlohmann::ordered_json::array();
     report_["goldAfter"] = prefs->Gold();
+    if (o.idle) report_["idleSurvivalMedianSeconds"] = IdleSurvivalMedian();
     platform::Application::Quit(WriteReport() ? platform::Application::kExitOk
                                               : platform::Application::kExitUsage);
 }
@@ -347,6 +354,17 @@ platform::Routine BotMatchRunner::AdvertsOver() {
     double giveUp = platform::Time::timeAsDouble() + kAdvertWaitSeconds;
     while (!running_.empty() && platform::Time::timeAsDouble() < giveUp)
         co_await platform::Wait::NextFrame();
+}
+
+double BotMatchRunner::IdleSurvivalMedian() const {
+    std::vector<double> seconds;
+    for (const auto& m : report_["matches"])
+        if (m.contains("idleSurvivalSeconds")) seconds.push_back(m["idleSurvivalSeconds"]);
+    if (seconds.empty()) return 0;
+    std::sort(seconds.begin(), seconds.end());
+    size_t n = seconds.size();
+    return Round4(
+        static_cast<float>(n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2));
 }
 
 bool BotMatchRunner::WriteReport() const {
