@@ -6,6 +6,7 @@
 #include "game/arena/BallGameManage.h"
 #include "game/arena/VibrationController.h"
 #include "game/progression/BallPlayerPrefsManage.h"
+#include "game/screens/SaveFailureNotice.h"
 #include "game/screens/ScreenOutlets.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
@@ -36,6 +37,7 @@ void GameMainBall::OnInte() {
     InstallScreenOutlets();
     WinMgr->CreateUIByPath(BallConst::UIBallHall, true);
     ballGameManage->gameObject()->AddComponent<VibrationController>();
+    ballGameManage->gameObject()->AddComponent<SaveFailureNotice>();
     if (BallAudioSourceManage* audio = ballGameManage->audioSourceManage())
         audio->PlayBgm(AudioBgmEnum::hall);
 }
