@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "datanet/ByteMap.h"
+#include "framework/common/ByteMap.h"
 #include "datanet/ICMgr.h"
 #include "framework/ad/ADCenterConfig.h"
 #include "framework/ad/admob/ADMOBConfig.h"
@@ -187,8 +187,8 @@ void Load(const std::string& rel, platform::Engine& engine) {
     std::string error;
     // The analytics set-up reads every resource to find its records.
     if (rel.starts_with("Resources/")) InformationCollection::ICMgr::LoadConfigs();
-    if (rel == "DataNet/ByteMap.json") {
-        Korvo::DataNet::ByteMap::Load(platform::Content::Roots()[0] / rel, error);
+    if (rel.ends_with("ByteMap.json")) {
+        LumBasic::Common::ByteMap::Load(platform::Content::Roots()[0] / rel, error);
         return;
     }
     if (rel.starts_with("Resources/ADRuleCfg")) {
