@@ -285,10 +285,11 @@ TEST_F(ADCenterHttpTest, RedirectsAndEndlessBodiesAreNotTheRules) {
                           Case{"/no-location", false, 0}, Case{"/endless", false, 0}}) {
         hits.clear();
         ADCenter center({http.Url(c.path)});
+        const ADCenterConfig* local = center.config();  // in force from the start
         UntilDownloaded(center);
         EXPECT_EQ(Hits(c.path), 1) << c.path;
         EXPECT_EQ(Hits("/remote"), c.remoteHits) << c.path;
-        EXPECT_EQ(center.config() != nullptr, c.loaded) << c.path;
+        EXPECT_EQ(center.config() != local, c.loaded) << c.path;
     }
 }
 
