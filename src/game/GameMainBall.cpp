@@ -8,6 +8,7 @@
 #include "game/arena/ShowFPS_OnGUI.h"
 #include "game/arena/VibrationController.h"
 #include "game/progression/BallPlayerPrefsManage.h"
+#include "game/screens/BackAction.h"
 #include "game/screens/ScreenOutlets.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
@@ -36,6 +37,7 @@ void GameMainBall::OnInte() {
     // The first interstitial waits the authored latency after the module starts.
     ballGameManage->adLableTime = platform::Clock::Now();
     InstallScreenOutlets();
+    BackAction::Install();
     WinMgr->CreateUIByPath(BallConst::UIBallHall, true);
     ballGameManage->gameObject()->AddComponent<VibrationController>();
     if (BallAudioSourceManage* audio = ballGameManage->audioSourceManage())
@@ -47,6 +49,7 @@ void GameMainBall::OnInte() {
 
 void GameMainBall::OnClearData() {
     GameMainC::OnClearData();
+    BackAction::Uninstall();
     if (WinMgr) WinMgr->CloseAll(true);
 }
 
