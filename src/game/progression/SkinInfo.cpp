@@ -179,7 +179,7 @@ void SkinInfo::OnSkinButton() {
             UIHintText::Show(UIHintText::HintTextEnum::GoldInsufficient);
             return;
         }
-        prefs->set_Gold(prefs->Gold() - price);
+        prefs->AddGold(-static_cast<long long>(price));
         skinButtonEnum = SkinButtonEnum::UseButton;
         prefs->AddOwnObj(skinInterfaceManage->nowSkinSelectEnum, IconName());
         SendButtonMessage();

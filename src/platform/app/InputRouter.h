@@ -4,7 +4,8 @@
 // keys by name ("W", "Left", "Space", "Return", "Escape": the phone's back key, as is a
 // gamepad's B),
 // typed text, and gamepad axes. The UI's event system gets the pointers, keys and text;
-// held keys and axes are kept for whoever polls them.
+// held keys and axes are kept for whoever polls them. A recorded run notes each input
+// here; a replay feeds its own and drops the live ones.
 #include <string>
 
 #include "platform/core/Math.h"

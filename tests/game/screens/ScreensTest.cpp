@@ -4,13 +4,15 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "framework/ui/UIMgr.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallAudioSourceManage.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/BallDataSystem.h"
 #include "game/arena/BallInput.h"
-#include "game/arena/ShowFPS_OnGUI.h"
+#include "game/autoplay/ShowFPS_OnGUI.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/progression/ShopInfo.h"
 #include "game/screens/AdGate.h"
@@ -216,6 +218,43 @@ TEST_F(ScreensTest, PlaceTwelveShowsOneAndTwoAndFiveKillsQuadrupleTheGold) {
     EXPECT_TRUE(Open<UIBallHall>(BallConst::UIBallHall));
     EXPECT_EQ(Open<UIBallGame>(BallConst::UIBallGame), nullptr);
     EXPECT_EQ(manage->gameScene(), nullptr);
+}
+
+// An edited save may hold any number: the counters, the force bonus and the balance
+// touched by a match stop at the ends of int (UBSan catches an overflow here).
+TEST_F(ScreensTest, AMatchOnASaveAtTheLimitsOfIntStopsThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    platform::PlayerPrefs::SetInt("GamesNumber", kMax);
+    platform::PlayerPrefs::SetInt("GameStartNum", kMax);
+    StartMatch()->OnCloseBtn();
+    Frames(2);
+    EXPECT_EQ(prefs->gamesNumber(), kMax);
+    EXPECT_EQ(prefs->GameStartNum(), kMax);
+    BallInput* self = manage->selfBallInput.get();
+    ASSERT_TRUE(self);
+    platform::PlayerPrefs::SetInt("PlayerAdditionalForce", kMin);
+    platform::PlayerPrefs::SetInt("ContinuousWin", kMax);
+    self->Win();
+    EXPECT_EQ(prefs->playerAdditionalForce(), kMin);
+    EXPECT_EQ(prefs->continuousWin(), kMax);
+    platform::PlayerPrefs::SetInt("ContinuousLose", kMax);
+    prefs->set_playerAdditionalForce(kMax);
+    self->Lose();
+    EXPECT_EQ(prefs->playerAdditionalForce(), 10);
+    EXPECT_EQ(prefs->continuousLose(), kMax);
+    // A payout past what an int holds is shown and paid as the maximum.
+    Self().ranking = 2;
+    Self().killNum = 1;
+    Self().addGoldNum = 3e30f;
+    prefs->set_Gold(kMax - 10);
+    auto* finish = mgr->CreateUIByPath<UIBallFinish>(BallConst::UIBallFinish, true);
+    Frames(1);
+    ASSERT_TRUE(finish);
+    EXPECT_EQ(finish->goldNumText->text(), std::to_string(kMax));
+    EXPECT_EQ(finish->multipleAddGoldText->text(), std::to_string(kMax));
+    finish->OnContinueBtn();
+    EXPECT_EQ(prefs->Gold(), kMax);
 }
 
 TEST_F(ScreensTest, AWinShowsTheGoldTrophyAndTwoKillsNoMultiplier) {

@@ -1,4 +1,4 @@
-#include "game/arena/ShowFPS_OnGUI.h"
+#include "game/autoplay/ShowFPS_OnGUI.h"
 
 #include <cstdio>
 #include <string>
@@ -36,11 +36,6 @@ platform::Text* Label(platform::Transform* canvas, const char* name, float x, fl
     return text;
 }
 }  // namespace
-
-bool& ShowFPS_OnGUI::enabledByOption() {
-    static bool on = false;
-    return on;
-}
 
 void ShowFPS_OnGUI::Deserialize(const platform::Fields& f) {
     f.Get("fpsMeasuringDelta", fpsMeasuringDelta);

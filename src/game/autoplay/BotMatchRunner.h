@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/arena/BotAiDump.h"
+#include "game/autoplay/BotAiDump.h"
 #include "game/screens/AdGate.h"
 #include "platform/core/Component.h"
 
@@ -24,7 +24,6 @@ class BallGameManage;
 class BotMatchRunner : public platform::Component {
 public:
     struct Options {
-        bool enabled = false;
         int matches = 1;
         uint32_t seed = 0;
         std::string report;

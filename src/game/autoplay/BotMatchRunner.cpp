@@ -1,4 +1,4 @@
-#include "game/arena/BotMatchRunner.h"
+#include "game/autoplay/BotMatchRunner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,7 +242,7 @@ platform::Routine BotMatchRunner::Run() {
             co_await Press(timedOut ? kBackButton : kContinueButton, pressed);
             if (!pressed) co_return;
         }
-        entry["paid"] = prefs->Gold() - goldBefore;
+        entry["paid"] = static_cast<long long>(prefs->Gold()) - goldBefore;
         // A free-trial offer after a loss is taken by video or turned down.
         if (o.takeVideos) co_await TakeVideo(kTrialVideo);
         if (Shown(kCloseTrial)) {
