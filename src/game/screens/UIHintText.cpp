@@ -1,5 +1,9 @@
 #include "game/screens/UIHintText.h"
 
+#include "framework/ui/UIMgr.h"
+#include "game/arena/BallConst.h"
+#include "game/screens/ScreenUtil.h"
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -10,6 +14,12 @@
 namespace Korvo::Rondafel {
 
 PLATFORM_COMPONENT(UIHintText);
+
+void UIHintText::Show(HintTextEnum kind) {
+    LumBasic::UI::UIMgr* mgr = WinMgr();
+    if (auto* hint = mgr ? mgr->CreateUIByPath<UIHintText>(BallConst::UIHintText, true) : nullptr)
+        hint->hintTextEnum = kind;
+}
 
 const char* UIHintText::Message(HintTextEnum kind) {
     switch (kind) {

@@ -15,6 +15,8 @@ public:
     LumBasic::UI::UIType uiType() const override { return LumBasic::UI::UIType::TopUI; }
     void Start() override;
     static const char* Message(HintTextEnum kind);
+    // Opens the module's one hint window with this message (an open one is shown again).
+    static void Show(HintTextEnum kind);
 
 private:
     platform::Routine Float(float seconds);
