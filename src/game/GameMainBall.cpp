@@ -7,6 +7,7 @@
 #include "game/arena/BotMatchRunner.h"
 #include "game/arena/ShowFPS_OnGUI.h"
 #include "game/arena/VibrationController.h"
+#include "game/autoplay/UILintTour.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/screens/ScreenOutlets.h"
 #include "platform/app/Application.h"
@@ -40,6 +41,7 @@ void GameMainBall::OnInte() {
     if (ShowFPS_OnGUI::enabledByOption()) gameObject()->AddComponent<ShowFPS_OnGUI>();
     // Headless bot matches press the hall's buttons themselves.
     if (BotMatchRunner::options().enabled) gameObject()->AddComponent<BotMatchRunner>();
+    if (UILintTour::options().enabled) gameObject()->AddComponent<UILintTour>();
 }
 
 void GameMainBall::OnClearData() {

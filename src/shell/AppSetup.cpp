@@ -9,6 +9,7 @@
 
 #include "game/arena/BotMatchRunner.h"
 #include "game/arena/ShowFPS_OnGUI.h"
+#include "game/autoplay/UILintTour.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/app/Application.h"
 #include "shell/GameInfo.h"
@@ -41,9 +42,30 @@ void AddOptions(CLI::App& cli, ShellOptions& options) {
         ->check(CLI::NonNegativeNumber)
         ->needs(autoplay);
     cli.add_flag("--show-fps", options.showFps, "show the frame rate and the screen size");
+    auto* lint = cli.add_flag("--ui-lint", options.uiLint,
+                              "open every window in turn, report layout faults, exit 1 on any");
+    cli.add_option("--ui-lint-shots", options.uiLintShots,
+                   "with --ui-lint: write a screenshot of every window state into this folder")
+        ->needs(lint);
 }
 
 namespace {
+
+// A fresh folder in the temporary directory, removed when the application shuts down;
+// empty (reported) when it cannot be made.
+std::string TemporaryDataFolder(const char* name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / name).string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "rondafel: cannot create a data folder in %s\n",
+                     std::filesystem::temp_directory_path().c_str());
+        return {};
+    }
+    platform::Application::AddShutdownStep([pattern] {
+        std::error_code ignored;
+        std::filesystem::remove_all(pattern, ignored);
+    });
+    return pattern;
+}
 
 // Bot matches play on a save of their own unless --data-dir names one: the player's save
 // is not touched, and the same seed gives the same matches on every run, in the window too
@@ -52,17 +74,9 @@ int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOpti
     options.fixedStepWindowed = true;
     if (!options.seed) options.seed = std::random_device{}();
     if (options.dataDir.empty()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rondafel-autoplay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "rondafel: cannot create a data folder for the bot matches\n");
-            return platform::Application::kExitStore;
-        }
-        options.dataDir = pattern;
-        platform::Application::AddShutdownStep([pattern] {
-            std::error_code ignored;
-            std::filesystem::remove_all(pattern, ignored);
-        });
+        std::string folder = TemporaryDataFolder("rondafel-autoplay-XXXXXX");
+        if (folder.empty()) return platform::Application::kExitStore;
+        options.dataDir = folder;
     }
     auto& bot = Korvo::Rondafel::BotMatchRunner::options();
     bot.enabled = true;
@@ -75,6 +89,25 @@ int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOpti
     return 0;
 }
 
+// The layout check runs on a save of its own, frame by frame at the fixed step, drawn off
+// screen when there is no display to draw on.
+int PrepareUiLint(platform::AppOptions& options, const ShellOptions& shellOptions) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    options.fixedStepWindowed = true;
+    if (!options.seed) options.seed = 1;
+    if (options.dataDir.empty()) {
+        std::string folder = TemporaryDataFolder("rondafel-ui-lint-XXXXXX");
+        if (folder.empty()) return platform::Application::kExitStore;
+        options.dataDir = folder;
+    }
+    auto& tour = Korvo::Rondafel::UILintTour::options();
+    tour.enabled = true;
+    tour.shots = shellOptions.uiLintShots;
+    return 0;
+}
+
 }  // namespace
 
 int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
@@ -83,6 +116,8 @@ int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
     Korvo::Rondafel::ShowFPS_OnGUI::enabledByOption() = shellOptions.showFps;
     if (shellOptions.autoplay)
         if (int code = PrepareAutoplay(options, shellOptions); code != 0) return code;
+    if (shellOptions.uiLint)
+        if (int code = PrepareUiLint(options, shellOptions); code != 0) return code;
     std::string error;
     if (!shellOptions.ads.empty() && !platform::AdNetworks::Configure(shellOptions.ads, error)) {
         std::fprintf(stderr, "rondafel: --ads: %s\n", error.c_str());

@@ -24,6 +24,8 @@ struct ShellOptions {
     int map = -1;
     bool showFps = false;  // the frame-rate overlay
     std::string dumpData;  // DataCenter texts and numbers written here at exit
+    bool uiLint = false;   // every window's layout checked in turn
+    std::string uiLintShots;
 };
 
 void AddOptions(CLI::App& cli, ShellOptions& options);
