@@ -89,13 +89,12 @@ int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOpti
     return 0;
 }
 
-// The layout check runs on a save of its own, frame by frame at the fixed step, drawn off
-// screen when there is no display to draw on.
+// The layout check runs on a save of its own at a fixed step (the window backend draws off
+// screen where there is no display). Its waits are for animations to settle, so unless the
+// command line asks for another step it takes 20 frames a second of game time.
 int PrepareUiLint(platform::AppOptions& options, const ShellOptions& shellOptions) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     options.fixedStepWindowed = true;
+    if (options.fixedDt == platform::AppOptions{}.fixedDt) options.fixedDt = 0.05f;
     if (!options.seed) options.seed = 1;
     if (options.dataDir.empty()) {
         std::string folder = TemporaryDataFolder("rondafel-ui-lint-XXXXXX");

@@ -47,7 +47,7 @@ platform::Routine UILintTour::Look(const std::string& state) {
     co_await platform::Wait::NextFrame();
     platform::UILint::Options lint;
     // Name tags and the coins of the gold animation follow the world, not the layout.
-    lint.movingItems = {"HUD", "UIAddGoldAnim", "GoldCoin"};
+    lint.movingItems = {"UiNameCanvas", "UIAddGoldAnim", "GoldCoin"};
     const std::string size = std::to_string(platform::Screen::width()) + "x" +
                              std::to_string(platform::Screen::height());
     for (const std::string& f : platform::UILint::Check(lint)) {

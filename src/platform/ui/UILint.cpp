@@ -1,7 +1,9 @@
 #include "platform/ui/UILint.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/core/GameObject.h"
@@ -64,9 +66,17 @@ bool IsAncestor(const GameObject* a, const GameObject* of) {
     return false;
 }
 
+bool EndsWith(const std::string& name, const char* suffix) {
+    size_t n = std::strlen(suffix);
+    if (name.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != suffix[i])
+            return false;
+    return true;
+}
+
 bool IsPanel(const GameObject* g) {
-    const std::string& n = g->name();
-    return n.size() >= 5 && n.compare(n.size() - 5, 5, "Panel") == 0;
+    return EndsWith(g->name(), "panel") || EndsWith(g->name(), "box");
 }
 
 std::string Quote(const Item& it) {
@@ -130,6 +140,18 @@ std::vector<std::string> UILint::Check(const Options& options) {
     std::unordered_map<const GameObject*, size_t> picture;  // first picture on each object
     for (size_t i = 0; i < items.size(); ++i)
         if (!items[i].text) picture.emplace(items[i].object, i);
+    // The picture each text is drawn on (a pill, a badge, a button, a ribbon): its own
+    // object's or the nearest ancestor's that holds it whole. It hides what lies under it.
+    std::vector<size_t> backing(items.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        for (Transform* t = items[i].text ? items[i].object->transform() : nullptr; t;
+             t = t->parent()) {
+            auto p = picture.find(t->gameObject());
+            if (p != picture.end() && Inside(items[i].box, items[p->second].box)) {
+                backing[i] = p->second;
+                break;
+            }
+        }
 
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
@@ -146,7 +168,14 @@ std::vector<std::string> UILint::Check(const Options& options) {
             auto p = picture.find(g);
             if (!IsPanel(g) || p == picture.end()) continue;
             const Rect& panel = items[p->second].box;
-            bool out = it.text ? !Inside(it.box, panel) : !panel.Contains(it.box.center());
+            // Small pictures (a close button, a badge, a ribbon) may straddle the rim.
+            bool small =
+                it.box.width <= panel.width * 0.8f && it.box.height <= panel.height * 0.25f;
+            bool onBacking = it.text && backing[i] != items.size() && backing[i] != p->second &&
+                             IsAncestor(g, items[backing[i]].object);
+            bool out = onBacking           ? false
+                       : it.text || !small ? !Inside(it.box, panel)
+                                           : !panel.Contains(it.box.center());
             if (out)
                 findings.push_back("outside its panel: " + Quote(it) + " leaves '" +
                                    items[p->second].path + "'");
@@ -154,18 +183,17 @@ std::vector<std::string> UILint::Check(const Options& options) {
         }
     }
 
+    // A text wholly under an opaque picture is not seen at all (a name tag passing behind a
+    // panel, a label under the card that replaces it): it overlaps nothing.
+    std::vector<bool> hidden(items.size(), false);
+    for (size_t i = 0; i < items.size(); ++i)
+        for (size_t j = i + 1; items[i].text && j < items.size() && !hidden[i]; ++j)
+            hidden[i] = !items[j].text && items[j].layer == items[i].layer &&
+                        items[j].alpha >= 0.9f && Inside(items[i].box, items[j].box);
+
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& a = items[i];
-        if (a.moving) continue;
-        // The picture a text is drawn on (a pill, a badge, a button) hides what lies under it.
-        size_t backing = items.size();
-        for (Transform* t = a.object->transform()->parent(); a.text && t; t = t->parent()) {
-            auto p = picture.find(t->gameObject());
-            if (p != picture.end() && Inside(a.box, items[p->second].box)) {
-                backing = p->second;
-                break;
-            }
-        }
+        if (a.moving || hidden[i]) continue;
         for (size_t j = 0; j < items.size(); ++j) {
             const Item& b = items[j];
             if (i == j || b.moving || a.layer != b.layer || !Meets(a.box, b.box)) continue;
@@ -177,10 +205,11 @@ std::vector<std::string> UILint::Check(const Options& options) {
             if (!a.text || b.text || b.object == a.object || IsAncestor(b.object, a.object))
                 continue;
             // b is a picture that is not the text's own backing.
-            if (j < i && !b.scene && (backing == items.size() || backing < j) &&
-                !Inside(a.box, b.box))
+            size_t under = backing[i];
+            if (j < i && !b.scene && (under == items.size() || under < j) && !Inside(a.box, b.box))
                 findings.push_back("overlap: text " + Quote(a) + " runs over the edge of " +
                                    Quote(b));
+            // A picture partly over a text, or one the text shows through, is a fault.
             else if (j > i && b.alpha >= 0.3f)
                 findings.push_back("overlap: " + Quote(b) + " covers text " + Quote(a));
         }
