@@ -249,16 +249,22 @@ bool WriteUISprites(const std::filesystem::path& outDir) {
                0, 0, 128, 128);
         out.Save(*t, "bar", 48);
     }
-    {  // Round icon button.
+    // Round icon button, and the same shape at 45 % saturation when it cannot be used.
+    for (int locked = 0; locked < 2; ++locked) {
         auto t = Blank(160, 160);
         Canvas2D c(*t);
+        auto tone = [locked](Color col) {
+            if (!locked) return col;
+            float grey = 0.3f * col.r + 0.59f * col.g + 0.11f * col.b;
+            return Color::Lerp({grey, grey, grey, col.a}, col, 0.45f);
+        };
         c.Ellipse(80, 80, 80, 80, [](float, float) { return kInk; });
-        c.Ellipse(80, 77, 72, 72, [](float, float) { return Color{0.95f, 0.5f, 0.1f, 1}; });
-        c.Ellipse(80, 84, 70, 70, [](float, float y) {
-            return Color::Lerp({1.0f, 0.62f, 0.15f, 1}, {1.0f, 0.78f, 0.3f, 1}, y / 160);
+        c.Ellipse(80, 77, 72, 72, [=](float, float) { return tone({0.95f, 0.5f, 0.1f, 1}); });
+        c.Ellipse(80, 84, 70, 70, [=](float, float y) {
+            return tone(Color::Lerp({1.0f, 0.62f, 0.15f, 1}, {1.0f, 0.78f, 0.3f, 1}, y / 160));
         });
         c.Ellipse(80, 124, 40, 18, [](float, float) { return Color{1, 1, 1, 0.35f}; });
-        out.Save(*t, "round");
+        out.Save(*t, locked ? "round_locked" : "round");
     }
     {  // The back arrow drawn on a round button.
         auto t = Blank(96, 96);
@@ -380,11 +386,11 @@ bool WriteUISprites(const std::filesystem::path& outDir) {
             out.Save(*t, boosts[i].name);
         }
     }
-    for (int locked = 0; locked < 2; ++locked) {  // gift box, usable and locked
+    {  // the gift box on its round button
         auto t = Blank(160, 160);
         Canvas2D c(*t);
-        Color box = locked ? Color{0.6f, 0.62f, 0.68f, 1} : Color{0.95f, 0.3f, 0.45f, 1};
-        Color ribbon = locked ? Color{0.85f, 0.86f, 0.9f, 1} : Color{1.0f, 0.85f, 0.2f, 1};
+        Color box{0.95f, 0.3f, 0.45f, 1};
+        Color ribbon{1.0f, 0.85f, 0.2f, 1};
         c.Fill([](float x, float y) { return RoundRect(x, y, 20, 14, 140, 100, 10); },
                [](float, float) { return kInk; }, 0, 0, 160, 160);
         c.Fill([](float x, float y) { return RoundRect(x, y, 27, 20, 133, 94, 6); },
@@ -398,7 +404,7 @@ bool WriteUISprites(const std::filesystem::path& outDir) {
                [=](float, float) { return ribbon; }, 0, 0, 160, 160);
         c.Ellipse(60, 134, 20, 12, [=](float, float) { return ribbon; });
         c.Ellipse(100, 134, 20, 12, [=](float, float) { return ribbon; });
-        out.Save(*t, locked ? "giftbox_locked" : "giftbox");
+        out.Save(*t, "giftbox");
     }
     {  // The hall's sky with soft clouds.
         auto t = Blank(270, 480);

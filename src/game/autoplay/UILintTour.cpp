@@ -82,6 +82,10 @@ platform::Routine UILintTour::Run() {
         co_return;
     }
     co_await Look("hall");
+    // The gift-box button locked for a minute after a video award.
+    hall->set_isForbiddenGiftBoxBtn(true);
+    co_await Look("hall-giftbox-locked");
+    hall->set_isForbiddenGiftBoxBtn(false);
 
     if (auto* setting = platform::GameObject::FindObjectOfType<UiBallSetting>();
         setting && setting->settingToggle) {
