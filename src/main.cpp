@@ -2,18 +2,96 @@
 // headless (null video and audio, fixed-step loop) with --headless.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
+#include "game/autoplay/Autoplay.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
+#include "platform/app/Replay.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "shell/AppSetup.h"
 
+namespace {
+
+// The options that change what happens in play: a replay file keeps them (the seed and the
+// start date it keeps as they were in effect).
+constexpr const char* kPlayOptions[] = {
+    "--fixed-dt", "--start-scene", "--start-module",   "--ads",      "--autoplay", "--matches",
+    "--dump-ai",  "--map",         "--autoplay-video", "--show-fps", "--window",   "--fullscreen"};
+// ... and those a replay has from its file alone.
+constexpr const char* kReplayRefuses[] = {"--seed", "--date", "--script", "--record"};
+
+// -1 when the run may go on, else the exit code.
+int Parse(CLI::App& cli, std::vector<std::string> args) {
+    std::reverse(args.begin(), args.end());  // CLI11 takes them last first
+    try {
+        cli.parse(args);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        cli.exit(e);
+        std::fprintf(stderr, "%s", cli.help().c_str());
+        return platform::Application::kExitUsage;
+    }
+    return -1;
+}
+
+// With --replay FILE the replay is read first, and the options its recording had join the
+// command line. -1 when the run may go on, else the exit code.
+int JoinReplayOptions(std::vector<std::string>& args) {
+    std::string file;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--replay" && i + 1 < args.size()) file = args[i + 1];
+        if (args[i].rfind("--replay=", 0) == 0) file = args[i].substr(9);
+    }
+    if (file.empty()) return -1;
+    for (const std::string& arg : args) {
+        std::string name = arg.substr(0, arg.find('='));
+        auto is = [&](const char* n) { return name == n; };
+        if (std::any_of(std::begin(kPlayOptions), std::end(kPlayOptions), is) ||
+            std::any_of(std::begin(kReplayRefuses), std::end(kReplayRefuses), is)) {
+            std::fprintf(stderr,
+                         "rondafel: %s cannot be given with --replay: it plays as recorded\n",
+                         name.c_str());
+            return platform::Application::kExitUsage;
+        }
+    }
+    std::string error;
+    if (!platform::Replay::Load(file, error)) {
+        std::fprintf(stderr, "rondafel: --replay: %s\n", error.c_str());
+        return platform::Application::kExitUsage;
+    }
+    const auto& recorded = platform::Replay::loaded()->args;
+    args.insert(args.begin(), recorded.begin(), recorded.end());
+    return -1;
+}
+
+std::vector<std::string> PlayArgs(CLI::App& cli) {
+    std::vector<std::string> args;
+    for (const char* name : kPlayOptions) {
+        CLI::Option* opt = cli.get_option(name);
+        if (opt->count() == 0) continue;
+        if (opt->get_expected_min() == 0) {  // a flag
+            args.push_back(name);
+            continue;
+        }
+        for (const std::string& value : opt->results()) {
+            args.push_back(name);
+            args.push_back(value);
+        }
+    }
+    return args;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     platform::AppOptions o;
     shell::ShellOptions shellOptions;
+    Korvo::Rondafel::Autoplay::Options autoplayOptions;
     CLI::App cli{"Rondafel: ram the other balls off the floating arena."};
     cli.add_flag("--headless", o.headless, "run without a window or sound, as fast as possible");
     cli.add_option("--data-dir", o.dataDir, "folder of the saves and settings");
@@ -52,18 +130,22 @@ int main(int argc, char** argv) {
                    "frame number of --screenshot (default 60)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--script", o.script, "run the input commands of this file");
+    cli.add_option("--record", o.record,
+                   "write a replay of the run to this file: its options and every frame's input");
+    cli.add_option("--replay", o.replay,
+                   "play this replay back: in the window at the recorded pace, or as fast as "
+                   "possible with --headless; on a fresh save unless --data-dir is given");
     shell::AddOptions(cli, shellOptions);
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return cli.exit(e);
-    } catch (const CLI::ParseError& e) {
-        cli.exit(e);
-        std::fprintf(stderr, "%s", cli.help().c_str());
-        return platform::Application::kExitUsage;
-    }
+    Korvo::Rondafel::Autoplay::AddOptions(cli, autoplayOptions);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (int code = JoinReplayOptions(args); code >= 0) return code;
+    if (int code = Parse(cli, args); code >= 0) return code;
+    if (const auto* replay = platform::Replay::loaded()) o.seed = replay->seed;
+    o.playArgs = PlayArgs(cli);
 
     if (!window.empty()) std::sscanf(window.c_str(), "%d%*c%d", &o.windowWidth, &o.windowHeight);
+    // Bot matches choose the data folder the shell then reads its settings from.
+    if (int code = Korvo::Rondafel::Autoplay::Prepare(o, autoplayOptions); code != 0) return code;
     if (int code = shell::Prepare(o, shellOptions); code != 0) return code;
 
     std::unique_ptr<platform::AppBackend> backend;

@@ -14,18 +14,7 @@ namespace shell {
 struct ShellOptions {
     std::string startModule;  // empty: the root game
     std::string ads;          // behaviour of the simulated advertising networks
-    // Bot matches: --autoplay --matches N --report FILE [--dump-ai] [--map M]
-    // [--autoplay-video], windowed or headless with --headless.
-    bool autoplay = false;
-    bool autoplayVideo = false;
-    int matches = 1;
-    std::string report;
-    bool dumpAi = false;
-    int map = -1;
-    bool showFps = false;  // the frame-rate overlay
-    std::string dumpData;  // DataCenter texts and numbers written here at exit
-    bool uiLint = false;   // every window's layout checked in turn
-    std::string uiLintShots;
+    std::string dumpData;     // DataCenter texts and numbers written here at exit
 };
 
 void AddOptions(CLI::App& cli, ShellOptions& options);

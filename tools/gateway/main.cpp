@@ -8,9 +8,9 @@
 #include <CLI/CLI.hpp>
 
 #include "GatewayServer.h"
+#include "foundation/LogHelper.h"
 #include "framework/net/NetworkHelper.h"
 #include "platform/core/Log.h"
-#include "shell/LogHelper.h"
 
 namespace {
 

@@ -15,7 +15,6 @@ namespace Korvo::Rondafel {
 class UILintTour : public platform::Component {
 public:
     struct Options {
-        bool enabled = false;
         std::string shots;  // folder for one PNG per state; empty: none
     };
     static Options& options();

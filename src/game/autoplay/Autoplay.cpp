@@ -1,0 +1,126 @@
+#include "game/autoplay/Autoplay.h"
+
+#include <stdlib.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "game/GameMainBall.h"
+#include "game/autoplay/BotMatchRunner.h"
+#include "game/autoplay/ShowFPS_OnGUI.h"
+#include "game/autoplay/UILintTour.h"
+#include "platform/app/Application.h"
+#include "platform/core/GameObject.h"
+
+namespace Korvo::Rondafel::Autoplay {
+
+void AddOptions(CLI::App& cli, Options& options) {
+    auto* autoplay =
+        cli.add_flag("--autoplay", options.autoplay,
+                     "play bot matches (windowed, or as fast as possible with --headless)");
+    cli.add_option("--matches", options.matches, "number of bot matches")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
+    cli.add_option("--report", options.report, "write the bot matches' JSON report here")
+        ->needs(autoplay);
+    cli.add_flag("--dump-ai", options.dumpAi,
+                 "add each ball's AI state, target and waypoint per second to the report")
+        ->needs(autoplay);
+    cli.add_flag("--autoplay-video", options.autoplayVideo,
+                 "the bot player takes every rewarded video the screens offer")
+        ->needs(autoplay);
+    cli.add_flag("--autoplay-idle", options.autoplayIdle,
+                 "the player's ball gets no steering (the report says how long it survived)")
+        ->needs(autoplay);
+    cli.add_option("--map", options.map, "play every bot match on this map variant")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(autoplay);
+    cli.add_flag("--show-fps", options.showFps, "show the frame rate and the screen size");
+    auto* lint = cli.add_flag("--ui-lint", options.uiLint,
+                              "open every window in turn, report layout faults, exit 1 on any");
+    cli.add_option("--ui-lint-shots", options.uiLintShots,
+                   "with --ui-lint: write a picture of every window state into this folder")
+        ->needs(lint);
+}
+
+namespace {
+
+// Adds the component to the arena game's module once the module has started.
+template <typename T>
+void AddToArenaModule() {
+    Korvo::Main::GameMainC::AddOnStart([](Korvo::Main::GameMainC& module) {
+        if (dynamic_cast<GameMainBall*>(&module)) module.gameObject()->AddComponent<T>();
+    });
+}
+
+// Bot matches play on a save of their own unless --data-dir names one: the player's save
+// is not touched, and the same seed gives the same matches on every run, in the window too
+// (its frames step by the fixed frame time).
+int PrepareBotMatches(platform::AppOptions& options, const Options& autoplayOptions) {
+    options.fixedStepWindowed = true;
+    if (!options.seed) options.seed = std::random_device{}();
+    if (options.dataDir.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "rondafel-autoplay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "rondafel: cannot create a data folder for the bot matches\n");
+            return platform::Application::kExitStore;
+        }
+        options.dataDir = pattern;
+        platform::Application::AddShutdownStep([pattern] {
+            std::error_code ignored;
+            std::filesystem::remove_all(pattern, ignored);
+        });
+    }
+    auto& bot = BotMatchRunner::options();
+    bot.matches = autoplayOptions.matches;
+    bot.seed = *options.seed;
+    bot.report = autoplayOptions.report;
+    bot.dumpAi = autoplayOptions.dumpAi;
+    bot.map = autoplayOptions.map;
+    bot.takeVideos = autoplayOptions.autoplayVideo;
+    bot.idle = autoplayOptions.autoplayIdle;
+    return 0;
+}
+
+// The layout check runs on a save of its own at a fixed step (the window backend draws off
+// screen where there is no display). Its waits are for animations to settle, so unless the
+// command line asks for another step it takes 20 frames a second of game time.
+int PrepareUiLint(platform::AppOptions& options, const Options& autoplayOptions) {
+    options.fixedStepWindowed = true;
+    if (options.fixedDt == platform::AppOptions{}.fixedDt) options.fixedDt = 0.05f;
+    if (!options.seed) options.seed = 1;
+    if (options.dataDir.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "rondafel-ui-lint-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "rondafel: cannot create a data folder for the layout check\n");
+            return platform::Application::kExitStore;
+        }
+        options.dataDir = pattern;
+        platform::Application::AddShutdownStep([pattern] {
+            std::error_code ignored;
+            std::filesystem::remove_all(pattern, ignored);
+        });
+    }
+    UILintTour::options().shots = autoplayOptions.uiLintShots;
+    AddToArenaModule<UILintTour>();
+    return 0;
+}
+
+}  // namespace
+
+int Prepare(platform::AppOptions& options, const Options& autoplayOptions) {
+    if (autoplayOptions.showFps) AddToArenaModule<ShowFPS_OnGUI>();
+    if (autoplayOptions.uiLint)
+        if (int code = PrepareUiLint(options, autoplayOptions); code != 0) return code;
+    if (!autoplayOptions.autoplay) return 0;
+    if (int code = PrepareBotMatches(options, autoplayOptions); code != 0) return code;
+    // Bot matches press the hall's buttons themselves.
+    AddToArenaModule<BotMatchRunner>();
+    return 0;
+}
+
+}  // namespace Korvo::Rondafel::Autoplay
