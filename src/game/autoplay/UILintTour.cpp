@@ -25,6 +25,7 @@
 #include "platform/core/Screen.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UILint.h"
 
 namespace Korvo::Rondafel {
@@ -98,13 +99,14 @@ platform::Routine UILintTour::Run() {
 
     hall->OnSkinBtn();
     co_await Settle(0.5f);
+    // The tabs are switched as a player switches them, so the tab shown lights up.
     if (auto* shop = platform::GameObject::FindObjectOfType<SkinInterfaceManage>()) {
-        const std::pair<SkinSelectEnum, const char*> tabs[] = {
-            {SkinSelectEnum::Person, "shop-characters"},
-            {SkinSelectEnum::Car, "shop-cars"},
-            {SkinSelectEnum::Tail, "shop-trails"}};
-        for (const auto& [kind, name] : tabs) {
-            shop->ChangeSkinSelect(true, kind);
+        const std::pair<platform::Toggle*, const char*> tabs[] = {
+            {shop->personToggle.get(), "shop-characters"},
+            {shop->carToggle.get(), "shop-cars"},
+            {shop->tailToggle.get(), "shop-trails"}};
+        for (const auto& [tab, name] : tabs) {
+            if (tab) tab->set_isOn(true);
             co_await Settle(0.3f);
             co_await Look(name);
         }
@@ -190,7 +192,13 @@ platform::Routine UILintTour::Run() {
             self->dataSystem->killNum = o.kills;
             self->dataSystem->addGoldNum = o.gold;
             auto* finish = mgr->CreateUIByPath(BallConst::UIBallFinish, true);
-            co_await Settle(3.5f);  // the continue button fades in late
+            co_await Settle(0.5f);
+            // With a video on offer the continue button fades in late, on the wall clock.
+            platform::GameObject* cont =
+                platform::ScriptRunner::FindPath("Canvas/**/UIBallFinish/**/continueBtn");
+            auto* group = cont ? cont->GetComponentInParent<platform::CanvasGroup>(true) : nullptr;
+            for (int i = 0; group && group->alpha() < 1 && i < 600; ++i)
+                co_await platform::Wait::NextFrame();
             co_await Look(o.name);
             if (finish)
                 if (auto* ui = finish->GetComponent<LumBasic::UI::UIBase>()) ui->Close();
