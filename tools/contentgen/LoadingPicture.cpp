@@ -10,8 +10,8 @@ using platform::Color;
 namespace contentgen {
 namespace {
 // Portrait, and larger than the reference screen both ways: it fills a 9:16 phone, a taller
-// one and a 3:4 tablet (the loading window centres it 132 units above the middle).
-constexpr int kWidth = 1440, kHeight = 2400;
+// one and a 3:4 tablet.
+constexpr int kWidth = 1440, kHeight = 2560;
 
 Color Lerp(Color a, Color b, float t) {
     return Color::Lerp(a, b, t);

@@ -118,6 +118,11 @@ platform::Routine UILintTour::Run() {
     mgr->CreateUIByPath(BallConst::UIBallHall, true);
     co_await Settle(0.5f);
     hall = platform::GameObject::FindObjectOfType<UIBallHall>();
+    if (!hall) {
+        platform::Log::Error("ui-lint: the hall did not open again");
+        platform::Application::Quit(platform::Application::kExitUsage);
+        co_return;
+    }
 
     hall->OnSignInBtn();
     co_await Settle(0.5f);
@@ -171,7 +176,6 @@ platform::Routine UILintTour::Run() {
         if (auto* ui = loading->GetComponent<LumBasic::UI::UIBase>()) ui->Close();
     }
 
-    hall = platform::GameObject::FindObjectOfType<UIBallHall>();
     hall->OnGameStartBtn();
     co_await Settle(0.6f);
     co_await Look("boosts");

@@ -346,6 +346,16 @@ TEST_F(ScreensTest, TheLoadingCoverSitsOnTopAndSwallowsTouches) {
     EXPECT_EQ(loading->transform()->parent()->gameObject()->name(), "TopUI");
     auto* picture = loading->transform()->Find("Picture")->GetComponent<platform::Image>();
     EXPECT_TRUE(picture->sprite());
+    // The portrait picture fills the whole screen, a tall phone's and a tablet's too.
+    for (auto [w, h] : {std::pair{1080, 1920}, {1080, 2340}, {600, 800}}) {
+        platform::Screen::SetSize(w, h);
+        platform::Rect shown = platform::UILayout::ScreenRect(*picture->transform());
+        EXPECT_LE(shown.xMin(), 0) << w << "x" << h;
+        EXPECT_LE(shown.yMin(), 0) << w << "x" << h;
+        EXPECT_GE(shown.xMax(), w) << w << "x" << h;
+        EXPECT_GE(shown.yMax(), h) << w << "x" << h;
+    }
+    platform::Screen::SetSize(1080, 1920);
     EXPECT_TRUE(
         loading->transform()->Find("Backdrop")->GetComponent<platform::Image>()->raycastTarget);
     loading->Close();
