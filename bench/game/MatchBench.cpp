@@ -109,6 +109,28 @@ void BM_MatchStep(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchStep);
 
+// BM_MatchStep with N balls on the same map (seats past its spawn markers share them): how
+// the cost of a frame grows with the number of balls. The arena is rebuilt (outside the
+// timing) once a quarter of them has fallen.
+void BM_MatchBalls(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    ArenaModule module;
+    if (!module.manage) return state.SkipWithError("the arena module did not start");
+    module.manage->ballData()->isLockMap = true;
+    module.manage->ballData()->_map = kMap;
+    module.manage->ballData()->chairsNumber = n;
+    module.NewMatch();
+    for (auto _ : state) {
+        module.Frame(0.02f);
+        if (module.Living() < n - n / 4) {
+            state.PauseTiming();
+            module.NewMatch();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_MatchBalls)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
 // The same match's bodies and platform, the very Bullet objects, stepped in Bullet alone:
 // the drive goes straight to the bodies (each toward its nearest ball), and nothing of the
 // game runs: no transform sync, no contact delivery, no component, no path. A fallen ball rebuilds
