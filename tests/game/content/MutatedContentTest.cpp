@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+#include "platform/assets/Template.h"
 
 #include "datanet/ICMgr.h"
 #include "framework/ad/ADCenterConfig.h"
