@@ -14,7 +14,6 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
-#include "platform/assets/Template.h"
 
 #include "datanet/ICMgr.h"
 #include "framework/ad/ADCenterConfig.h"
@@ -26,6 +25,7 @@
 #include "platform/assets/Content.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneManager.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
