@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "foundation/CommandLine.h"
 #include "game/autoplay/Autoplay.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
@@ -15,6 +16,35 @@
 #include "shell/AppSetup.h"
 
 namespace {
+
+// The parser behind the layers' command-line options.
+class ParsedCommandLine : public CommandLine {
+public:
+    explicit ParsedCommandLine(CLI::App& cli) : cli_(cli) {}
+
+    void Flag(const std::string& name, bool& value, const std::string& help,
+              const std::string& needs) override {
+        Needs(cli_.add_flag(name, value, help), needs);
+    }
+    void Option(const std::string& name, std::string& value, const std::string& help,
+                const std::string& needs) override {
+        Needs(cli_.add_option(name, value, help), needs);
+    }
+    void Option(const std::string& name, int& value, const std::string& help, Range range,
+                const std::string& needs) override {
+        CLI::Option* option = cli_.add_option(name, value, help);
+        if (range == Range::Positive) option->check(CLI::PositiveNumber);
+        if (range == Range::NonNegative) option->check(CLI::NonNegativeNumber);
+        Needs(option, needs);
+    }
+
+private:
+    void Needs(CLI::Option* option, const std::string& needs) {
+        if (!needs.empty()) option->needs(cli_.get_option(needs));
+    }
+
+    CLI::App& cli_;
+};
 
 // The options that change what happens in play: a replay file keeps them (the seed and the
 // start date it keeps as they were in effect).
@@ -137,8 +167,9 @@ int main(int argc, char** argv) {
     cli.add_option("--replay", o.replay,
                    "play this replay back: in the window at the recorded pace, or as fast as "
                    "possible with --headless; on a fresh save unless --data-dir is given");
-    shell::AddOptions(cli, shellOptions);
-    Korvo::Rondafel::Autoplay::AddOptions(cli, autoplayOptions);
+    ParsedCommandLine layers(cli);
+    shell::AddOptions(layers, shellOptions);
+    Korvo::Rondafel::Autoplay::AddOptions(layers, autoplayOptions);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (int code = JoinReplayOptions(args); code >= 0) return code;
     if (int code = Parse(cli, args); code >= 0) return code;
