@@ -6,16 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "datanet/ButtonClick.h"
-#include "datanet/ByteMap.h"
 #include "datanet/NetMgr.h"
 #include "foundation/CommonTool.h"
+#include "framework/common/ByteMap.h"
 #include "platform/web/WebRequests.h"
 #include "support/DevServerProcess.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackHttpServer.h"
 
-using Korvo::DataNet::ByteMap;
 using Korvo::DataNet::NetMgr;
+using LumBasic::Common::ByteMap;
 using nlohmann::json;
 using testsupport::DevServerProcess;
 

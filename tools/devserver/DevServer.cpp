@@ -16,9 +16,9 @@ namespace devserver {
 
 namespace {
 
-Korvo::DataNet::ByteMap LoadMap(const std::filesystem::path& file) {
+LumBasic::Common::ByteMap LoadMap(const std::filesystem::path& file) {
     std::string error;
-    auto map = Korvo::DataNet::ByteMap::Load(file, error);
+    auto map = LumBasic::Common::ByteMap::Load(file, error);
     if (!map) throw std::runtime_error(error);
     return *map;
 }
@@ -171,7 +171,7 @@ void DevServer::OnRecord(const httplib::Request& req, httplib::Response& res) {
     if (kind.empty()) return Reject(res, 400, "unknown record id " + digits);
 
     std::vector<uint8_t> body(req.body.begin(), req.body.end());
-    Korvo::DataNet::ByteMap::Apply(map_.recv, body);
+    LumBasic::Common::ByteMap::Apply(map_.recv, body);
     const std::string text(body.begin(), body.end());
     nlohmann::ordered_json record = nlohmann::ordered_json::parse(text, nullptr, false);
     if (record.is_discarded())
@@ -188,7 +188,7 @@ void DevServer::OnRecord(const httplib::Request& req, httplib::Response& res) {
     std::vector<uint8_t> answer{static_cast<uint8_t>(wireId), static_cast<uint8_t>(wireId >> 8),
                                 static_cast<uint8_t>(wireId >> 16),
                                 static_cast<uint8_t>(wireId >> 24)};
-    Korvo::DataNet::ByteMap::Apply(map_.send, answer);
+    LumBasic::Common::ByteMap::Apply(map_.send, answer);
     res.set_content(std::string(answer.begin(), answer.end()), "application/octet-stream");
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "RecordStore.h"
-#include "datanet/ByteMap.h"
+#include "framework/common/ByteMap.h"
 
 namespace devserver {
 
@@ -48,7 +48,7 @@ private:
     std::string DashboardJson(int64_t after);
 
     DevServerOptions options_;
-    Korvo::DataNet::ByteMap map_;
+    LumBasic::Common::ByteMap map_;
     RecordStore store_;
     httplib::Server server_;
     std::atomic<uint64_t> accepted_{0};

@@ -74,6 +74,7 @@ int Prepare(platform::AppOptions& options, const Options& autoplayOptions) {
     if (int code = PrepareBotMatches(options, autoplayOptions); code != 0) return code;
     // Bot matches press the hall's buttons themselves.
     AddToArenaModule<BotMatchRunner>();
+    BotMatchRunner::WatchStart();
     return 0;
 }
 

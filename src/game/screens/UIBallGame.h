@@ -35,6 +35,8 @@ public:
     platform::Animator* ready_Go_Animator = nullptr;
     platform::Text* uiName = nullptr;
     std::map<int, platform::Ref<platform::RectTransform>> uiNameDict;
+    // Each tag's scale for a ball of diameter 1; a tag grows with its ball.
+    std::map<int, float> uiNameScale;
 
     void Start() override;
     void Deserialize(const platform::Fields& f) override;
