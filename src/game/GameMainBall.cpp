@@ -6,6 +6,7 @@
 #include "game/arena/BallGameManage.h"
 #include "game/arena/VibrationController.h"
 #include "game/progression/BallPlayerPrefsManage.h"
+#include "game/screens/BackAction.h"
 #include "game/screens/SaveFailureNotice.h"
 #include "game/screens/ScreenOutlets.h"
 #include "platform/app/Application.h"
@@ -35,6 +36,7 @@ void GameMainBall::OnInte() {
     // The first interstitial waits the authored latency after the module starts.
     ballGameManage->adLableTime = platform::Clock::Now();
     InstallScreenOutlets();
+    BackAction::Install();
     WinMgr->CreateUIByPath(BallConst::UIBallHall, true);
     ballGameManage->gameObject()->AddComponent<VibrationController>();
     ballGameManage->gameObject()->AddComponent<SaveFailureNotice>();
@@ -44,6 +46,7 @@ void GameMainBall::OnInte() {
 
 void GameMainBall::OnClearData() {
     GameMainC::OnClearData();
+    BackAction::Uninstall();
     if (WinMgr) WinMgr->CloseAll(true);
 }
 

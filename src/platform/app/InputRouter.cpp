@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/app/Replay.h"
+#include "platform/input/BackKey.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 
@@ -127,6 +128,7 @@ void InputRouter::KeyDown(const std::string& name) {
     S().keys.insert(name);
     if (KeyCode k = KeyFromName(name); k != KeyCode::None) Input::FeedKey(k, true);
     EventSystem::Key(name);
+    if (name == "Escape") BackKey::Press();
 }
 void InputRouter::KeyUp(const std::string& name) {
     if (!Replay::Input({K::KeyUp, 0, 0, 0, 0, name})) return;
@@ -152,6 +154,7 @@ void InputRouter::GamepadButton(const std::string& button, bool down) {
     else
         S().buttons.erase(button);
     if (int i = ButtonIndex(button); i >= 0) Input::FeedGamepadButton(i, down);
+    if (button == "b" && down) BackKey::Press();
 }
 
 bool InputRouter::GetKey(const std::string& name) {

@@ -278,7 +278,7 @@ TEST_F(ADCenterHttpTest, ALaterDownloadReplacesTheLocalCopyAndKeepsLoadedUnits) 
 TEST_F(ADCenterHttpTest, RedirectsAndEndlessBodiesAreNotTheRules) {
     struct Case {
         const char* path;
-        bool loaded;     // the configuration came from /remote
+        bool loaded;     // the configuration came from /remote (else the local copy stays)
         int remoteHits;  // how often /remote was asked
     };
     for (const Case& c : {Case{"/to-here", true, 1}, Case{"/to-elsewhere", false, 0},
@@ -288,7 +288,8 @@ TEST_F(ADCenterHttpTest, RedirectsAndEndlessBodiesAreNotTheRules) {
         UntilDownloaded(center);
         EXPECT_EQ(Hits(c.path), 1) << c.path;
         EXPECT_EQ(Hits("/remote"), c.remoteHits) << c.path;
-        EXPECT_EQ(center.config() != nullptr, c.loaded) << c.path;
+        const ADRule* one = center.GetRule(1);
+        EXPECT_EQ(one && one->PlayDur == 5, c.loaded) << c.path << ": rule 1 as /remote has it";
     }
 }
 
