@@ -431,6 +431,26 @@ bool WriteUISprites(const std::filesystem::path& outDir) {
     }
     DayButton(out, "sign_today", {1, 0.85f, 0.2f, 1}, {1.0f, 0.6f, 0.15f, 1});
     DayButton(out, "sign_old", {1, 0.98f, 0.93f, 1}, {0.93f, 0.86f, 0.72f, 1});
+    {  // The joystick's base: a see-through disc with a navy rim, the match showing through.
+        auto t = Blank(256, 256);
+        Canvas2D c(*t);
+        c.Ellipse(128, 128, 126, 126, [](float, float) {
+            return Color{0.12f, 0.16f, 0.35f, 0.75f};
+        });
+        c.Ellipse(128, 128, 116, 116, [](float, float) { return Color{1, 1, 1, 0.35f}; });
+        c.Ellipse(128, 128, 60, 60, [](float, float) { return Color{1, 1, 1, 0.2f}; });
+        out.Save(*t, "joystick_base");
+    }
+    {  // The joystick's knob: a glossy white ball outlined in navy.
+        auto t = Blank(128, 128);
+        Canvas2D c(*t);
+        c.Ellipse(64, 64, 62, 62, [](float, float) { return kInk; });
+        c.Ellipse(64, 64, 55, 55, [](float, float y) {
+            return Color::Lerp({0.78f, 0.86f, 0.95f, 1}, {1, 1, 1, 1}, y / 128);
+        });
+        c.Ellipse(64, 88, 30, 13, [](float, float) { return Color{1, 1, 1, 0.7f}; });
+        out.Save(*t, "joystick_knob");
+    }
     return out.ok;
 }
 

@@ -168,6 +168,7 @@ void UIBallGame::InitUiNameDict(int key, const std::string& name) {
     if (auto old = uiNameDict.find(key); old != uiNameDict.end() && old->second)
         platform::Destroy(old->second->gameObject());
     uiNameDict[key] = rt;
+    uiNameScale[key] = rt->localScale().x;
 }
 
 void UIBallGame::UpdataUiNamePos(int key, platform::Vec3 position) {
@@ -176,6 +177,13 @@ void UIBallGame::UpdataUiNamePos(int key, platform::Vec3 position) {
     if (it == uiNameDict.end() || !it->second || !cam) return;
     platform::Vec3 p = cam->WorldToScreenPoint(position);
     it->second->set_anchoredPosition({p.x, p.y});
+    if (BallGameManage* m = FindBallGameManage()) {
+        auto ball = m->ballInputDict.find(key);
+        if (ball != m->ballInputDict.end() && ball->second && ball->second->dataSystem) {
+            float k = uiNameScale[key] * ball->second->dataSystem->diameter;
+            it->second->set_localScale({k, k, k});
+        }
+    }
 }
 
 void UIBallGame::HideUiName(int key) {

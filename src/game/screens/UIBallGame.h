@@ -37,6 +37,8 @@ public:
     // The picture behind every name tag.
     platform::Ref<platform::Sprite> tagBacking;
     std::map<int, platform::Ref<platform::RectTransform>> uiNameDict;
+    // Each tag's scale for a ball of diameter 1; a tag grows with its ball.
+    std::map<int, float> uiNameScale;
 
     void Start() override;
     void Deserialize(const platform::Fields& f) override;
