@@ -7,6 +7,7 @@
 #include "game/arena/VibrationController.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/screens/BackAction.h"
+#include "game/screens/SaveFailureNotice.h"
 #include "game/screens/ScreenOutlets.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
@@ -38,6 +39,7 @@ void GameMainBall::OnInte() {
     BackAction::Install();
     WinMgr->CreateUIByPath(BallConst::UIBallHall, true);
     ballGameManage->gameObject()->AddComponent<VibrationController>();
+    ballGameManage->gameObject()->AddComponent<SaveFailureNotice>();
     if (BallAudioSourceManage* audio = ballGameManage->audioSourceManage())
         audio->PlayBgm(AudioBgmEnum::hall);
 }

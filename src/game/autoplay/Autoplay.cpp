@@ -1,16 +1,15 @@
 #include "game/autoplay/Autoplay.h"
 
-#include <stdlib.h>
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <filesystem>
 #include <random>
 
 #include "game/GameMainBall.h"
 #include "game/autoplay/BotMatchRunner.h"
 #include "game/autoplay/ShowFPS_OnGUI.h"
 #include "platform/app/Application.h"
+#include "shell/AppSetup.h"
 #include "platform/core/GameObject.h"
 
 namespace Korvo::Rondafel::Autoplay {
@@ -55,19 +54,7 @@ void AddToArenaModule() {
 int PrepareBotMatches(platform::AppOptions& options, const Options& autoplayOptions) {
     options.fixedStepWindowed = true;
     if (!options.seed) options.seed = std::random_device{}();
-    if (options.dataDir.empty()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rondafel-autoplay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "rondafel: cannot create a data folder for the bot matches\n");
-            return platform::Application::kExitStore;
-        }
-        options.dataDir = pattern;
-        platform::Application::AddShutdownStep([pattern] {
-            std::error_code ignored;
-            std::filesystem::remove_all(pattern, ignored);
-        });
-    }
+    if (int code = shell::UseScratchDataDir(options, "the bot matches"); code != 0) return code;
     auto& bot = BotMatchRunner::options();
     bot.matches = autoplayOptions.matches;
     bot.seed = *options.seed;
@@ -87,6 +74,7 @@ int Prepare(platform::AppOptions& options, const Options& autoplayOptions) {
     if (int code = PrepareBotMatches(options, autoplayOptions); code != 0) return code;
     // Bot matches press the hall's buttons themselves.
     AddToArenaModule<BotMatchRunner>();
+    BotMatchRunner::WatchStart();
     return 0;
 }
 

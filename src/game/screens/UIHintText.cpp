@@ -22,9 +22,15 @@ void UIHintText::Show(HintTextEnum kind) {
 }
 
 const char* UIHintText::Message(HintTextEnum kind) {
-    return kind == HintTextEnum::GoldInsufficient
-               ? "be short of gold coins"
-               : "Network connection failed. Please try again later.";
+    switch (kind) {
+        case HintTextEnum::GoldInsufficient:
+            return "be short of gold coins";
+        case HintTextEnum::SaveFailed:
+            return "Progress could not be saved. The game keeps trying.";
+        case HintTextEnum::NewWorkError:
+            break;
+    }
+    return "Network connection failed. Please try again later.";
 }
 
 void UIHintText::Start() {

@@ -8,7 +8,7 @@ namespace Korvo::Rondafel {
 
 class UIHintText : public LumBasic::UI::UIBase {
 public:
-    enum class HintTextEnum { NewWorkError = 0, GoldInsufficient = 1 };
+    enum class HintTextEnum { NewWorkError = 0, GoldInsufficient = 1, SaveFailed = 2 };
     // Set by the opener right after creating the window, before it starts.
     HintTextEnum hintTextEnum = HintTextEnum::NewWorkError;
 
