@@ -28,6 +28,7 @@
 #include "platform/app/ScriptRunner.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
@@ -352,6 +353,23 @@ TEST_F(ScreensTest, KillPicturesClampAndTagsScaleWithTallScreens) {
     EXPECT_EQ(hud->firstRankingText->text(), Self().selfName());
     EXPECT_EQ(hud->selfRankingText->text(), "1");
     EXPECT_EQ(hud->firstRankingText->color().g < 0.5f, Self().selfName() == prefs->nowSelfName());
+}
+
+TEST_F(ScreensTest, ThePlayersBallIsMarkedAndTagsGrowWithTheirBalls) {
+    StartMatch()->OnCloseBtn();
+    Frames(2);
+    for (auto& [seat, ball] : manage->ballInputDict) {
+        ASSERT_TRUE(ball && ball->playerMarker) << seat;
+        EXPECT_EQ(ball->playerMarker->activeSelf(), seat == 0) << seat;
+    }
+    auto* hud = Open<UIBallGame>(BallConst::UIBallGame);
+    ASSERT_TRUE(hud);
+    platform::RectTransform* tag = hud->uiNameDict.at(3).get();
+    ASSERT_TRUE(tag);
+    float before = tag->localScale().x;
+    manage->ballInputDict.at(3)->dataSystem->diameter = 1.3f;
+    Frames(100);  // released: the ball's controller places its tag every frame
+    EXPECT_NEAR(tag->localScale().x, before * 1.3f, 1e-4f);
 }
 
 TEST(UIBallFinishHint, NamesTheNextAffordableSkinOrWhatIsMissing) {
