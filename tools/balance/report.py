@@ -120,10 +120,11 @@ def write(out, runs, root, warnings):
         unstruck = [per_map[k]['unstruckFalls'] / per_map[k]['matches'] for k in maps]
         ax.bar(x, pushed, label='eliminated by a push')
         ax.bar(x, unstruck, bottom=pushed, label='fell unstruck')
+        ax.set_ylim(0, max([p + u for p, u in zip(pushed, unstruck)] + [1]) * 1.25)
         ax.set_xticks(list(x), [label[k] for k in maps], rotation=45)
         ax.set_ylabel('falls per match')
         ax.set_title('Eliminations by push per map')
-        ax.legend()
+        ax.legend(loc='upper center', ncol=2)
     pictures.append(figure(out, 'push_eliminations.png', pushes))
 
     rows = []

@@ -15,11 +15,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/common/ByteMap.h"
 #include "datanet/ICMgr.h"
 #include "framework/ad/ADCenterConfig.h"
 #include "framework/ad/admob/ADMOBConfig.h"
 #include "framework/ad/mintegral/MintegralConfig.h"
+#include "framework/common/ByteMap.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
@@ -187,7 +187,8 @@ void Load(const std::string& rel, platform::Engine& engine) {
     std::string error;
     // The analytics set-up reads every resource to find its records.
     if (rel.starts_with("Resources/")) InformationCollection::ICMgr::LoadConfigs();
-    if (rel.ends_with("ByteMap.json")) {
+    // The statistics service's byte table and the gateway's.
+    if (rel == "DataNet/ByteMap.json" || rel == "Net/ByteMap.json") {
         LumBasic::Common::ByteMap::Load(platform::Content::Roots()[0] / rel, error);
         return;
     }
