@@ -5,11 +5,16 @@
 namespace {
 const char* TypeName(platform::LogType t) {
     switch (t) {
-        case platform::LogType::Error: return "Error";
-        case platform::LogType::Assert: return "Assert";
-        case platform::LogType::Warning: return "Warning";
-        case platform::LogType::Exception: return "Exception";
-        case platform::LogType::Log: break;
+        case platform::LogType::Error:
+            return "Error";
+        case platform::LogType::Assert:
+            return "Assert";
+        case platform::LogType::Warning:
+            return "Warning";
+        case platform::LogType::Exception:
+            return "Exception";
+        case platform::LogType::Log:
+            break;
     }
     return "Log";
 }
@@ -22,13 +27,14 @@ LogWriteOut::LogWriteOut(const std::string& path) : file_(path, std::ios::app) {
     }
     isOpen_ = true;
     writer_ = std::thread([this] { WriterLoop(); });
-    listenerToken_ = platform::Log::AddListener(
-        [this](const std::string& c, const std::string& s, platform::LogType t) {
-            OnLogMessageThread(c, s, t);
-        });
+    listenerToken_ =
+        platform::Log::AddListener([this](const std::string& c, const std::string& s,
+                                          platform::LogType t) { OnLogMessageThread(c, s, t); });
 }
 
-LogWriteOut::~LogWriteOut() { Release(); }
+LogWriteOut::~LogWriteOut() {
+    Release();
+}
 
 void LogWriteOut::OnLogMessageThread(const std::string& condition, const std::string& stackTrace,
                                      platform::LogType type) {

@@ -22,9 +22,6 @@ void AddOptions(CLI::App& cli, ShellOptions& options) {
                    "(keys fill, latency, loaderror, showerror, earlyclose, length, seed)");
 }
 
-namespace {
-
-// Without --data-dir, a fresh data folder of the run's own, removed at the end.
 int UseScratchDataDir(platform::AppOptions& options, const char* purpose) {
     if (!options.dataDir.empty()) return 0;
     std::string pattern =
@@ -40,8 +37,6 @@ int UseScratchDataDir(platform::AppOptions& options, const char* purpose) {
     });
     return 0;
 }
-
-}  // namespace
 
 int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
     Korvo::Main::KRMain::StartModule = shellOptions.startModule;

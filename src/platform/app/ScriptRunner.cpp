@@ -275,7 +275,8 @@ void ScriptRunner::Step() {
 bool ScriptRunner::Execute(const Command& c) {
     double now = Time::realtimeSinceStartupAsDouble();
     const std::string& v = c.verb;
-    Replay::Input({ReplayEvent::Kind::Script, c.line, 0, 0, 0, c.rest.empty() ? c.verb : c.verb + " " + c.rest});
+    Replay::Input({ReplayEvent::Kind::Script, c.line, 0, 0, 0,
+                   c.rest.empty() ? c.verb : c.verb + " " + c.rest});
     if (v == "wait") {
         waitUntil_ = now + c.numbers[0];
         ++pc_;

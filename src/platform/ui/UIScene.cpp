@@ -1,6 +1,7 @@
 #include "platform/ui/UIScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
@@ -126,6 +127,13 @@ std::vector<RaycastResult> UIScene::RaycastAll(Vec2 screen) {
         const UIElement& e = elements[i];
         if (!e.graphic->raycastTarget || !e.blocksRaycasts) continue;
         if (e.clip && !e.clipRect.Contains(screen)) continue;
+        // A graphic collapsed to nothing (scaled to zero while a panel is closed) shows
+        // nothing and catches nothing.
+        const Rect& r = e.frame.rect;
+        Vec3 o = e.frame.world.MultiplyPoint3x4({r.x, r.y, 0});
+        Vec3 u = e.frame.world.MultiplyPoint3x4({r.xMax(), r.y, 0}) - o;
+        Vec3 v = e.frame.world.MultiplyPoint3x4({r.x, r.yMax(), 0}) - o;
+        if (std::fabs(u.x * v.y - u.y * v.x) < 0.5f) continue;
         Vec3 local = e.frame.world.inverse().MultiplyPoint3x4({screen.x, screen.y, 0});
         if (!e.graphic->Raycast({local.x, local.y}, e.frame.rect)) continue;
         hits.push_back({e.graphic->gameObject(), screen, e.sortingOrder, static_cast<int>(i)});

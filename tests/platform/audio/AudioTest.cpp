@@ -94,6 +94,39 @@ TEST_P(AudioTest, VolumeIsClampedMutedAndPausingHoldsTheClock) {
     EXPECT_FALSE(src->isPlaying());
 }
 
+TEST_P(AudioTest, OneClipSoundsThreeTimesAtMostTheNewestReplacingTheOldest) {
+    auto coin = Tone(1.0f);
+    auto other = Tone(1.0f);
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 5; ++i) {
+        sources.push_back(GameObject::Create("sfx")->AddComponent<AudioSource>());
+        sources.back()->clip = coin.get();
+    }
+    auto* music = GameObject::Create("music")->AddComponent<AudioSource>();
+    music->clip = other.get();
+    music->Play();
+    for (AudioSource* s : sources) {
+        s->Play();
+        Advance(0.05f);
+    }
+    auto playing = [&] {
+        std::vector<bool> on;
+        for (AudioSource* s : sources)
+            on.push_back(s->isPlaying());
+        return on;
+    };
+    EXPECT_EQ(playing(), (std::vector<bool>{false, false, true, true, true}));
+    EXPECT_TRUE(music->isPlaying()) << "another clip is not counted";
+    // A one-shot of the clip is a copy like any other.
+    sources[0]->PlayOneShot(coin.get());
+    EXPECT_EQ(playing(), (std::vector<bool>{true, false, false, true, true}));
+    // Once the copies have ended, three sound again side by side.
+    Advance(1.1f);
+    for (int i = 0; i < 3; ++i)
+        sources[static_cast<size_t>(i)]->Play();
+    EXPECT_EQ(playing(), (std::vector<bool>{true, true, true, false, false}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, AudioTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Mixer" : "Null"; });
 
