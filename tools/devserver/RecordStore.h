@@ -31,6 +31,9 @@ public:
     bool Add(uint32_t wireId, const std::string& kind, int64_t receivedMs, const std::string& json,
              std::string& error);
     std::vector<StoredRecord> All();
+    // The records after `after` in order, at most `limit` and, past the first, no more than
+    // `maxBytes` of record text; `more` is true when records were left out.
+    std::vector<StoredRecord> Page(int64_t after, size_t limit, size_t maxBytes, bool& more);
 
 private:
     bool Exec(const char* sql);
