@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -94,15 +95,30 @@ int main(int argc, char** argv) {
     Korvo::Rondafel::Autoplay::Options autoplayOptions;
     CLI::App cli{"Rondafel: ram the other balls off the floating arena."};
     cli.add_flag("--headless", o.headless, "run without a window or sound, as fast as possible");
-    cli.add_option("--data-dir", o.dataDir, "folder of the saves and settings");
+    // An empty folder name would fall back to the real save folder without a word.
+    cli.add_option("--data-dir", o.dataDir, "folder of the saves and settings")
+        ->check([](const std::string& v) {
+            return v.empty() ? std::string("must name a folder") : std::string();
+        });
+    // NaN and infinity pass the range checks below; a run bound by them never ends.
+    const auto finite = [](const std::string& v) {
+        try {
+            return std::isfinite(std::stod(v)) ? std::string()
+                                               : std::string("must be a finite number");
+        } catch (const std::exception&) {
+            return std::string("must be a number");
+        }
+    };
     cli.add_option("--config", o.configFile,
                    "endpoint settings file (default: rondafel.json in the data folder)");
     cli.add_option("--seed", o.seed, "seed of the random generator");
     cli.add_option("--frames", o.frames, "quit after this many frames")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seconds", o.seconds, "quit after this much game time")
+        ->check(finite)
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--fixed-dt", o.fixedDt, "frame time of a headless run in seconds")
+        ->check(finite)
         ->check(CLI::Range(0.0001, 1.0));
     cli.add_flag("--realtime", o.realtime, "pace a headless run to the wall clock");
     cli.add_option("--date", o.date,
