@@ -57,6 +57,9 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 bool PlayerPrefs::HasKey(std::string_view key) {
     return Store().HasKey(key);
 }
+uint64_t PlayerPrefs::Revision(std::string_view key) {
+    return Store().Revision(key);
+}
 void PlayerPrefs::DeleteKey(std::string_view key) {
     Store().DeleteKey(key);
 }

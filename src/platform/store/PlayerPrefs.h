@@ -20,6 +20,7 @@ public:
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static bool HasKey(std::string_view key);
+    static uint64_t Revision(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save();

@@ -234,6 +234,7 @@ bool SettingsStore::Load(std::string& error) {
                              rows.Text(1) + "\"; it reads as the default");
                 break;
         }
+        v.revision = ++lastRevision_;
         values_.insert_or_assign(rows.Text(0), std::move(v));
     }
     if (rows.rc != SQLITE_DONE) {
@@ -366,8 +367,14 @@ bool SettingsStore::Flush() {
     return !unsaved();
 }
 
+uint64_t SettingsStore::Revision(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second.revision;
+}
+
 bool SettingsStore::Write(std::string_view key, Value value) {
     if (value.kind == Kind::Unknown) return false;
+    value.revision = ++lastRevision_;
     const bool stored = Store(key, &value);
     if (auto it = values_.find(key); it != values_.end())
         it->second = std::move(value);

@@ -46,6 +46,9 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0);
     float GetFloat(std::string_view key, float defaultValue = 0.0f);
     bool HasKey(std::string_view key) const;
+    // Changes whenever the key's value is written or deleted (0: absent), so a reader can
+    // keep what it derived from a long value until the value changes.
+    uint64_t Revision(std::string_view key) const;
 
     // True when the value is on disk; false when it is kept in memory only, for Flush.
     bool SetString(std::string_view key, std::string_view value);
@@ -74,6 +77,7 @@ private:
         std::string text;
         long long integer = 0;
         double real = 0;
+        uint64_t revision = 0;
     };
     struct KeyHash {
         using is_transparent = void;
@@ -108,6 +112,9 @@ private:
     // values_ no longer holds them).
     std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved_;
     bool unsavedDeleteAll_ = false;
+    // The last revision given, by any store of the process: a reopened store never repeats
+    // one.
+    static inline uint64_t lastRevision_ = 0;
 };
 
 }  // namespace platform
