@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -146,6 +147,9 @@ int main(int argc, char** argv) {
                    "frame number of --screenshot (default 60)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--script", o.script, "run the input commands of this file");
+    cli.add_option("--restore-save", o.restoreSave,
+                   "put backup N (1 the newest, the default) in place of the save and quit")
+        ->check(CLI::Range(1, platform::PlayerPrefs::kBackups));
     cli.add_option("--record", o.record,
                    "write a replay of the run to this file: its options and every frame's input");
     cli.add_option("--replay", o.replay,
@@ -154,6 +158,12 @@ int main(int argc, char** argv) {
     shell::AddOptions(cli, shellOptions);
     Korvo::Rondafel::Autoplay::AddOptions(cli, autoplayOptions);
     std::vector<std::string> args(argv + 1, argv + argc);
+    // "--restore-save" without a number names the newest backup.
+    for (size_t i = 0; i < args.size(); ++i)
+        if (args[i] == "--restore-save" &&
+            (i + 1 == args.size() || args[i + 1].empty() ||
+             !std::isdigit(static_cast<unsigned char>(args[i + 1][0]))))
+            args[i] = "--restore-save=1";
     if (int code = JoinReplayOptions(args); code >= 0) return code;
     if (int code = Parse(cli, args); code >= 0) return code;
     if (const auto* replay = platform::Replay::loaded()) o.seed = replay->seed;

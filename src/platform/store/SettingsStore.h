@@ -68,6 +68,15 @@ public:
     // on disk again.
     Event<bool> SaveStateChanged;
 
+    // Copies the store into <folder>/settings-1.db through SQLite's backup API, the older
+    // copies moving to -2 ... -keep (the oldest is dropped).
+    bool BackUp(const std::string& folder, int keep, std::string& error);
+    static std::string BackupFile(const std::string& folder, int n);
+    // Puts the backup in place of the store at `file` (not open): the current file and its
+    // write-ahead log are kept beside it under the name given in `aside`.
+    static bool Restore(const std::string& backup, const std::string& file, std::string& aside,
+                        std::string& error);
+
     const std::string& file() const { return file_; }
     size_t count() const { return values_.size(); }
 
@@ -86,6 +95,7 @@ private:
     using Table = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
     SettingsStore() = default;
+    static bool Copy(sqlite3* from, const std::string& file, std::string& error);
     bool Prepare(std::string& error);
     bool Load(std::string& error);
     bool Write(std::string_view key, Value value);
