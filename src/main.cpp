@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "foundation/CommandLine.h"
 #include "game/autoplay/Autoplay.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
@@ -18,11 +19,42 @@
 
 namespace {
 
+// The parser behind the layers' command-line options.
+class ParsedCommandLine : public CommandLine {
+public:
+    explicit ParsedCommandLine(CLI::App& cli) : cli_(cli) {}
+
+    void Flag(const std::string& name, bool& value, const std::string& help,
+              const std::string& needs) override {
+        Needs(cli_.add_flag(name, value, help), needs);
+    }
+    void Option(const std::string& name, std::string& value, const std::string& help,
+                const std::string& needs) override {
+        Needs(cli_.add_option(name, value, help), needs);
+    }
+    void Option(const std::string& name, int& value, const std::string& help, Range range,
+                const std::string& needs) override {
+        CLI::Option* option = cli_.add_option(name, value, help);
+        if (range == Range::Positive) option->check(CLI::PositiveNumber);
+        if (range == Range::NonNegative) option->check(CLI::NonNegativeNumber);
+        Needs(option, needs);
+    }
+
+private:
+    void Needs(CLI::Option* option, const std::string& needs) {
+        if (!needs.empty()) option->needs(cli_.get_option(needs));
+    }
+
+    CLI::App& cli_;
+};
+
 // The options that change what happens in play: a replay file keeps them (the seed and the
 // start date it keeps as they were in effect).
-constexpr const char* kPlayOptions[] = {
-    "--fixed-dt", "--start-scene", "--start-module",   "--ads",      "--autoplay", "--matches",
-    "--dump-ai",  "--map",         "--autoplay-video", "--show-fps", "--window",   "--fullscreen"};
+constexpr const char* kPlayOptions[] = {"--fixed-dt",      "--start-scene", "--start-module",
+                                        "--ads",           "--autoplay",    "--matches",
+                                        "--dump-ai",       "--map",         "--autoplay-video",
+                                        "--autoplay-idle", "--show-fps",    "--window",
+                                        "--fullscreen"};
 // ... and those a replay has from its file alone.
 constexpr const char* kReplayRefuses[] = {"--seed", "--date", "--script", "--record"};
 
@@ -155,8 +187,9 @@ int main(int argc, char** argv) {
     cli.add_option("--replay", o.replay,
                    "play this replay back: in the window at the recorded pace, or as fast as "
                    "possible with --headless; on a fresh save unless --data-dir is given");
-    shell::AddOptions(cli, shellOptions);
-    Korvo::Rondafel::Autoplay::AddOptions(cli, autoplayOptions);
+    ParsedCommandLine layers(cli);
+    shell::AddOptions(layers, shellOptions);
+    Korvo::Rondafel::Autoplay::AddOptions(layers, autoplayOptions);
     std::vector<std::string> args(argv + 1, argv + argc);
     // "--restore-save" without a number names the newest backup.
     for (size_t i = 0; i < args.size(); ++i)

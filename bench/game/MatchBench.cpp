@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -178,23 +179,27 @@ void BM_RawBulletStep(benchmark::State& state) {
 BENCHMARK(BM_RawBulletStep);
 
 // Whole headless matches at the default 60 frames a second: simulated match seconds per
-// wall-clock second.
+// wall-clock second, and per second of the processor's time (what a busy machine disturbs
+// least).
 void BM_BotMatch(benchmark::State& state) {
     ArenaModule module;
     if (!module.manage) return state.SkipWithError("the arena module did not start");
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, cpu = 0;
     for (auto _ : state) {
         module.NewMatch();
         auto start = std::chrono::steady_clock::now();
+        std::clock_t cpuStart = std::clock();
         int frames = 0;
         while (module.manage->isDetectionGameOver && frames < 600 * 60) {
             module.Frame(1.0f / 60);
             ++frames;
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         simulated += frames / 60.0;
     }
     state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
+    state.counters["sim_s_per_cpu_s"] = cpu > 0 ? simulated / cpu : 0;
     state.counters["match_s"] = simulated / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BotMatch)->Unit(benchmark::kMillisecond)->Iterations(10);

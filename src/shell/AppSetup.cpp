@@ -1,10 +1,10 @@
 #include "shell/AppSetup.h"
 
 #include <stdlib.h>
-#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "foundation/LogWriteOut.h"
 #include "foundation/XDebug.h"
@@ -15,16 +15,13 @@
 
 namespace shell {
 
-void AddOptions(CLI::App& cli, ShellOptions& options) {
-    cli.add_option("--ads", options.ads,
-                   "simulated advertising networks, e.g. "
-                   "\"admob:fill=0.9,latency=0.8;mintegral:fill=0.5,latency=2\" "
-                   "(keys fill, latency, loaderror, showerror, earlyclose, length, seed)");
+void AddOptions(CommandLine& cli, ShellOptions& options) {
+    cli.Option("--ads", options.ads,
+               "simulated advertising networks, e.g. "
+               "\"admob:fill=0.9,latency=0.8;mintegral:fill=0.5,latency=2\" "
+               "(keys fill, latency, loaderror, showerror, earlyclose, length, seed)");
 }
 
-namespace {
-
-// Without --data-dir, a fresh data folder of the run's own, removed at the end.
 int UseScratchDataDir(platform::AppOptions& options, const char* purpose) {
     if (!options.dataDir.empty()) return 0;
     std::string pattern =
@@ -40,8 +37,6 @@ int UseScratchDataDir(platform::AppOptions& options, const char* purpose) {
     });
     return 0;
 }
-
-}  // namespace
 
 int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
     Korvo::Main::KRMain::StartModule = shellOptions.startModule;
@@ -71,12 +66,9 @@ int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
         return platform::Application::kExitUsage;
     }
     if (!options.logFile.empty()) {
-        auto* sink = new LogWriteOut(options.logFile);
-        if (!sink->IsOpen()) {
-            delete sink;
-            return platform::Application::kExitUsage;
-        }
-        XDebug::SetWriteOut(sink);
+        auto sink = std::make_unique<LogWriteOut>(options.logFile);
+        if (!sink->IsOpen()) return platform::Application::kExitUsage;
+        XDebug::SetWriteOut(std::move(sink));
         platform::Application::AddShutdownStep([] { XDebug::SafeReleaseWriteOut(); });
     }
     return 0;

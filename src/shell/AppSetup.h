@@ -3,11 +3,8 @@
 // the endpoint settings and the log file.
 #include <string>
 
+#include "foundation/CommandLine.h"
 #include "platform/app/AppOptions.h"
-
-namespace CLI {
-class App;
-}
 
 namespace shell {
 
@@ -17,7 +14,10 @@ struct ShellOptions {
     std::string dumpData;     // DataCenter texts and numbers written here at exit
 };
 
-void AddOptions(CLI::App& cli, ShellOptions& options);
+void AddOptions(CommandLine& cli, ShellOptions& options);
+// Without --data-dir, a fresh data folder of the run's own (for `purpose`, named in the
+// error), removed at the end; 0, or the exit code when it cannot be made.
+int UseScratchDataDir(platform::AppOptions& options, const char* purpose);
 // 0 when the run can start; otherwise the exit code (a malformed settings file is 2).
 int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions);
 

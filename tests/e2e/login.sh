@@ -76,4 +76,17 @@ grep -q "logon visitor" "$work/gateway.log" || fail "no logon reached the refusi
 grep -q "visitor logon refused: 7" "$work/failure.log" || fail "the refusal was not decoded"
 ! grep -q '"UserID"' "$work/failure.json" || fail "a refused logon stored a user"
 in_hall_after_one_logon failure
+# A gateway byte table that is no permutation: the gateway does not start, and the
+# client's network does not start either; both say why.
+mkdir -p "$work/content/Net"
+python3 -c 'import json; print(json.dumps({"send": [0] * 256, "recv": list(range(256))}))' \
+  >"$work/content/Net/ByteMap.json"
+if "$gateway" --listen 127.0.0.1:0 --bytemap "$work/content/Net/ByteMap.json" \
+  >"$work/badtable-gateway.log" 2>&1; then fail "the gateway started with a broken table"; fi
+grep -q 'repeats the value 0' "$work/badtable-gateway.log" || fail "the gateway did not say why"
+mkdir -p "$work/badtable"
+RONDAFEL_CONTENT="$work/content" "$rondafel" --headless --data-dir "$work/badtable" \
+  --start-module Login --seconds 1 >"$work/badtable.log" 2>&1 || fail "rondafel exited with $?"
+grep -q 'network refused to start: .*ByteMap.json: "send" repeats the value 0' "$work/badtable.log" ||
+  fail "the client's network did not refuse the broken table"
 echo "login.sh: ok"

@@ -10,7 +10,7 @@
 
 #include "RecordStore.h"
 #include "SlowClientGuard.h"
-#include "datanet/ByteMap.h"
+#include "framework/common/ByteMap.h"
 
 namespace devserver {
 
@@ -23,6 +23,8 @@ struct DevServerOptions {
 class DevServer {
 public:
     static constexpr const char* kStatisticsPath = "/GameStatic.asmx/GameStaticData";
+    // The newest records a dashboard poll returns at most.
+    static constexpr int kDashboardRecords = 500;
     static constexpr const char* kAdConfigPath = "/Config/1/3/ADRuleCfg_Android.json";
     // /records?after=SEQ&limit=N pages: N at most kMaxPage (kDefaultPage when not given),
     // and a page ends early past kPageBytes of records; X-Next-After names the next page.
@@ -50,9 +52,11 @@ private:
     // kPageBytes; `more` tells whether the page was cut.
     std::string RecordsJson(int64_t after, size_t limit, int64_t& last, bool& more);
     std::string RecordsHtml();
+    // The dashboard's view: counts, names, the timeline, and the records after `after`.
+    std::string DashboardJson(int64_t after);
 
     DevServerOptions options_;
-    Korvo::DataNet::ByteMap map_;
+    LumBasic::Common::ByteMap map_;
     RecordStore store_;
     httplib::Server server_;
     std::atomic<int> port_{0};

@@ -11,12 +11,13 @@
 #include <CLI/CLI.hpp>
 
 #include "DevServer.h"
+#include "datanet/NetMgr.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Rondafel development server: statistics records and ad-rule configuration"};
     int port = 8080;
     devserver::DevServerOptions options;
-    options.bytemap = Korvo::DataNet::ByteMap::DefaultFile();
+    options.bytemap = LumBasic::Common::ByteMap::ContentFile(Korvo::DataNet::NetMgr::TableFile);
     app.add_option("--port", port, "TCP port on 127.0.0.1; 0 picks a free one")
         ->check(CLI::Range(0, 65535));
     app.add_option("--db", options.db, "SQLite file that keeps the records")->required();

@@ -1,6 +1,9 @@
 #include "framework/ui/UIMgr.h"
 
+#include <algorithm>
+
 #include <limits>
+#include "platform/assets/Template.h"
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
@@ -9,16 +12,13 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 
 namespace LumBasic::UI {
-
-namespace {
-constexpr int kUILayer = 5;
-}
 
 UIMgr::UIMgr(platform::AssetGroup* assets_) : assets(assets_) {
     platform::GameObject* root = platform::GameObject::Find("Canvas");
@@ -58,7 +58,7 @@ void UIMgr::InitUIType(platform::Transform* main) {
     float z = 200;
     for (const UITypeInfo& info : kUITypes) {
         platform::GameObject* layer = platform::GameObject::Create(info.name, main, true);
-        layer->set_layer(kUILayer);
+        layer->set_layer(platform::kUILayer);
         auto* rt = static_cast<platform::RectTransform*>(layer->transform());
         rt->anchorMin = {0, 0};
         rt->anchorMax = {1, 1};
@@ -81,6 +81,16 @@ void UIMgr::InitUIType(platform::Transform* main) {
 platform::Transform* UIMgr::GetUIParent(UIType type) const {
     auto it = m_UIParentCache.find(type);
     return it == m_UIParentCache.end() ? nullptr : it->second.get();
+}
+
+std::vector<UIBase*> UIMgr::OpenWindowsTopFirst() const {
+    std::vector<UIBase*> windows;
+    for (auto it = m_UIOpening.rbegin(); it != m_UIOpening.rend(); ++it)
+        if (UIBase* ui = it->second.get(); ui && ui->gameObject()->activeInHierarchy())
+            windows.push_back(ui);
+    std::stable_sort(windows.begin(), windows.end(),
+                     [](UIBase* a, UIBase* b) { return a->UIDepth() > b->UIDepth(); });
+    return windows;
 }
 
 int64_t UIMgr::GetNextGUID() {

@@ -1,7 +1,6 @@
 #include "game/autoplay/Autoplay.h"
 
 #include <stdlib.h>
-#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,33 +9,35 @@
 #include "game/GameMainBall.h"
 #include "game/autoplay/BotMatchRunner.h"
 #include "game/autoplay/ShowFPS_OnGUI.h"
+#include "game/autoplay/UILintTour.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
+#include "shell/AppSetup.h"
 
 namespace Korvo::Rondafel::Autoplay {
 
-void AddOptions(CLI::App& cli, Options& options) {
-    auto* autoplay =
-        cli.add_flag("--autoplay", options.autoplay,
-                     "play bot matches (windowed, or as fast as possible with --headless)");
-    cli.add_option("--matches", options.matches, "number of bot matches")
-        ->check(CLI::PositiveNumber)
-        ->needs(autoplay);
-    cli.add_option("--report", options.report, "write the bot matches' JSON report here")
-        ->needs(autoplay);
-    cli.add_flag("--dump-ai", options.dumpAi,
-                 "add each ball's AI state, target and waypoint per second to the report")
-        ->needs(autoplay);
-    cli.add_flag("--autoplay-video", options.autoplayVideo,
-                 "the bot player takes every rewarded video the screens offer")
-        ->needs(autoplay);
-    cli.add_flag("--autoplay-idle", options.autoplayIdle,
-                 "the player's ball gets no steering (the report says how long it survived)")
-        ->needs(autoplay);
-    cli.add_option("--map", options.map, "play every bot match on this map variant")
-        ->check(CLI::NonNegativeNumber)
-        ->needs(autoplay);
-    cli.add_flag("--show-fps", options.showFps, "show the frame rate and the screen size");
+void AddOptions(CommandLine& cli, Options& options) {
+    cli.Flag("--autoplay", options.autoplay,
+             "play bot matches (windowed, or as fast as possible with --headless)");
+    cli.Option("--matches", options.matches, "number of bot matches", CommandLine::Range::Positive,
+               "--autoplay");
+    cli.Option("--report", options.report, "write the bot matches' JSON report here", "--autoplay");
+    cli.Flag("--dump-ai", options.dumpAi,
+             "add each ball's AI state, target and waypoint per second to the report",
+             "--autoplay");
+    cli.Flag("--autoplay-video", options.autoplayVideo,
+             "the bot player takes every rewarded video the screens offer", "--autoplay");
+    cli.Flag("--autoplay-idle", options.autoplayIdle,
+             "the player's ball gets no steering (the report says how long it survived)",
+             "--autoplay");
+    cli.Option("--map", options.map, "play every bot match on this map variant",
+               CommandLine::Range::NonNegative, "--autoplay");
+    cli.Flag("--show-fps", options.showFps, "show the frame rate and the screen size");
+    cli.Flag("--ui-lint", options.uiLint,
+             "open every window in turn, report layout faults, exit 1 on any");
+    cli.Option("--ui-lint-shots", options.uiLintShots,
+               "with --ui-lint: write a picture of every window state into this folder",
+               "--ui-lint");
 }
 
 namespace {
@@ -55,19 +56,7 @@ void AddToArenaModule() {
 int PrepareBotMatches(platform::AppOptions& options, const Options& autoplayOptions) {
     options.fixedStepWindowed = true;
     if (!options.seed) options.seed = std::random_device{}();
-    if (options.dataDir.empty()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rondafel-autoplay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "rondafel: cannot create a data folder for the bot matches\n");
-            return platform::Application::kExitStore;
-        }
-        options.dataDir = pattern;
-        platform::Application::AddShutdownStep([pattern] {
-            std::error_code ignored;
-            std::filesystem::remove_all(pattern, ignored);
-        });
-    }
+    if (int code = shell::UseScratchDataDir(options, "the bot matches"); code != 0) return code;
     auto& bot = BotMatchRunner::options();
     bot.matches = autoplayOptions.matches;
     bot.seed = *options.seed;
@@ -79,10 +68,37 @@ int PrepareBotMatches(platform::AppOptions& options, const Options& autoplayOpti
     return 0;
 }
 
+// The layout check runs on a save of its own at a fixed step (the window backend draws off
+// screen where there is no display). Its waits are for animations to settle, so unless the
+// command line asks for another step it takes 20 frames a second of game time.
+int PrepareUiLint(platform::AppOptions& options, const Options& autoplayOptions) {
+    options.fixedStepWindowed = true;
+    if (options.fixedDt == platform::AppOptions{}.fixedDt) options.fixedDt = 0.05f;
+    if (!options.seed) options.seed = 1;
+    if (options.dataDir.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "rondafel-ui-lint-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "rondafel: cannot create a data folder for the layout check\n");
+            return platform::Application::kExitStore;
+        }
+        options.dataDir = pattern;
+        platform::Application::AddShutdownStep([pattern] {
+            std::error_code ignored;
+            std::filesystem::remove_all(pattern, ignored);
+        });
+    }
+    UILintTour::options().shots = autoplayOptions.uiLintShots;
+    AddToArenaModule<UILintTour>();
+    return 0;
+}
+
 }  // namespace
 
 int Prepare(platform::AppOptions& options, const Options& autoplayOptions) {
     if (autoplayOptions.showFps) AddToArenaModule<ShowFPS_OnGUI>();
+    if (autoplayOptions.uiLint)
+        if (int code = PrepareUiLint(options, autoplayOptions); code != 0) return code;
     if (!autoplayOptions.autoplay) return 0;
     if (int code = PrepareBotMatches(options, autoplayOptions); code != 0) return code;
     // Bot matches press the hall's buttons themselves.

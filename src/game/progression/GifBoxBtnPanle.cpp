@@ -8,8 +8,8 @@
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIBallHall.h"
 #include "game/screens/UIHintText.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -67,9 +67,7 @@ void GifBoxBtnPanle::OnVideoBtn() {
         });
         return;
     }
-    LumBasic::UI::UIMgr* mgr = WinMgr();
-    if (auto* hint = mgr ? mgr->CreateUIByPath<UIHintText>(BallConst::UIHintText, true) : nullptr)
-        hint->hintTextEnum = UIHintText::HintTextEnum::NewWorkError;
+    UIHintText::Show(UIHintText::HintTextEnum::NewWorkError);
 }
 
 void GifBoxBtnPanle::RewardedRecive(int /*id*/, AdGate::Result result) {

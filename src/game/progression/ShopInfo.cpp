@@ -3,7 +3,7 @@
 #include "game/arena/BallData.h"
 #include "game/arena/BallGameManage.h"
 #include "game/progression/ShopInfoLevel.h"
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 
 namespace Korvo::Rondafel {
 
@@ -32,10 +32,24 @@ int ShopInfo::GetLevel(const std::vector<ShopInfoLevel>& person,
     return 0;
 }
 
+std::string ShopInfo::BonusText() const {
+    // The same first bonus, in the same order, as the shop entry's badge. Built by append:
+    // GCC 12's optimizer warns falsely (-Wrestrict) on "..." + string.
+    auto bonus = [](auto n, const char* what) {
+        return std::string("+").append(std::to_string(n)).append(what);
+    };
+    if (skinForceAddition != 0) return bonus(skinForceAddition, " force");
+    if (skinGoldAddition != 0) return bonus(skinGoldAddition, "% gold");
+    if (skinSpeedAddition != 0) return bonus(skinSpeedAddition, " speed");
+    if (skinStabilizationAddition != 0) return bonus(skinStabilizationAddition, " stability");
+    return {};
+}
+
 void ShopInfo::Deserialize(const platform::Fields& f) {
     f.Get("buyEnum", buyEnum);
     f.Get("sprite", sprite);
     f.Get("obj", obj);
+    f.Get("name", name);
     f.Get("gold", gold);
     f.Get("videoNumber", videoNumber);
     f.Get("tryText", tryText);

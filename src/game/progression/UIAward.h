@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 
 namespace platform {
+class Image;
 class Button;
 class Sprite;
 class Transform;
@@ -23,6 +24,8 @@ public:
 
     platform::Ref<platform::GameObject> whiteObj;
     platform::Ref<platform::Transform> tail;
+    // The won trail's icon, shown beside its model (a trail draws little while it stands).
+    platform::Ref<platform::Image> tailIcon;
     platform::Ref<platform::Sprite> goldSprite;
     platform::Ref<platform::Button> closeBtn;
     platform::Ref<platform::GameObject> goldObj;
@@ -47,7 +50,6 @@ public:
     static constexpr int kGoldMin = 500;
     static constexpr int kGoldMaxExclusive = 2000;
     static constexpr float kResidueMinutes = 10;
-    static constexpr int kUILayer = 5;
     static constexpr int kTrailSortingOrder = 1000;
 
 private:

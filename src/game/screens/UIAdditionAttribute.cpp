@@ -12,8 +12,8 @@
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIBallGame.h"
 #include "game/screens/UIHintText.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/render/Animator.h"
@@ -103,9 +103,8 @@ void UIAdditionAttribute::OnGoldBtn() {
     if (prefs->Gold() >= price) {
         prefs->AddGold(-static_cast<long long>(price));
         AddAttrobute();
-    } else if (LumBasic::UI::UIMgr* mgr = WinMgr()) {
-        if (auto* hint = mgr->CreateUIByPath<UIHintText>(BallConst::UIHintText, true))
-            hint->hintTextEnum = UIHintText::HintTextEnum::GoldInsufficient;
+    } else {
+        UIHintText::Show(UIHintText::HintTextEnum::GoldInsufficient);
     }
 }
 

@@ -2,7 +2,6 @@
 // A short floating message: the text on the window's root jumps up, glides further up
 // while it fades, and the window removes itself after two seconds.
 #include "framework/ui/UIBase.h"
-#include "platform/routine/Routine.h"
 
 namespace Korvo::Rondafel {
 
@@ -15,9 +14,8 @@ public:
     LumBasic::UI::UIType uiType() const override { return LumBasic::UI::UIType::TopUI; }
     void Start() override;
     static const char* Message(HintTextEnum kind);
-
-private:
-    platform::Routine Float(float seconds);
+    // Opens the module's one hint window with this message (an open one is shown again).
+    static void Show(HintTextEnum kind);
 };
 
 }  // namespace Korvo::Rondafel

@@ -8,6 +8,9 @@
 #include <random>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/ads/AdOverlay.h"
 #include "platform/app/BuildVersion.h"
 #include "platform/app/Replay.h"
 #include "platform/app/SceneDump.h"
@@ -18,6 +21,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/device/SystemInfo.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace platform {
 namespace {
@@ -53,23 +59,7 @@ void Application::AddShutdownStep(std::function<void()> step) {
 }
 
 std::string Application::ResolveDataPath(const AppOptions& options, std::string& error) {
-    std::filesystem::path p;
-    if (!options.dataDir.empty()) {
-        p = options.dataDir;
-    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        p = std::filesystem::path(xdg) / "rondafel";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        p = std::filesystem::path(home) / ".local" / "share" / "rondafel";
-    } else {
-        p = std::filesystem::current_path() / "rondafel-data";
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(p, ec);
-    if (ec || !std::filesystem::is_directory(p)) {
-        error = "cannot create the data folder " + p.string() + ": " + ec.message();
-        return "";
-    }
-    return std::filesystem::absolute(p).string();
+    return SystemInfo::ResolveDataFolder(options.dataDir, error);
 }
 
 int Application::Run() {
@@ -95,6 +85,10 @@ int Application::Run() {
             return code;
         }
 
+    // The services below learn what they need of this run here, rather than asking it.
+    SystemInfo::SetApplicationFolder(dataPath_);
+    RenderSystem::ScheduleScreenshot(options_.screenshot, options_.screenshotFrame);
+    AdOverlay::ShowInWindow(!backend_->headless());
     {
         Engine engine;
         if (!SceneManager::LoadScene(options_.startScene)) {
@@ -109,6 +103,9 @@ int Application::Run() {
     }
     for (auto it = ShutdownSteps().rbegin(); it != ShutdownSteps().rend(); ++it)
         (*it)();
+    AdOverlay::ShowInWindow(false);
+    RenderSystem::ScheduleScreenshot("", 0);
+    SystemInfo::SetApplicationFolder({});
     backend_->Shutdown();
     Clock::UseSystem();
     Replay::Finish(exitCode_);
@@ -156,7 +153,8 @@ int Application::StartClockAndReplay() {
         h.startTicks = start.ticks;
         h.utcOffsetTicks = Clock::UtcOffset().ticks;
         h.headless = backend_->headless();
-        h.freshSave = !std::filesystem::exists(std::filesystem::path(dataPath_) / "settings.db");
+        h.freshSave =
+            !std::filesystem::exists(std::filesystem::path(dataPath_) / PlayerPrefs::kFileName);
         h.args = options_.playArgs;
         std::string error;
         if (!Replay::StartRecording(options_.record, h, error)) {

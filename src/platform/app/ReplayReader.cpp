@@ -60,6 +60,18 @@ bool ReadEvent(ReplayCodec::Cursor& c, ReplayEvent& e) {
             if (!c.Signed(s)) return false;
             e.a = static_cast<int>(s);
             return true;
+        case K::WebAnswer:
+            if (!c.Varint(u) || !c.Varint(v) || !c.Signed(s)) return false;
+            e.a = static_cast<int>(std::min<uint64_t>(u, 1u << 30));
+            e.b = static_cast<int>(std::min<uint64_t>(v, 255));
+            e.status = static_cast<long>(s);
+            if (!c.Varint(u) || !c.Text(e.text) || !c.Text(e.url) ||
+                !c.Text(e.body, replay::kMaxBody))
+                return false;
+            e.tooLarge = u != 0;
+            // Results: 1 success, 2 connection error, 3 protocol error.
+            if (v < 1 || v > 3 || u > 1) c.bad = true;
+            return !c.bad;
     }
     c.bad = true;
     return false;
@@ -137,7 +149,8 @@ bool ReplayReader::Parse(const std::string& bytes, std::string& error) {
             int64_t late = 0;
             whole = tag == kFrame || c.Signed(late);
             if (whole) {
-                if (step <= 0 || step > 1) return damaged("a frame without a valid step");
+                // A stalled window frame may last seconds; none lasts an hour.
+                if (!(step > 0 && step < 3600)) return damaged("a frame without a valid step");
                 realtime = NextRealtime(realtime, step, late);
                 frames.push_back(ReplayFrame{step, realtime, {}});
             }
@@ -164,7 +177,7 @@ bool ReplayReader::Parse(const std::string& bytes, std::string& error) {
                 exitCode_ = static_cast<int>(code);
             }
         } else if (tag >= static_cast<uint8_t>(K::PointerDown) &&
-                   tag <= static_cast<uint8_t>(K::Quit)) {
+                   tag <= static_cast<uint8_t>(K::WebAnswer)) {
             ReplayEvent e;
             e.kind = static_cast<K>(tag);
             whole = ReadEvent(c, e);

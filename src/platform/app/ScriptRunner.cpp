@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -275,7 +276,8 @@ void ScriptRunner::Step() {
 bool ScriptRunner::Execute(const Command& c) {
     double now = Time::realtimeSinceStartupAsDouble();
     const std::string& v = c.verb;
-    Replay::Input({ReplayEvent::Kind::Script, c.line, 0, 0, 0, c.rest.empty() ? c.verb : c.verb + " " + c.rest});
+    Replay::Input({ReplayEvent::Kind::Script, c.line, 0, 0, 0,
+                   c.rest.empty() ? c.verb : c.verb + " " + c.rest});
     if (v == "wait") {
         waitUntil_ = now + c.numbers[0];
         ++pc_;

@@ -84,6 +84,18 @@ bool SdlWindow::Open(const Options& o, std::string& error) {
     return true;
 }
 
+void SdlWindow::ToggleFullScreen() {
+    auto* w = static_cast<SDL_Window*>(window_);
+    if (!w) return;
+    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (SDL_SetWindowFullscreen(w, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("cannot change the full-screen mode: ") + SDL_GetError());
+        return;
+    }
+    // The new size arrives as a window event, once the window manager has made the change.
+    Screen::SetFullScreen(full);
+}
+
 void SdlWindow::Close() {
     if (context_) {
         GLDevice::Shutdown();

@@ -1,6 +1,7 @@
 #include "platform/assets/Content.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/Log.h"

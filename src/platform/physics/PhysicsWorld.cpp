@@ -105,7 +105,7 @@ bool PhysicsWorld::Accepts(const PhysicsProxy& a, const PhysicsProxy& b) const {
 Rigidbody* PhysicsWorld::AttachedRigidbody(const Collider* c) const {
     for (GameObject* g = c->gameObject(); g; g = g->parent())
         for (auto& comp : g->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->body_) return rb;
+            if (auto* rb = TypeCast<Rigidbody>(comp.get()); rb && rb->body_) return rb;
     return nullptr;
 }
 

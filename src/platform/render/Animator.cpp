@@ -1,11 +1,12 @@
 #include "platform/render/Animator.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -168,7 +169,7 @@ void Animator::Apply() {
                 break;
             case AnimProperty::Color:
                 for (auto& c : target->gameObject()->components())
-                    if (auto* ct = dynamic_cast<ColorTarget*>(c.get()))
+                    if (auto* ct = TypeCast<ColorTarget>(c.get()))
                         ct->set_animatedColor({v[0], v[1], v[2], v[3]});
                 break;
         }

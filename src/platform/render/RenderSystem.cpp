@@ -1,8 +1,9 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
-#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -24,6 +25,10 @@ std::vector<std::string>& Pending() {
     static std::vector<std::string> p;
     return p;
 }
+std::pair<std::string, int>& Scheduled() {
+    static std::pair<std::string, int> s{"", 0};
+    return s;
+}
 size_t g_draws = 0;
 
 [[maybe_unused]] const bool installed = Engine::AddInstaller([](Engine& e) {
@@ -43,13 +48,13 @@ void Gather(GameObject* g, Gathered& out) {
     for (auto& c : g->components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
         Component* p = c.get();
-        if (auto* r = dynamic_cast<Renderer*>(p))
+        if (auto* r = TypeCast<Renderer>(p))
             out.renderers.push_back(r);
-        else if (auto* s = dynamic_cast<BlobShadow*>(p))
+        else if (auto* s = TypeCast<BlobShadow>(p))
             out.shadows.push_back(s);
-        else if (auto* cam = dynamic_cast<Camera*>(p))
+        else if (auto* cam = TypeCast<Camera>(p))
             out.cameras.push_back(cam);
-        else if (auto* l = dynamic_cast<Light*>(p); l && !out.light)
+        else if (auto* l = TypeCast<Light>(p); l && !out.light)
             out.light = l;
     }
     for (auto& child : g->children())
@@ -117,10 +122,13 @@ void RenderSystem::Build(FrameData& frame) {
     g_draws = n;
 }
 
+void RenderSystem::ScheduleScreenshot(const std::string& file, int frame) {
+    Scheduled() = {file, frame};
+}
+
 void RenderSystem::RenderFrame() {
-    const AppOptions& o = Application::options();
-    if (!o.screenshot.empty() && Time::frameCount() == o.screenshotFrame)
-        RequestScreenshot(o.screenshot);
+    const auto& [scheduled, atFrame] = Scheduled();
+    if (!scheduled.empty() && Time::frameCount() == atFrame) RequestScreenshot(scheduled);
     if (!GLDevice::Active()) {
         for (auto& file : Pending())
             Log::Warning("no renderer in this run: screenshot " + file + " not taken");

@@ -1,6 +1,6 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
 #include "platform/ui/Canvas.h"
@@ -21,7 +21,7 @@ void AddUIQuad(std::vector<Vertex>& out, const Mat4& w, const Rect& pos, const R
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return TypeCast<RectTransform>(transform());
 }
 
 Canvas* Graphic::canvas() const {

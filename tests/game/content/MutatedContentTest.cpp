@@ -15,16 +15,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "datanet/ByteMap.h"
 #include "datanet/ICMgr.h"
 #include "framework/ad/ADCenterConfig.h"
 #include "framework/ad/admob/ADMOBConfig.h"
 #include "framework/ad/mintegral/MintegralConfig.h"
+#include "framework/common/ByteMap.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneManager.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -187,8 +188,9 @@ void Load(const std::string& rel, platform::Engine& engine) {
     std::string error;
     // The analytics set-up reads every resource to find its records.
     if (rel.starts_with("Resources/")) InformationCollection::ICMgr::LoadConfigs();
-    if (rel == "DataNet/ByteMap.json") {
-        Korvo::DataNet::ByteMap::Load(platform::Content::Roots()[0] / rel, error);
+    // The statistics service's byte table and the gateway's.
+    if (rel == "DataNet/ByteMap.json" || rel == "Net/ByteMap.json") {
+        LumBasic::Common::ByteMap::Load(platform::Content::Roots()[0] / rel, error);
         return;
     }
     if (rel.starts_with("Resources/ADRuleCfg")) {
