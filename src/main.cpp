@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -126,15 +128,30 @@ int main(int argc, char** argv) {
     Korvo::Rondafel::Autoplay::Options autoplayOptions;
     CLI::App cli{"Rondafel: ram the other balls off the floating arena."};
     cli.add_flag("--headless", o.headless, "run without a window or sound, as fast as possible");
-    cli.add_option("--data-dir", o.dataDir, "folder of the saves and settings");
+    // An empty folder name would fall back to the real save folder without a word.
+    cli.add_option("--data-dir", o.dataDir, "folder of the saves and settings")
+        ->check([](const std::string& v) {
+            return v.empty() ? std::string("must name a folder") : std::string();
+        });
+    // NaN and infinity pass the range checks below; a run bound by them never ends.
+    const auto finite = [](const std::string& v) {
+        try {
+            return std::isfinite(std::stod(v)) ? std::string()
+                                               : std::string("must be a finite number");
+        } catch (const std::exception&) {
+            return std::string("must be a number");
+        }
+    };
     cli.add_option("--config", o.configFile,
                    "endpoint settings file (default: rondafel.json in the data folder)");
     cli.add_option("--seed", o.seed, "seed of the random generator");
     cli.add_option("--frames", o.frames, "quit after this many frames")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seconds", o.seconds, "quit after this much game time")
+        ->check(finite)
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--fixed-dt", o.fixedDt, "frame time of a headless run in seconds")
+        ->check(finite)
         ->check(CLI::Range(0.0001, 1.0));
     cli.add_flag("--realtime", o.realtime, "pace a headless run to the wall clock");
     cli.add_option("--date", o.date,
@@ -162,6 +179,9 @@ int main(int argc, char** argv) {
                    "frame number of --screenshot (default 60)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--script", o.script, "run the input commands of this file");
+    cli.add_option("--restore-save", o.restoreSave,
+                   "put backup N (1 the newest, the default) in place of the save and quit")
+        ->check(CLI::Range(1, platform::PlayerPrefs::kBackups));
     cli.add_option("--record", o.record,
                    "write a replay of the run to this file: its options and every frame's input");
     cli.add_option("--replay", o.replay,
@@ -171,6 +191,12 @@ int main(int argc, char** argv) {
     shell::AddOptions(layers, shellOptions);
     Korvo::Rondafel::Autoplay::AddOptions(layers, autoplayOptions);
     std::vector<std::string> args(argv + 1, argv + argc);
+    // "--restore-save" without a number names the newest backup.
+    for (size_t i = 0; i < args.size(); ++i)
+        if (args[i] == "--restore-save" &&
+            (i + 1 == args.size() || args[i + 1].empty() ||
+             !std::isdigit(static_cast<unsigned char>(args[i + 1][0]))))
+            args[i] = "--restore-save=1";
     if (int code = JoinReplayOptions(args); code >= 0) return code;
     if (int code = Parse(cli, args); code >= 0) return code;
     if (const auto* replay = platform::Replay::loaded()) o.seed = replay->seed;

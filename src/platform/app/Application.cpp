@@ -80,6 +80,7 @@ int Application::Run() {
         if (int code = step(options_); code != 0) {
             backend_->Shutdown();  // the window and the sound device close on this path too
             Clock::UseSystem();
+            if (code == kEndRun) code = kExitOk;
             Replay::Finish(code);
             return code;
         }
