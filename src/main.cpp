@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "CommandLineVersion.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
 #include "platform/core/Log.h"
@@ -15,17 +16,17 @@ int main(int argc, char** argv) {
     platform::AppOptions o;
     shell::ShellOptions shellOptions;
     CLI::App cli{"Rondafel: ram the other balls off the floating arena."};
+    cmdline::Conventions(cli, "rondafel");
     cli.add_flag("--headless", o.headless, "run without a window or sound, as fast as possible");
     cli.add_option("--data-dir", o.dataDir, "folder of the saves and settings");
     cli.add_option("--config", o.configFile,
                    "endpoint settings file (default: rondafel.json in the data folder)");
     cli.add_option("--seed", o.seed, "seed of the random generator");
-    cli.add_option("--frames", o.frames, "quit after this many frames")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.frames, "quit after this many frames")->check(cmdline::AtLeast(0));
     cli.add_option("--seconds", o.seconds, "quit after this much game time")
-        ->check(CLI::NonNegativeNumber);
+        ->check(cmdline::AtLeast(0));
     cli.add_option("--fixed-dt", o.fixedDt, "frame time of a headless run in seconds")
-        ->check(CLI::Range(0.0001, 1.0));
+        ->check(cmdline::Between(0.0001, 1.0));
     cli.add_flag("--realtime", o.realtime, "pace a headless run to the wall clock");
     cli.add_option("--date", o.date,
                    "local date-time a headless run starts at (\"2026-12-22 10:00:00\")");
@@ -50,18 +51,14 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "write frame --screenshot-frame as this PNG file");
     cli.add_option("--screenshot-frame", o.screenshotFrame,
                    "frame number of --screenshot (default 60)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(cmdline::AtLeast(0));
     cli.add_option("--script", o.script, "run the input commands of this file");
     shell::AddOptions(cli, shellOptions);
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return cli.exit(e);
-    } catch (const CLI::ParseError& e) {
-        cli.exit(e);
-        std::fprintf(stderr, "%s", cli.help().c_str());
-        return platform::Application::kExitUsage;
-    }
+    if (int code = cmdline::Parse(cli, argc, argv); code >= 0) return code;
+    if (!o.screenshot.empty() && o.headless)
+        return cmdline::Refuse("rondafel",
+                               "--screenshot needs a renderer, which --headless has not "
+                               "(SDL_VIDEODRIVER=offscreen draws without a display)");
 
     if (!window.empty()) std::sscanf(window.c_str(), "%d%*c%d", &o.windowWidth, &o.windowHeight);
     if (int code = shell::Prepare(o, shellOptions); code != 0) return code;
@@ -69,6 +66,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::AppBackend> backend;
     if (!o.headless) backend = platform::AppBackend::CreateWindowed();
     if (!backend) {
+        if (!o.screenshot.empty())
+            return cmdline::Refuse("rondafel",
+                                   "--screenshot needs a renderer, which this build has not");
         if (!o.headless) platform::Log::Info("no window backend in this build: running headless");
         o.headless = true;
         backend = std::make_unique<platform::HeadlessBackend>();

@@ -1,16 +1,24 @@
 #include "shell/AppSetup.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "CommandLine.h"
 #include "game/arena/BotMatchRunner.h"
 #include "game/arena/ShowFPS_OnGUI.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/app/Application.h"
+#include "platform/assets/Content.h"
+#include "shell/Const.h"
 #include "shell/GameInfo.h"
 #include "shell/KRMain.h"
 #include "shell/LogWriteOut.h"
@@ -27,7 +35,7 @@ void AddOptions(CLI::App& cli, ShellOptions& options) {
         cli.add_flag("--autoplay", options.autoplay,
                      "play bot matches (windowed, or as fast as possible with --headless)");
     cli.add_option("--matches", options.matches, "number of bot matches")
-        ->check(CLI::PositiveNumber)
+        ->check(cmdline::AtLeast(1))
         ->needs(autoplay);
     cli.add_option("--report", options.report, "write the bot matches' JSON report here")
         ->needs(autoplay);
@@ -38,17 +46,72 @@ void AddOptions(CLI::App& cli, ShellOptions& options) {
                  "the bot player takes every rewarded video the screens offer")
         ->needs(autoplay);
     cli.add_option("--map", options.map, "play every bot match on this map variant")
-        ->check(CLI::NonNegativeNumber)
+        ->check(cmdline::AtLeast(0))
         ->needs(autoplay);
     cli.add_flag("--show-fps", options.showFps, "show the frame rate and the screen size");
 }
 
 namespace {
 
+// Whether FILE could be written, without writing it: an existing file must be writable,
+// a new one needs a writable folder.
+bool Writable(const std::string& file, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path path(file);
+    if (fs::is_directory(path, ec)) {
+        why = "is a folder";
+        return false;
+    }
+    if (fs::exists(path, ec)) {
+        if (access(file.c_str(), W_OK) == 0) return true;
+        why = "is not writable";
+        return false;
+    }
+    fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(folder, ec)) {
+        why = "is in a folder that does not exist (" + folder.string() + ")";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        why = "is in a folder that is not writable (" + folder.string() + ")";
+        return false;
+    }
+    return true;
+}
+
+// The keys of the modules the content holds: the folders under Games/ with a setting record.
+std::vector<std::string> ModuleKeys() {
+    std::vector<std::string> keys;
+    for (const auto& root : platform::Content::Roots()) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(root / "Games", ec)) {
+            std::string key = entry.path().filename().string();
+            std::string setting =
+                fmt::format(fmt::runtime(Korvo::Main::Const::SettingPathFormat), key);
+            if (std::filesystem::is_regular_file(root / (setting + ".json"), ec) &&
+                std::find(keys.begin(), keys.end(), key) == keys.end())
+                keys.push_back(key);
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 // Bot matches play on a save of their own unless --data-dir names one: the player's save
 // is not touched, and the same seed gives the same matches on every run, in the window too
 // (its frames step by the fixed frame time).
 int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOptions) {
+    std::string why;
+    if (!shellOptions.report.empty() && !Writable(shellOptions.report, why))
+        return cmdline::Refuse("rondafel", "--report " + shellOptions.report + " " + why);
+    if (shellOptions.map >= 0) {
+        int maps = Korvo::Rondafel::BotMatchRunner::MapVariants();
+        if (shellOptions.map >= maps)
+            return cmdline::Refuse("rondafel", "--map must be from 0 to " +
+                                                   std::to_string(maps - 1) + ", not " +
+                                                   std::to_string(shellOptions.map));
+    }
     options.fixedStepWindowed = true;
     if (!options.seed) options.seed = std::random_device{}();
     if (options.dataDir.empty()) {
@@ -78,6 +141,13 @@ int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOpti
 }  // namespace
 
 int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
+    if (!shellOptions.startModule.empty()) {
+        std::vector<std::string> modules = ModuleKeys();
+        if (std::find(modules.begin(), modules.end(), shellOptions.startModule) == modules.end())
+            return cmdline::Refuse(
+                "rondafel", "--start-module " + shellOptions.startModule + " is not a module (" +
+                                fmt::format("{}", fmt::join(modules, ", ")) + ")");
+    }
     Korvo::Main::KRMain::StartModule = shellOptions.startModule;
     Korvo::Main::KRMain::DumpDataFile = shellOptions.dumpData;
     Korvo::Rondafel::ShowFPS_OnGUI::enabledByOption() = shellOptions.showFps;
@@ -85,8 +155,7 @@ int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
         if (int code = PrepareAutoplay(options, shellOptions); code != 0) return code;
     std::string error;
     if (!shellOptions.ads.empty() && !platform::AdNetworks::Configure(shellOptions.ads, error)) {
-        std::fprintf(stderr, "rondafel: --ads: %s\n", error.c_str());
-        return platform::Application::kExitUsage;
+        return cmdline::Refuse("rondafel", "--ads: " + error);
     }
     std::string config = options.configFile;
     if (config.empty()) {

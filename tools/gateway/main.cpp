@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "CommandLineVersion.h"
 #include "GatewayServer.h"
 #include "framework/net/NetworkHelper.h"
 #include "platform/core/Log.h"
@@ -24,6 +25,7 @@ void OnSignal(int) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Loopback gateway and login server for the Rondafel network stack"};
+    cmdline::Conventions(app, "rondafel-gateway");
     std::vector<std::string> listen;
     std::vector<std::string> faults;
     bool gateway = false;
@@ -34,22 +36,21 @@ int main(int argc, char** argv) {
                    "logon-fail[:CODE] drop-after:N delay:MS reorder loss corrupt:N bad-size:N "
                    "oversized:N mute-heartbeat:N bind-fail:GATEWAYID");
     app.add_flag("--quiet", quiet, "log errors only");
-    CLI11_PARSE(app, argc, argv);
+    if (int code = cmdline::Parse(app, argc, argv); code >= 0) return code;
 
     Gateway::Options options;
     options.gatewayMode = gateway;
     for (const auto& text : listen) {
         const auto ep = LumBasic::Net::NetworkHelper::ToIPEndPoint(text);
         if (!ep) {
-            std::cerr << "rondafel-gateway: not a numeric ADDRESS:PORT: " << text << "\n";
-            return 2;
+            return cmdline::Refuse("rondafel-gateway",
+                                   "--listen: not a numeric ADDRESS:PORT: " + text);
         }
         options.listen.push_back(*ep);
     }
     for (const auto& f : faults) {
         if (!Gateway::ParseFault(f, options)) {
-            std::cerr << "rondafel-gateway: unknown fault: " << f << "\n";
-            return 2;
+            return cmdline::Refuse("rondafel-gateway", "--fault: unknown fault " + f);
         }
     }
     LogHelper::Init();

@@ -24,6 +24,11 @@ struct Loaded {
     std::string file;
     std::vector<ScriptRunner::Command> commands;
 };
+// The runner of the current engine, asked at the end of the run whether it got through.
+std::weak_ptr<ScriptRunner>& LiveRunner() {
+    static std::weak_ptr<ScriptRunner> runner;
+    return runner;
+}
 std::unique_ptr<Loaded>& LoadedScript() {
     static std::unique_ptr<Loaded> s;
     return s;
@@ -33,6 +38,7 @@ std::unique_ptr<Loaded>& LoadedScript() {
     auto& loaded = LoadedScript();
     if (!loaded) return;
     auto runner = std::make_shared<ScriptRunner>(loaded->file, loaded->commands);
+    LiveRunner() = runner;
     // Before the UI handles the frame's input, so a click lands in the same frame.
     e.AddHook(
         FramePhase::Input, [runner] { runner->Step(); }, -100);
@@ -170,6 +176,15 @@ GameObject* ScriptRunner::FindPath(const std::string& path) {
 
 ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands)
     : file_(std::move(file)), commands_(std::move(commands)) {}
+
+int ScriptRunner::EndOfRunCode() {
+    auto runner = LiveRunner().lock();
+    if (!runner || runner->finished()) return Application::kExitOk;
+    const Command& c = runner->commands_[runner->pc_];
+    Log::Error("script " + runner->file_ + ":" + std::to_string(c.line) +
+               ": the game ended before this command");
+    return Application::kExitScript;
+}
 
 void ScriptRunner::Fail(const Command& c, const std::string& message) {
     std::string text = file_ + ":" + std::to_string(c.line) + ": " + message;

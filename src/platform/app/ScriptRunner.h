@@ -9,7 +9,7 @@
 // seconds (virtual ones headless), so a paused game does not stall the script.
 // Blank lines and lines starting with '#' are skipped. An unknown command, a missing
 // object or a failed expect ends the run with Application::kExitScript and a message
-// naming the line.
+// naming the line; so does a run that ends (the game's own quit) before the last command.
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +34,9 @@ public:
     static bool Load(const std::string& file, std::string& error);
     static void Unload();
     bool finished() const { return pc_ >= commands_.size(); }
+    // At the end of the run: kExitScript (logged with the line) when the script of the run
+    // has commands left, else kExitOk.
+    static int EndOfRunCode();
 
     // An object by path from the scene roots ("Canvas/**/gameStartBtn"), inactive ones
     // included; nullptr when none matches.
