@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
     cli.add_option("--date", o.date,
                    "local date-time a headless run starts at (\"2026-12-22 10:00:00\")");
     cli.add_option("--dump-scene", o.dumpScene, "write the live object tree as JSON at exit");
-    cli.add_option("--log-file", o.logFile, "also write the log to this file");
+    auto* logFile = cli.add_option("--log-file", o.logFile, "also write the log to this file");
+    bool verbose = false, quiet = false;
+    auto* verboseFlag = cli.add_flag("-v,--verbose", verbose, "show the debug lines too");
+    cli.add_flag("-q,--quiet", quiet, "show warnings and errors only")->excludes(verboseFlag);
     cli.add_option("--start-scene", o.startScene, "scene to start with");
     cli.add_option("--start-module", shellOptions.startModule,
                    "module the shell starts with (default: the root game)");
@@ -53,8 +56,10 @@ int main(int argc, char** argv) {
                    "frame number of --screenshot (default 60)")
         ->check(cmdline::AtLeast(0));
     cli.add_option("--script", o.script, "run the input commands of this file");
-    shell::AddOptions(cli, shellOptions);
+    shell::AddOptions(cli, shellOptions)->excludes(logFile);
     if (int code = cmdline::Parse(cli, argc, argv); code >= 0) return code;
+    if (verbose) platform::Log::SetLevel(platform::LogLevel::Debug);
+    if (quiet) platform::Log::SetLevel(platform::LogLevel::Warning);
     if (!o.screenshot.empty() && o.headless)
         return cmdline::Refuse("rondafel",
                                "--screenshot needs a renderer, which --headless has not "

@@ -26,7 +26,7 @@
 
 namespace shell {
 
-void AddOptions(CLI::App& cli, ShellOptions& options) {
+CLI::Option* AddOptions(CLI::App& cli, ShellOptions& options) {
     cli.add_option("--ads", options.ads,
                    "simulated advertising networks, e.g. "
                    "\"admob:fill=0.9,latency=0.8;mintegral:fill=0.5,latency=2\" "
@@ -49,9 +49,33 @@ void AddOptions(CLI::App& cli, ShellOptions& options) {
         ->check(cmdline::AtLeast(0))
         ->needs(autoplay);
     cli.add_flag("--show-fps", options.showFps, "show the frame rate and the screen size");
+    return cli.add_flag("--log", options.stateLog,
+                        "also write the log to rondafel.log in $XDG_STATE_HOME/rondafel "
+                        "(default ~/.local/state/rondafel)");
 }
 
 namespace {
+
+// $XDG_STATE_HOME/rondafel/rondafel.log, else ~/.local/state/rondafel/rondafel.log; the
+// folder is made. Empty with `error` set when it cannot be.
+std::string StateLogFile(std::string& error) {
+    std::filesystem::path folder;
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg)
+        folder = std::filesystem::path(xdg) / "rondafel";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        folder = std::filesystem::path(home) / ".local" / "state" / "rondafel";
+    else {
+        error = "--log: neither XDG_STATE_HOME nor HOME is set";
+        return "";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        error = "--log: cannot create " + folder.string() + ": " + ec.message();
+        return "";
+    }
+    return (folder / "rondafel.log").string();
+}
 
 // Whether FILE could be written, without writing it: an existing file must be writable,
 // a new one needs a writable folder.
@@ -172,6 +196,10 @@ int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
     if (!Korvo::Main::GameInfo::LoadEndpoints(config, error)) {
         std::fprintf(stderr, "rondafel: %s\n", error.c_str());
         return platform::Application::kExitUsage;
+    }
+    if (shellOptions.stateLog) {
+        options.logFile = StateLogFile(error);
+        if (options.logFile.empty()) return cmdline::Refuse("rondafel", error);
     }
     if (!options.logFile.empty()) {
         auto* sink = new LogWriteOut(options.logFile);

@@ -7,7 +7,8 @@
 
 namespace CLI {
 class App;
-}
+class Option;
+}  // namespace CLI
 
 namespace shell {
 
@@ -22,11 +23,13 @@ struct ShellOptions {
     std::string report;
     bool dumpAi = false;
     int map = -1;
-    bool showFps = false;  // the frame-rate overlay
-    std::string dumpData;  // DataCenter texts and numbers written here at exit
+    bool showFps = false;   // the frame-rate overlay
+    std::string dumpData;   // DataCenter texts and numbers written here at exit
+    bool stateLog = false;  // the log file in the XDG state folder
 };
 
-void AddOptions(CLI::App& cli, ShellOptions& options);
+// Returns the --log option, which names a log file as --log-file does.
+CLI::Option* AddOptions(CLI::App& cli, ShellOptions& options);
 // 0 when the run can start; otherwise the exit code (a malformed settings file is 2).
 int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions);
 

@@ -29,13 +29,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> listen;
     std::vector<std::string> faults;
     bool gateway = false;
-    bool quiet = false;
+    bool quiet = false, verbose = false;
     app.add_option("--listen", listen, "ADDRESS:PORT to listen on (port 0 picks one)")->required();
     app.add_flag("--gateway", gateway, "bind and register connections as gateway servers");
     app.add_option("--fault", faults,
                    "logon-fail[:CODE] drop-after:N delay:MS reorder loss corrupt:N bad-size:N "
                    "oversized:N mute-heartbeat:N bind-fail:GATEWAYID");
-    app.add_flag("--quiet", quiet, "log errors only");
+    auto* verboseFlag = app.add_flag("-v,--verbose", verbose, "show the debug lines too");
+    app.add_flag("-q,--quiet", quiet, "show warnings and errors only")->excludes(verboseFlag);
     if (int code = cmdline::Parse(app, argc, argv); code >= 0) return code;
 
     Gateway::Options options;
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
         }
     }
     LogHelper::Init();
-    if (quiet) platform::Log::SetEchoInfo(false);
+    if (verbose) platform::Log::SetLevel(platform::LogLevel::Debug);
+    if (quiet) platform::Log::SetLevel(platform::LogLevel::Warning);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
