@@ -6,9 +6,12 @@
 // include (it changes with every commit).
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace cmdline {
 
@@ -59,9 +62,10 @@ inline CLI::Validator Between(double min, double max) {
 
 // Parses the command line. Returns -1 when the program should run, otherwise the exit
 // code (0 after --help or --version).
-inline int Parse(CLI::App& app, int argc, char** argv) {
+template <typename... Args>
+int Parse(CLI::App& app, Args&&... args) {
     try {
-        app.parse(argc, argv);
+        app.parse(std::forward<Args>(args)...);
         return -1;
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
@@ -73,6 +77,11 @@ inline int Parse(CLI::App& app, int argc, char** argv) {
         std::fprintf(stderr, "%s: %s; see --help\n", app.get_name().c_str(), e.what());
         return kExitUsage;
     }
+}
+// The arguments in their order (CLI11 takes a list last first).
+inline int Parse(CLI::App& app, std::vector<std::string> args) {
+    std::reverse(args.begin(), args.end());
+    return Parse<std::vector<std::string>&>(app, args);
 }
 
 // A refused value found after parsing: the same one line and exit code as a parse error.

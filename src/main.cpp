@@ -2,19 +2,79 @@
 // headless (null video and audio, fixed-step loop) with --headless.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "CommandLineVersion.h"
+#include "game/autoplay/Autoplay.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
+#include "platform/app/Replay.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "shell/AppSetup.h"
 
+namespace {
+
+// The options that change what happens in play: a replay file keeps them (the seed and the
+// start date it keeps as they were in effect).
+constexpr const char* kPlayOptions[] = {
+    "--fixed-dt", "--start-scene", "--start-module",   "--ads",      "--autoplay", "--matches",
+    "--dump-ai",  "--map",         "--autoplay-video", "--show-fps", "--window",   "--fullscreen"};
+// ... and those a replay has from its file alone.
+constexpr const char* kReplayRefuses[] = {"--seed", "--date", "--script", "--record"};
+
+// With --replay FILE the replay is read first, and the options its recording had join the
+// command line. -1 when the run may go on, else the exit code.
+int JoinReplayOptions(std::vector<std::string>& args) {
+    std::string file;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--replay" && i + 1 < args.size()) file = args[i + 1];
+        if (args[i].rfind("--replay=", 0) == 0) file = args[i].substr(9);
+    }
+    if (file.empty()) return -1;
+    for (const std::string& arg : args) {
+        std::string name = arg.substr(0, arg.find('='));
+        auto is = [&](const char* n) { return name == n; };
+        if (std::any_of(std::begin(kPlayOptions), std::end(kPlayOptions), is) ||
+            std::any_of(std::begin(kReplayRefuses), std::end(kReplayRefuses), is)) {
+            return cmdline::Refuse("rondafel",
+                                   name + " cannot be given with --replay: it plays as recorded");
+        }
+    }
+    std::string error;
+    if (!platform::Replay::Load(file, error)) {
+        return cmdline::Refuse("rondafel", "--replay: " + error);
+    }
+    const auto& recorded = platform::Replay::loaded()->args;
+    args.insert(args.begin(), recorded.begin(), recorded.end());
+    return -1;
+}
+
+std::vector<std::string> PlayArgs(CLI::App& cli) {
+    std::vector<std::string> args;
+    for (const char* name : kPlayOptions) {
+        CLI::Option* opt = cli.get_option(name);
+        if (opt->count() == 0) continue;
+        if (opt->get_expected_min() == 0) {  // a flag
+            args.push_back(name);
+            continue;
+        }
+        for (const std::string& value : opt->results()) {
+            args.push_back(name);
+            args.push_back(value);
+        }
+    }
+    return args;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     platform::AppOptions o;
     shell::ShellOptions shellOptions;
+    Korvo::Rondafel::Autoplay::Options autoplayOptions;
     CLI::App cli{"Rondafel: ram the other balls off the floating arena."};
     cmdline::Conventions(cli, "rondafel");
     cli.add_flag("--headless", o.headless, "run without a window or sound, as fast as possible");
@@ -56,16 +116,29 @@ int main(int argc, char** argv) {
                    "frame number of --screenshot (default 60)")
         ->check(cmdline::AtLeast(0));
     cli.add_option("--script", o.script, "run the input commands of this file");
+    cli.add_option("--record", o.record,
+                   "write a replay of the run to this file: its options and every frame's input");
+    cli.add_option("--replay", o.replay,
+                   "play this replay back: in the window at the recorded pace, or as fast as "
+                   "possible with --headless; on a fresh save unless --data-dir is given");
     shell::AddOptions(cli, shellOptions)->excludes(logFile);
-    if (int code = cmdline::Parse(cli, argc, argv); code >= 0) return code;
+    Korvo::Rondafel::Autoplay::AddOptions(cli, autoplayOptions);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (int code = JoinReplayOptions(args); code >= 0) return code;
+    if (int code = cmdline::Parse(cli, args); code >= 0) return code;
     if (verbose) platform::Log::SetLevel(platform::LogLevel::Debug);
     if (quiet) platform::Log::SetLevel(platform::LogLevel::Warning);
     if (!o.screenshot.empty() && o.headless)
         return cmdline::Refuse("rondafel",
                                "--screenshot needs a renderer, which --headless has not "
                                "(SDL_VIDEODRIVER=offscreen draws without a display)");
+    if (int code = shell::Validate(shellOptions); code != 0) return code;
+    if (const auto* replay = platform::Replay::loaded()) o.seed = replay->seed;
+    o.playArgs = PlayArgs(cli);
 
     if (!window.empty()) std::sscanf(window.c_str(), "%d%*c%d", &o.windowWidth, &o.windowHeight);
+    // Bot matches choose the data folder the shell then reads its settings from.
+    if (int code = Korvo::Rondafel::Autoplay::Prepare(o, autoplayOptions); code != 0) return code;
     if (int code = shell::Prepare(o, shellOptions); code != 0) return code;
 
     std::unique_ptr<platform::AppBackend> backend;

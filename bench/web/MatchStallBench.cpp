@@ -1,10 +1,13 @@
 // Does a match frame ever wait on the statistics server? Whole headless bot matches (the
 // arena module under KRMain, every ball steered by the opponent AI) with the statistics
-// host healthy, down, or accepting connections and never answering. Each iteration is one
+// host healthy, down, accepting connections and never answering, or answering everything
+// with an endless body. Each iteration is one
 // frame of 1/60 s; a match that has ended is rebuilt outside the timing. Reported: the
-// mean and the longest frame ("mean_us", "max_us") and the records sent.
+// mean and the longest frame ("mean_us", "max_us"), the records sent and the process's peak
+// resident memory ("peak_rss_mb").
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -97,6 +100,9 @@ void BM_MatchFrameWithStatistics(benchmark::State& state) {
         state.counters["max_us"] = longest;
         state.counters["matches"] = static_cast<double>(matches);
         state.counters["received"] = host.received();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
         Korvo::Rondafel::BallAI::steerPlayer = false;
     }
     platform::WebRequests::Drain(
@@ -115,5 +121,6 @@ BENCHMARK(BM_MatchFrameWithStatistics)
     ->Arg(static_cast<int>(HostKind::Healthy))
     ->Arg(static_cast<int>(HostKind::Down))
     ->Arg(static_cast<int>(HostKind::Silent))
+    ->Arg(static_cast<int>(HostKind::Endless))
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #pragma once
 // The statistics host of the stall benchmarks, on a loopback port: a healthy service, a
-// port where nothing listens, or a listener that takes connections and never answers.
+// port where nothing listens, a listener that takes connections and never answers, or a
+// hostile host that answers every request (rules and records) with an endless body.
 #include <httplib.h>
 
 #include <netinet/in.h>
@@ -14,18 +15,24 @@
 
 namespace benchweb {
 
-enum class HostKind { Healthy = 0, Down = 1, Silent = 2 };
+enum class HostKind { Healthy = 0, Down = 1, Silent = 2, Endless = 3 };
 
 class StatisticsHost {
 public:
     explicit StatisticsHost(HostKind kind) : kind_(kind) {
-        if (kind == HostKind::Healthy) {
+        if (kind == HostKind::Healthy || kind == HostKind::Endless) {
             healthy_.set_tcp_nodelay(true);
             healthy_.Post(R"(/GameStatic\.asmx/GameStaticData\d+)",
                           [this](const httplib::Request&, httplib::Response& res) {
                               ++received_;
-                              res.set_content("ok", "text/plain");
+                              Answer(res);
                           });
+            healthy_.Get(".*", [this](const httplib::Request&, httplib::Response& res) {
+                if (kind_ == HostKind::Endless)
+                    Answer(res);
+                else
+                    res.status = 404;
+            });
             port_ = healthy_.bind_to_any_port("127.0.0.1");
             thread_ = std::thread([this] { healthy_.listen_after_bind(); });
             while (!healthy_.is_running())
@@ -56,6 +63,13 @@ public:
     HostKind kind() const { return kind_; }
 
 private:
+    void Answer(httplib::Response& res) {
+        if (kind_ != HostKind::Endless) return res.set_content("ok", "text/plain");
+        res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+            static const std::string chunk(64 << 10, ' ');
+            return sink.write(chunk.data(), chunk.size());
+        });
+    }
     void Close() {
         if (fd_ >= 0) close(fd_);
         fd_ = -1;

@@ -1,6 +1,6 @@
 #include "datanet/DataBase.h"
 
-#include "datanet/CommonTool.h"
+#include "foundation/CommonTool.h"
 
 namespace Korvo::DataNet {
 

@@ -5,11 +5,11 @@
 #include <map>
 
 #include "datanet/ICConfigBase.h"
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
 #include "platform/core/ComponentRegistry.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace InformationCollection {
 
@@ -37,7 +37,10 @@ std::vector<ICConfigBase*> ICMgr::LoadConfigs() {
     std::vector<ICConfigBase*> configs;
     for (const auto& [stem, file] : files) {
         auto doc = platform::Content::ReadJson(file);
-        if (!doc || !doc->is_object() || doc->value("record", "") != "ICConfigBase") continue;
+        if (!doc || !doc->is_object()) continue;
+        // Any other value of "record" (another type, or no text at all) is another record.
+        auto record = doc->find("record");
+        if (record == doc->end() || !record->is_string() || *record != "ICConfigBase") continue;
         if (auto* config = platform::Resources::Load<ICConfigBase>(stem)) configs.push_back(config);
     }
     return configs;

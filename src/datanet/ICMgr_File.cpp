@@ -1,10 +1,10 @@
 #include "datanet/ICMgr_File.h"
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Time.h"
 #include "platform/device/SystemInfo.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace InformationCollection {
 

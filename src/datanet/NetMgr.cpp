@@ -1,8 +1,8 @@
 #include "datanet/NetMgr.h"
 
 #include "datanet/ByteMap.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 
 namespace Korvo::DataNet {
 

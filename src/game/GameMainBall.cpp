@@ -4,8 +4,6 @@
 #include "game/arena/BallAudioSourceManage.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/BallGameManage.h"
-#include "game/arena/BotMatchRunner.h"
-#include "game/arena/ShowFPS_OnGUI.h"
 #include "game/arena/VibrationController.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/screens/ScreenOutlets.h"
@@ -37,9 +35,6 @@ void GameMainBall::OnInte() {
     ballGameManage->gameObject()->AddComponent<VibrationController>();
     if (BallAudioSourceManage* audio = ballGameManage->audioSourceManage())
         audio->PlayBgm(AudioBgmEnum::hall);
-    if (ShowFPS_OnGUI::enabledByOption()) gameObject()->AddComponent<ShowFPS_OnGUI>();
-    // Headless bot matches press the hall's buttons themselves.
-    if (BotMatchRunner::options().enabled) gameObject()->AddComponent<BotMatchRunner>();
 }
 
 void GameMainBall::OnClearData() {

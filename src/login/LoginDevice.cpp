@@ -1,7 +1,7 @@
 #include "login/LoginDevice.h"
 
 // The statistics client's device information serves the login too.
-#include "datanet/CommonTool.h"
+#include "foundation/CommonTool.h"
 
 namespace Korvo::Login {
 

@@ -1,5 +1,7 @@
 #include "login/UILogin.h"
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/net/PBPacket.h"
 #include "login/CMD_MB_LogonFailure.h"
 #include "login/CMD_MB_LogonSuccess.h"
@@ -11,8 +13,6 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "shell/KRMain.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace Korvo::Login {
 

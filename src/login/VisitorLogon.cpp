@@ -1,11 +1,11 @@
 #include "login/VisitorLogon.h"
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/net/PBPacket.h"
 #include "login/CMD_MB_LogonSuccess.h"
 #include "login/Define.h"
 #include "shell/DataCenter.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace Korvo::Login {
 

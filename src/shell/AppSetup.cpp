@@ -1,28 +1,24 @@
 #include "shell/AppSetup.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include "CommandLine.h"
-#include "game/arena/BotMatchRunner.h"
-#include "game/arena/ShowFPS_OnGUI.h"
+#include "foundation/LogWriteOut.h"
+#include "foundation/XDebug.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/app/Application.h"
 #include "platform/assets/Content.h"
 #include "shell/Const.h"
 #include "shell/GameInfo.h"
 #include "shell/KRMain.h"
-#include "shell/LogWriteOut.h"
-#include "shell/XDebug.h"
 
 namespace shell {
 
@@ -31,24 +27,6 @@ CLI::Option* AddOptions(CLI::App& cli, ShellOptions& options) {
                    "simulated advertising networks, e.g. "
                    "\"admob:fill=0.9,latency=0.8;mintegral:fill=0.5,latency=2\" "
                    "(keys fill, latency, loaderror, showerror, earlyclose, length, seed)");
-    auto* autoplay =
-        cli.add_flag("--autoplay", options.autoplay,
-                     "play bot matches (windowed, or as fast as possible with --headless)");
-    cli.add_option("--matches", options.matches, "number of bot matches")
-        ->check(cmdline::AtLeast(1))
-        ->needs(autoplay);
-    cli.add_option("--report", options.report, "write the bot matches' JSON report here")
-        ->needs(autoplay);
-    cli.add_flag("--dump-ai", options.dumpAi,
-                 "add each ball's AI state, target and waypoint per second to the report")
-        ->needs(autoplay);
-    cli.add_flag("--autoplay-video", options.autoplayVideo,
-                 "the bot player takes every rewarded video the screens offer")
-        ->needs(autoplay);
-    cli.add_option("--map", options.map, "play every bot match on this map variant")
-        ->check(cmdline::AtLeast(0))
-        ->needs(autoplay);
-    cli.add_flag("--show-fps", options.showFps, "show the frame rate and the screen size");
     return cli.add_flag("--log", options.stateLog,
                         "also write the log to rondafel.log in $XDG_STATE_HOME/rondafel "
                         "(default ~/.local/state/rondafel)");
@@ -77,33 +55,6 @@ std::string StateLogFile(std::string& error) {
     return (folder / "rondafel.log").string();
 }
 
-// Whether FILE could be written, without writing it: an existing file must be writable,
-// a new one needs a writable folder.
-bool Writable(const std::string& file, std::string& why) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path path(file);
-    if (fs::is_directory(path, ec)) {
-        why = "is a folder";
-        return false;
-    }
-    if (fs::exists(path, ec)) {
-        if (access(file.c_str(), W_OK) == 0) return true;
-        why = "is not writable";
-        return false;
-    }
-    fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    if (!fs::is_directory(folder, ec)) {
-        why = "is in a folder that does not exist (" + folder.string() + ")";
-        return false;
-    }
-    if (access(folder.c_str(), W_OK) != 0) {
-        why = "is in a folder that is not writable (" + folder.string() + ")";
-        return false;
-    }
-    return true;
-}
-
 // The keys of the modules the content holds: the folders under Games/ with a setting record.
 std::vector<std::string> ModuleKeys() {
     std::vector<std::string> keys;
@@ -122,49 +73,26 @@ std::vector<std::string> ModuleKeys() {
     return keys;
 }
 
-// Bot matches play on a save of their own unless --data-dir names one: the player's save
-// is not touched, and the same seed gives the same matches on every run, in the window too
-// (its frames step by the fixed frame time).
-int PrepareAutoplay(platform::AppOptions& options, const ShellOptions& shellOptions) {
-    std::string why;
-    if (!shellOptions.report.empty() && !Writable(shellOptions.report, why))
-        return cmdline::Refuse("rondafel", "--report " + shellOptions.report + " " + why);
-    if (shellOptions.map >= 0) {
-        int maps = Korvo::Rondafel::BotMatchRunner::MapVariants();
-        if (shellOptions.map >= maps)
-            return cmdline::Refuse("rondafel", "--map must be from 0 to " +
-                                                   std::to_string(maps - 1) + ", not " +
-                                                   std::to_string(shellOptions.map));
+// Without --data-dir, a fresh data folder of the run's own, removed at the end.
+int UseScratchDataDir(platform::AppOptions& options, const char* purpose) {
+    if (!options.dataDir.empty()) return 0;
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "rondafel-scratch-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "rondafel: cannot create a data folder for %s\n", purpose);
+        return platform::Application::kExitStore;
     }
-    options.fixedStepWindowed = true;
-    if (!options.seed) options.seed = std::random_device{}();
-    if (options.dataDir.empty()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rondafel-autoplay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "rondafel: cannot create a data folder for the bot matches\n");
-            return platform::Application::kExitStore;
-        }
-        options.dataDir = pattern;
-        platform::Application::AddShutdownStep([pattern] {
-            std::error_code ignored;
-            std::filesystem::remove_all(pattern, ignored);
-        });
-    }
-    auto& bot = Korvo::Rondafel::BotMatchRunner::options();
-    bot.enabled = true;
-    bot.matches = shellOptions.matches;
-    bot.seed = *options.seed;
-    bot.report = shellOptions.report;
-    bot.dumpAi = shellOptions.dumpAi;
-    bot.map = shellOptions.map;
-    bot.takeVideos = shellOptions.autoplayVideo;
+    options.dataDir = pattern;
+    platform::Application::AddShutdownStep([pattern] {
+        std::error_code ignored;
+        std::filesystem::remove_all(pattern, ignored);
+    });
     return 0;
 }
 
 }  // namespace
 
-int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
+int Validate(const ShellOptions& shellOptions) {
     if (!shellOptions.startModule.empty()) {
         std::vector<std::string> modules = ModuleKeys();
         if (std::find(modules.begin(), modules.end(), shellOptions.startModule) == modules.end())
@@ -172,15 +100,19 @@ int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
                 "rondafel", "--start-module " + shellOptions.startModule + " is not a module (" +
                                 fmt::format("{}", fmt::join(modules, ", ")) + ")");
     }
+    std::string error;
+    if (!shellOptions.ads.empty() && !platform::AdNetworks::Configure(shellOptions.ads, error))
+        return cmdline::Refuse("rondafel", "--ads: " + error);
+    return 0;
+}
+
+int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
     Korvo::Main::KRMain::StartModule = shellOptions.startModule;
     Korvo::Main::KRMain::DumpDataFile = shellOptions.dumpData;
-    Korvo::Rondafel::ShowFPS_OnGUI::enabledByOption() = shellOptions.showFps;
-    if (shellOptions.autoplay)
-        if (int code = PrepareAutoplay(options, shellOptions); code != 0) return code;
+    // A replay never plays on the player's own save unless told to.
+    if (!options.replay.empty())
+        if (int code = UseScratchDataDir(options, "the replay"); code != 0) return code;
     std::string error;
-    if (!shellOptions.ads.empty() && !platform::AdNetworks::Configure(shellOptions.ads, error)) {
-        return cmdline::Refuse("rondafel", "--ads: " + error);
-    }
     std::string config = options.configFile;
     if (config.empty()) {
         std::string data = platform::Application::ResolveDataPath(options, error);

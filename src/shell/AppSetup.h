@@ -15,21 +15,15 @@ namespace shell {
 struct ShellOptions {
     std::string startModule;  // empty: the root game
     std::string ads;          // behaviour of the simulated advertising networks
-    // Bot matches: --autoplay --matches N --report FILE [--dump-ai] [--map M]
-    // [--autoplay-video], windowed or headless with --headless.
-    bool autoplay = false;
-    bool autoplayVideo = false;
-    int matches = 1;
-    std::string report;
-    bool dumpAi = false;
-    int map = -1;
-    bool showFps = false;   // the frame-rate overlay
-    std::string dumpData;   // DataCenter texts and numbers written here at exit
-    bool stateLog = false;  // the log file in the XDG state folder
+    std::string dumpData;     // DataCenter texts and numbers written here at exit
+    bool stateLog = false;    // the log file in the XDG state folder
 };
 
 // Returns the --log option, which names a log file as --log-file does.
 CLI::Option* AddOptions(CLI::App& cli, ShellOptions& options);
+// 0 when every value is one the shell takes; otherwise 2, the refusal said on stderr. Asks
+// nothing of the machine, so it runs before any other preparation.
+int Validate(const ShellOptions& shellOptions);
 // 0 when the run can start; otherwise the exit code (a malformed settings file is 2).
 int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions);
 

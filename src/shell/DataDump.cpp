@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "shell/DataCenter.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace shell {
 

@@ -2,14 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneManager.h"
 #include "shell/Const.h"
 #include "shell/GameSetting.h"
 #include "shell/KRMain.h"
 #include "shell/LoadWindow.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace Korvo::Main {
 

@@ -8,6 +8,17 @@ namespace Korvo::Main {
 void GameMainC::Awake() {
     KRMain::Instance->DataCenter().Set<GameMainC*>(Key(), this);
     OnInte();
+    for (const Addition& addition : additions())
+        addition(*this);
+}
+
+void GameMainC::AddOnStart(Addition addition) {
+    additions().push_back(std::move(addition));
+}
+
+std::vector<GameMainC::Addition>& GameMainC::additions() {
+    static std::vector<Addition> list;
+    return list;
 }
 
 void GameMainC::OnClearData() {

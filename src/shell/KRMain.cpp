@@ -1,16 +1,16 @@
 #include "shell/KRMain.h"
 
 #include "datanet/ButtonClick.h"
-#include "datanet/CommonTool.h"
 #include "datanet/LoginUserInfo.h"
 #include "datanet/StaticTime.h"
+#include "foundation/CommonTool.h"
+#include "foundation/LogHelper.h"
 #include "framework/net/OneThreadSynchronizationContext.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/web/WebRequests.h"
 #include "shell/DataDump.h"
-#include "shell/LogHelper.h"
 
 namespace Korvo::Main {
 

@@ -1,11 +1,11 @@
 #include "shell/LoadWindow.h"
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace Korvo::Main {
 

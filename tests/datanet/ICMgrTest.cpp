@@ -113,6 +113,18 @@ TEST_F(ICMgrTest, UnknownBackendIsSkippedAndEventsBeforeInitAreDropped) {
     EXPECT_EQ(Seen(), (std::vector<std::string>{"first:init", "first:start"}));
 }
 
+// A resource whose "record" is not a text is some other file: skipped, never an abort.
+TEST_F(ICMgrTest, AResourceWhoseRecordIsNotATextIsSkipped) {
+    for (const char* text : {R"({"record": 5})", R"({"record": ["ICConfigBase"]})",
+                             R"({"record": null, "fields": {}})", "[1, 2]"})
+        std::ofstream(content.path() / "Resources" /
+                      (std::to_string(std::hash<std::string>{}(text)) + ".json"))
+            << text;
+    Config("b.json", true, "Tests.FirstBackend");
+    mgr->Init();
+    ASSERT_EQ(mgr->ICBases->size(), 1u);
+}
+
 TEST_F(ICMgrTest, ABackendsFailureReachesTheCallerAndLaterBackendsMissIt) {
     Config("a.json", true, "Tests.ThrowingBackend");
     Config("b.json", true, "Tests.FirstBackend");

@@ -7,11 +7,11 @@
 
 #include "datanet/ButtonClick.h"
 #include "datanet/ByteMap.h"
-#include "datanet/CommonTool.h"
 #include "datanet/GameBuyGoods.h"
 #include "datanet/GamePublicDraw.h"
 #include "datanet/LoginUserInfo.h"
 #include "datanet/StaticTime.h"
+#include "foundation/CommonTool.h"
 #include "platform/web/WebRequests.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackHttpServer.h"

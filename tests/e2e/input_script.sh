@@ -34,6 +34,18 @@ grep -q "hidden.txt:2: expected \"LoadWindow\" to be active" "$work/hidden.err" 
 "$bin" --headless --frames 5 --data-dir "$work/d" --script "$work/none.txt" >/dev/null 2>&1
 [ $? -eq 4 ] || fail "an unreadable script must exit 4"
 
+# A number out of the range of what it is used as is a bad line, not an abort.
+run huge $'wait 0.1\ndrag Canvas 1e39 0 0'
+[ $rc -eq 4 ] || fail "a pointer offset past a float must exit 4, got $rc"
+grep -q "huge.txt:2: \"1e39\" is not a valid number" "$work/huge.err" || fail "huge number line: $(cat "$work/huge.err")"
+
+# A folder is no script.
+mkdir -p "$work/folder"
+"$bin" --headless --frames 5 --data-dir "$work/d" --script "$work/folder" >/dev/null 2>"$work/folder.err"
+rc=$?
+[ $rc -eq 4 ] || fail "a folder given as the script must exit 4, got $rc"
+grep -q "is a folder" "$work/folder.err" || fail "folder message: $(cat "$work/folder.err")"
+
 # The first screen off screen, when this machine can make a GL context.
 printf 'wait 0.4\nscreenshot %s\nwait 0.1\nquit\n' "$work/first.png" >"$work/shot.txt"
 if SDL_VIDEODRIVER=offscreen "$bin" --data-dir "$work/d" --script "$work/shot.txt" >/dev/null 2>"$work/shot.err"; then

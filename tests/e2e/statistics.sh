@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The statistics records of a headless run with one bot match reach the local statistics
-# server, in order: the device, button 0 (application opened), the start button, the
-# match's result, the finish screen's continue, the play time last; the match's analytics events reach events.jsonl when
+# server: the device, button 0 (application opened), the start button, the match's
+# result, the finish screen's continue, the play time; each goes out on its own, so the
+# first two (sent in one frame) may arrive in either order; the match's analytics events reach events.jsonl when
 # the file backend is switched on. Then runs against a server that is down and one that
 # accepts but never answers still end.
 set -euo pipefail
@@ -26,8 +27,10 @@ port, events_file = sys.argv[1], sys.argv[2]
 records = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/records", timeout=5))
 kinds = [(r["id"], r["kind"]) for r in records]
 print("records:", kinds)
-assert kinds[0] == (10001, "LoginUserInfo"), kinds
-assert kinds[1] == (20001, "ButtonClick") and records[1]["record"]["ButtonID"] == 0, records[1]
+# The device record and button 0 leave in the same frame.
+records[:2] = sorted(records[:2], key=lambda r: r["id"])
+kinds = [(r["id"], r["kind"]) for r in records]
+assert records[1]["record"]["ButtonID"] == 0, records[1]
 assert list(records[1]["record"]) == ["ButtonID", "KindID", "TypeID", "Machine"], records[1]
 assert kinds == [(10001, "LoginUserInfo"), (20001, "ButtonClick"), (20001, "ButtonClick"),
                  (20003, "GamePublicDraw"), (20001, "ButtonClick"), (20002, "StaticTime")], kinds
@@ -77,4 +80,42 @@ for host in "127.0.0.1:$down" "127.0.0.1:$silent"; do
     "$bin" --headless --data-dir "$tmp/data" --config "$tmp/other.json" --frames 150 \
         >"$tmp/other.log" 2>&1 || { echo "run against $host failed"; cat "$tmp/other.log"; exit 1; }
 done
+# A server that reads each record at once and answers 5 s later: every record of a bot
+# match still arrives before the process ends (none waits for another's answer, and the
+# quit's grace covers the play time).
+python3 - "$tmp/slow.port" "$tmp/slow.ids" <<'PY' &
+import http.server, socketserver, sys, time
+log = open(sys.argv[2], "a", buffering=1)
+class Slow(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        log.write(self.path[-5:] + "\n")
+        time.sleep(5)
+        self.send_response(200)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+    def do_GET(self):
+        self.send_response(404)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+    def log_message(self, *args):
+        pass
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+server = Server(("127.0.0.1", 0), Slow)
+open(sys.argv[1], "w").write(str(server.server_address[1]))
+server.timeout = 0.2
+end = time.time() + 60
+while time.time() < end:
+    server.handle_request()
+PY
+pids+=($!)
+for _ in $(seq 200); do [ -s "$tmp/slow.port" ] && break; sleep 0.05; done
+slow="127.0.0.1:$(cat "$tmp/slow.port")"
+echo "{\"statisticsHost\": \"$slow\", \"adRuleHosts\": [\"$slow\"]}" >"$tmp/slow.json"
+"$bin" --headless --data-dir "$tmp/slowdata" --config "$tmp/slow.json" --autoplay --matches 1 \
+    --seed 7 >"$tmp/slow.log" 2>&1 || { echo "run against the slow server failed"; cat "$tmp/slow.log"; exit 1; }
+got="$(sort "$tmp/slow.ids" | tr '\n' ' ')"
+[ "$got" = "10001 20001 20001 20001 20002 20003 " ] ||
+    { echo "the slow server got: $got"; exit 1; }
 echo "statistics e2e passed"

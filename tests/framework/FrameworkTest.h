@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/LogHelper.h"
 #include "platform/core/Log.h"
-#include "shell/LogHelper.h"
 #include "support/EngineFixture.h"
 
 namespace rondafel_test {

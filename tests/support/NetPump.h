@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/LogHelper.h"
 #include "framework/net/OneThreadSynchronizationContext.h"
 #include "framework/net/TimeHelper.h"
 #include "platform/core/Log.h"
-#include "shell/LogHelper.h"
 
 namespace testsupport {
 

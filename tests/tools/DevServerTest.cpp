@@ -7,8 +7,8 @@
 
 #include "datanet/ButtonClick.h"
 #include "datanet/ByteMap.h"
-#include "datanet/CommonTool.h"
 #include "datanet/NetMgr.h"
+#include "foundation/CommonTool.h"
 #include "platform/web/WebRequests.h"
 #include "support/DevServerProcess.h"
 #include "support/EngineFixture.h"

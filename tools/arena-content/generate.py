@@ -107,18 +107,21 @@ GROUND_COLORS = [(0.93, 0.86, 0.62), (0.62, 0.82, 0.55), (0.78, 0.72, 0.9), (0.9
 def slab(name, mesh_rel, outer, inner=None, top=0.0, pos=(0, 0, 0), color=(0.9, 0.85, 0.6), ramp=None):
     v, t = prism(outer, inner, top, *ramp) if ramp else prism(outer, inner, top)
     write_obj(mesh_rel, v, t)
+    FOOT.polygon(ramp[1] if ramp else outer, inner, pos)
     return node(name, pos, layer=GROUND_LAYER, components=[
         {'type': 'MeshCollider', 'vertices': v, 'triangles': t},
         {'type': 'MeshRenderer', 'mesh': 'Games/Rondafel/' + mesh_rel, 'material': mat(color)}])
 
 
 def box(name, center, size, color, rot=None):
+    FOOT.box(center, size)
     return node(name, center, rot, size, layer=GROUND_LAYER, components=[
         {'type': 'BoxCollider'},
         {'type': 'MeshRenderer', 'mesh': 'Cube', 'material': mat(color)}])
 
 
 def fan(name, pos, yaw, winds):
+    FOOT.fan(pos, yaw, (0, 1, 6), (6, 3, 12))
     return node(name, pos, [0, yaw, 0], components=[
         {'type': 'BoxCollider', 'isTrigger': True, 'center': [0, 1, 6], 'size': [6, 3, 12]},
         {'type': 'FanBase', 'wind_1': winds[0], 'wind_2': winds[1], 'wind_3': winds[2]}],
@@ -131,6 +134,96 @@ def circle_points(r, n, phase=0.0, c=(0, 0)):
             for i in range(n)]
 
 
+# ---- spawn markers ------------------------------------------------------------------------
+# Nobody steers at the start signal unless the player does: every ball drives straight along
+# +z. Each marker therefore leaves RUNWAY of ground ahead along +z, outside every fan's wind:
+# three seconds at the drive's top speed (about 6.4 units a second) and a little over.
+RUNWAY = 19.5
+SPACING = 1.2       # between markers: a ball is 1 across
+EDGE_MARGIN = 0.85  # ground all round a marker (the opponents' paths keep 0.5 off the edge)
+LANE = 0.35         # ground either side of the runway's line
+BALL_RADIUS = 0.5   # a fan blows on a ball that touches its wind
+GRID = 0.25
+
+
+def inside_polygon(pts, x, z):
+    inside = False
+    for (x1, z1), (x2, z2) in zip(pts, pts[1:] + pts[:1]):
+        if (z1 > z) != (z2 > z) and x < x1 + (z - z1) * (x2 - x1) / (z2 - z1):
+            inside = not inside
+    return inside
+
+
+class Footprint:
+    """The map's ground and wind seen from above, in the map's own coordinates."""
+
+    def __init__(self):
+        self.grounds, self.winds = [], []
+
+    def polygon(self, outer, inner=None, pos=(0, 0, 0)):
+        move = lambda pts: [(x + pos[0], z + pos[2]) for x, z in pts] if pts else None
+        self.grounds.append((move(outer), move(inner)))
+
+    def box(self, center, size):
+        cx, cz, hx, hz = center[0], center[2], size[0] / 2, size[2] / 2
+        self.grounds.append(([(cx - hx, cz - hz), (cx + hx, cz - hz), (cx + hx, cz + hz), (cx - hx, cz + hz)], None))
+
+    def fan(self, pos, yaw, center, size):
+        a = math.radians(yaw)
+        corners = []
+        for dx, dz in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            lx = center[0] + dx * (size[0] / 2 + BALL_RADIUS)
+            lz = center[2] + dz * (size[2] / 2 + BALL_RADIUS)
+            corners.append((pos[0] + lx * math.cos(a) + lz * math.sin(a), pos[2] - lx * math.sin(a) + lz * math.cos(a)))
+        self.winds.append(corners)
+
+    def ground(self, x, z):
+        return any(inside_polygon(o, x, z) and not (i and inside_polygon(i, x, z)) for o, i in self.grounds)
+
+    def safe(self, x, z):
+        return self.ground(x, z) and not any(inside_polygon(w, x, z) for w in self.winds)
+
+    def turned(self, yaw):
+        """The footprint as the world sees it, the map turned by `yaw` degrees about y."""
+        a = math.radians(yaw)
+        turn = lambda pts: [(x * math.cos(a) + z * math.sin(a), -x * math.sin(a) + z * math.cos(a))
+                            for x, z in pts] if pts else None
+        world = Footprint()
+        world.grounds = [(turn(o), turn(i)) for o, i in self.grounds]
+        world.winds = [turn(w) for w in self.winds]
+        return world
+
+    def markers(self, count=10):
+        """Ten places with their runway along +z, spread as far apart as they go."""
+        xs = [p[0] for o, _ in self.grounds for p in o]
+        zs = [p[1] for o, _ in self.grounds for p in o]
+        ring = [(EDGE_MARGIN * math.cos(k * math.pi / 4), EDGE_MARGIN * math.sin(k * math.pi / 4)) for k in range(8)]
+        step, per_cell = 0.05, round(GRID / 0.05)
+        candidates = []
+        x = min(xs)
+        while x <= max(xs):
+            zs_column = [min(zs) + n * step for n in range(int((max(zs) - min(zs)) / step) + 2)]
+            run = [0.0] * (len(zs_column) + 1)
+            for n in range(len(zs_column) - 1, -1, -1):
+                lane = all(self.safe(x + dx, zs_column[n]) for dx in (0, -LANE, LANE))
+                run[n] = run[n + 1] + step if lane else 0.0
+            for n in range(0, len(zs_column), per_cell):
+                z = zs_column[n]
+                if run[n] >= RUNWAY + step and all(self.safe(x + ox, z + oz) for ox, oz in ring):
+                    candidates.append((run[n], x, z))
+            x += GRID
+        chosen = [max(candidates)[1:]] if candidates else []
+        while len(chosen) < count:
+            best = max(((min(math.dist((x, z), c) for c in chosen), x, z) for _, x, z in candidates), default=None)
+            if not best or best[0] < SPACING:
+                return None
+            chosen.append(best[1:])
+        return chosen
+
+
+FOOT = Footprint()
+
+
 def markers(points, y=0.5):
     assert len(points) == 10, len(points)
     return [node(f'PlayerPos{i}', (x, y, z)) for i, (x, z) in enumerate(points)]
@@ -140,57 +233,72 @@ def map_variants():
     maps = []
     c = GROUND_COLORS
 
-    def m(i, title, pieces, spawn, y=0.5):
-        maps.append(node(f'Map{i}_{title}', active=False, children=pieces + markers(spawn, y)))
+    def m(i, title, build, y=0.5, yaw=0):
+        # The smallest size, in steps of 5 %, that holds ten markers with their runway.
+        global FOOT
+        k = 1.0
+        while True:
+            FOOT = Footprint()
+            pieces = build(k)
+            spawn = FOOT.turned(yaw).markers()
+            if spawn:
+                break
+            k = round(k + 0.05, 2)
+            assert k < 2, f'map {i} holds no ten markers'
+        # The markers are the map's children: back into its own coordinates.
+        a = math.radians(yaw)
+        spawn = [(x * math.cos(a) - z * math.sin(a), x * math.sin(a) + z * math.cos(a)) for x, z in spawn]
+        rot = (0, yaw, 0) if yaw else None
+        maps.append(node(f'Map{i}_{title}', rot=rot, active=False, children=pieces + markers(spawn, y)))
 
-    m(0, 'Round', [slab('Ground', 'Meshes/Map0', polygon(8.6, 40), color=c[0])], circle_points(5.5, 10))
-    m(1, 'Square', [box('Ground', (0, -0.5, 0), (16, 1, 16), c[1])],
-      [(x, z) for x in (-5, 0, 5) for z in (-5, 0, 5)] + [(2.5, 2.5)])
-    m(2, 'Octagon', [slab('Ground', 'Meshes/Map2', polygon(9, 8, math.pi / 8), color=c[2])], circle_points(5.5, 10, 0.3))
-    m(3, 'Ring', [slab('Ground', 'Meshes/Map3', polygon(10.5, 40), polygon(3.2, 40), color=c[3])], circle_points(6.8, 10))
-    m(4, 'Cross', [box('ArmX', (0, -0.5, 0), (21, 1, 7), c[4]), box('ArmZ', (0, -0.5, 0), (7, 1, 21), c[4])],
-      [(0, 0), (6, 0), (-6, 0), (0, 6), (0, -6), (3, 1.5), (-3, -1.5), (1.5, -3), (-1.5, 3), (8, 1)])
-    reach, centre, island = 7.4, 3.3, 4.0  # island distance, centre and island radii
-    islands = [(reach, 0), (-reach, 0), (0, reach), (0, -reach)]
-    pieces = [slab('Centre', 'Meshes/Map5_centre', polygon(centre, 32), color=c[5])]
-    for k, (x, z) in enumerate(islands):
-        pieces.append(slab(f'Island{k}', f'Meshes/Map5_island', polygon(island, 32), pos=(x, 0, z), color=c[1]))
-        length = reach - centre - island + 1.6
-        mid = (x / reach * (centre + length / 2 - 0.8), z / reach * (centre + length / 2 - 0.8))
-        size = (length, 1, 1.6) if z == 0 else (1.6, 1, length)
-        pieces.append(box(f'Bridge{k}', (mid[0], -0.5, mid[1]), size, c[0]))
-    spawn = [(x + dx, z + dz) for (x, z) in islands for (dx, dz) in ((1.5 * (z != 0), 1.5 * (x != 0)),
-                                                                    (-1.5 * (z != 0), -1.5 * (x != 0)))]
-    m(5, 'Islands', pieces, spawn + [(1, 0), (-1, 0)])
+    m(0, 'Round', lambda k: [slab('Ground', 'Meshes/Map0', polygon(8.6 * k, 40), color=c[0])])
+    m(1, 'Square', lambda k: [box('Ground', (0, -0.5, 0), (16 * k, 1, 16 * k), c[1])])
+    m(2, 'Octagon', lambda k: [slab('Ground', 'Meshes/Map2', polygon(9 * k, 8, math.pi / 8), color=c[2])])
+    m(3, 'Ring', lambda k: [slab('Ground', 'Meshes/Map3', polygon(10.5 * k, 40), polygon(3.2, 40), color=c[3])])
+    m(4, 'Cross', lambda k: [box('ArmX', (0, -0.5, 0), (21 * k, 1, 7), c[4]),
+                             box('ArmZ', (0, -0.5, 0), (7, 1, 21 * k), c[4])])
+
+    def islands(k):
+        # The islands north and south are joined through the centre by wide bridges, the
+        # charge's road; east and west hang on narrow ones.
+        reach, centre, island = 7.4 * k, 3.3 * k, 4.0 * k  # island distance, centre and island radii
+        spots = [(reach, 0), (-reach, 0), (0, reach), (0, -reach)]
+        pieces = [slab('Centre', 'Meshes/Map5_centre', polygon(centre, 32), color=c[5])]
+        for n, (x, z) in enumerate(spots):
+            pieces.append(slab(f'Island{n}', f'Meshes/Map5_island', polygon(island, 32), pos=(x, 0, z), color=c[1]))
+            length = reach - centre - island + 1.6
+            mid = (x / reach * (centre + length / 2 - 0.8), z / reach * (centre + length / 2 - 0.8))
+            size = (length, 1, 1.6) if z == 0 else (4.5, 1, length)
+            pieces.append(box(f'Bridge{n}', (mid[0], -0.5, mid[1]), size, c[0]))
+        return pieces
+    m(5, 'Islands', islands)
     # The tiers rise on gentle ramps: a ball driving at a sheer step could never climb it.
-    m(6, 'Steps', [slab('Base', 'Meshes/Map6_base', polygon(9, 40), color=c[2]),
-                   slab('Middle', 'Meshes/Map6_middle', polygon(5.5, 40), top=0.3, color=c[3],
-                        ramp=(0.3, polygon(6.7, 40))),
-                   slab('Top', 'Meshes/Map6_top', polygon(2.5, 32), top=0.6, color=c[0],
-                        ramp=(0.3, polygon(3.7, 32)))],
-      circle_points(7.5, 7) + circle_points(4, 3, 0.5), y=0.9)
-    m(7, 'Fans', [box('Ground', (0, -0.5, 0), (15, 1, 15), c[4]),
-                  fan('FanWest', (-7, 0, -3), 90, (8, 5, 3)), fan('FanEast', (7, 0, 3), -90, (8, 5, 3))],
-      circle_points(5, 10, 0.2))
-    m(8, 'HexagonFans', [slab('Ground', 'Meshes/Map8', polygon(9, 6), color=c[5])] +
-      [fan(f'Fan{k}', (7.6 * math.cos(a), 0, 7.6 * math.sin(a)), -math.degrees(a) - 90, (7, 4, 2))
-       for k, a in enumerate((0.3, 0.3 + 2.094, 0.3 + 4.189))], circle_points(5, 10, 0.1))
-    m(9, 'BigRound', [slab('Ground', 'Meshes/Map9', polygon(9, 48), color=c[1])], circle_points(6, 10))
-    m(10, 'Diamond', [slab('Ground', 'Meshes/Map10', polygon(11, 4), color=c[3])], circle_points(4.5, 10, 0.4))
-    m(11, 'BigOctagon', [slab('Ground', 'Meshes/Map11', polygon(9.2, 8, math.pi / 8), color=c[0])],
-      circle_points(6, 10, 0.15))
-    m(12, 'Stadium', [box('Middle', (0, -0.5, 0), (12, 1, 10), c[2]),
-                      slab('EndEast', 'Meshes/Map12_end', polygon(5, 32), pos=(6, 0, 0), color=c[2]),
-                      slab('EndWest', 'Meshes/Map12_end', polygon(5, 32), pos=(-6, 0, 0), color=c[2])],
-      [(x, z) for x in (-7.5, -2.5, 2.5, 7.5) for z in (-2.2, 2.2)] + [(0, 0), (5, 0)])
-    m(13, 'LongFans', [box('Ground', (0, -0.5, 0), (22, 1, 10.5), c[3]),
-                       fan('FanNorth', (-5, 0, 5.25), 180, (7, 4, 2)), fan('FanSouth', (5, 0, -5.25), 0, (7, 4, 2))],
-      [(x, z) for x in (-8, -4, 0, 4, 8) for z in (-2, 2)])
-    m(14, 'Triangle', [slab('Ground', 'Meshes/Map14', polygon(12, 3, math.pi / 2), color=c[4])],
-      circle_points(3.8, 10, 0.25))
-    m(15, 'Twins', [box('West', (-6.5, -0.5, 0), (9, 1, 11), c[0]), box('East', (6.5, -0.5, 0), (9, 1, 11), c[5]),
-                    box('Link', (0, -0.5, 0), (5.5, 1, 6.5), c[1])],
-      [(x, z) for x in (-8, -4.5, 4.5, 8) for z in (-3, 3)] + [(0, 0), (-6, 0)])
+    m(6, 'Steps', lambda k: [slab('Base', 'Meshes/Map6_base', polygon(9 * k, 40), color=c[2]),
+                             slab('Middle', 'Meshes/Map6_middle', polygon(5.5, 40), top=0.3, color=c[3],
+                                  ramp=(0.3, polygon(6.7, 40))),
+                             slab('Top', 'Meshes/Map6_top', polygon(2.5, 32), top=0.6, color=c[0],
+                                  ramp=(0.3, polygon(3.7, 32)))], y=0.9)
+    # The fans stand on the far edges beside the charge's road and blow back along it.
+    m(7, 'Fans', lambda k: [box('Ground', (0, -0.5, 0), (15 * k, 1, 15 * k), c[4]),
+                            fan('FanWest', (-7.5 * k, 0, 7.5 * k - 0.3), 180, (8, 5, 3)),
+                            fan('FanEast', (7.5 * k, 0, 7.5 * k - 0.3), 180, (8, 5, 3))])
+    m(8, 'HexagonFans', lambda k: [slab('Ground', 'Meshes/Map8', polygon(9 * k, 6), color=c[5])] +
+      [fan(f'Fan{n}', (x * (5.2 * k + 1.5), 0, 6.6 * k), 180, (7, 4, 2)) for n, x in enumerate((-1, 1))])
+    m(9, 'BigRound', lambda k: [slab('Ground', 'Meshes/Map9', polygon(9 * k, 48), color=c[1])])
+    m(10, 'Diamond', lambda k: [slab('Ground', 'Meshes/Map10', polygon(11 * k, 4), color=c[3])])
+    m(11, 'BigOctagon', lambda k: [slab('Ground', 'Meshes/Map11', polygon(9.2 * k, 8, math.pi / 8), color=c[0])])
+    # The long maps lie along the charge.
+    m(12, 'Stadium', lambda k: [box('Middle', (0, -0.5, 0), (12 * k, 1, 10), c[2]),
+                                slab('EndEast', 'Meshes/Map12_end', polygon(5, 32), pos=(6 * k, 0, 0), color=c[2]),
+                                slab('EndWest', 'Meshes/Map12_end', polygon(5, 32), pos=(-6 * k, 0, 0), color=c[2])],
+      yaw=90)
+    m(13, 'LongFans', lambda k: [box('Ground', (0, -0.5, 0), (14, 1, 22 * k), c[3]),
+                                 fan('FanNorth', (-5.5, 0, 11 * k - 0.3), 180, (7, 4, 2)),
+                                 fan('FanSouth', (5.5, 0, 11 * k - 0.3), 180, (7, 4, 2))])
+    m(14, 'Triangle', lambda k: [slab('Ground', 'Meshes/Map14', polygon(12 * k, 3, math.pi / 2), color=c[4])])
+    m(15, 'Twins', lambda k: [box('West', (-6.5 * k, -0.5, 0), (9 * k, 1, 11), c[0]),
+                              box('East', (6.5 * k, -0.5, 0), (9 * k, 1, 11), c[5]),
+                              box('Link', (0, -0.5, 0), (5.5 * k, 1, 6.5), c[1])], yaw=90)
     return maps
 
 

@@ -120,6 +120,15 @@ void Badge(Canvas2D& c, int w, int h, Color fill) {
         0, 0, w, h);
 }
 
+// A calendar day's button: a rounded card with a vertical gradient.
+void DayButton(Writer& out, const std::string& name, Color top, Color bottom) {
+    auto t = Blank(150, 160);
+    Canvas2D c(*t);
+    c.Fill([](float x, float y) { return RoundRect(x, y, 2, 2, 148, 158, 22); },
+           [=](float, float y) { return Color::Lerp(bottom, top, y / 160); }, 0, 0, 150, 160);
+    out.Save(*t, name);
+}
+
 }  // namespace
 
 bool WriteUISprites(const std::filesystem::path& outDir) {
@@ -353,6 +362,8 @@ bool WriteUISprites(const std::filesystem::path& outDir) {
                8, 8);
         out.Save(*t, "white");
     }
+    DayButton(out, "sign_today", {1, 0.78f, 0.35f, 1}, {0.95f, 0.5f, 0.15f, 1});
+    DayButton(out, "sign_old", {0.85f, 0.85f, 0.85f, 1}, {0.65f, 0.65f, 0.68f, 1});
     return out.ok;
 }
 

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "LoadingPicture.h"
-#include "ShopPictures.h"
 #include "UISprites.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +22,5 @@ int main(int argc, char** argv) {
     }
     if (!contentgen::DrawLoadingPicture()->WritePNG(file.string())) return 1;
     if (!contentgen::WriteUISprites(out)) return 1;
-    if (!contentgen::DrawShopPictures(out, RONDAFEL_CONTENT_DIR)) return 1;
     return 0;
 }

@@ -9,9 +9,9 @@
 
 #include "CommandLineVersion.h"
 #include "GatewayServer.h"
+#include "foundation/LogHelper.h"
 #include "framework/net/NetworkHelper.h"
 #include "platform/core/Log.h"
-#include "shell/LogHelper.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/ad/ADMgr.h"
 #include "framework/ad/ADOuterwear.h"
 #include "framework/ad/ADRule.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/web/WebRequest.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::AD {
 
@@ -32,6 +32,10 @@ void ADCenter::DownloadConfig() {
     }
     webquest = platform::WebRequest::Get(cfgurls[curcurindex]);
     webquest->set_timeout(DownloadTimeOut);
+    // A body past the size a configuration may have is cut off while it streams, and the
+    // rules come from the host asked: a redirect elsewhere is an error, not the rules.
+    webquest->set_max_bytes(ADCenterConfig::kMaxText);
+    webquest->set_redirects(platform::WebRequest::Redirects::SameHost);
     webquest->SendWebRequest();
     ++curcurindex;
 }
@@ -45,6 +49,11 @@ void ADCenter::OnUpdate() {
         if (done->result() == platform::WebRequest::Result::Success) {
             XDebug::Log("ad rules: downloaded " + done->url(), LogHelper::SYS);
             OnDownOver(done->bytes());
+        } else if (done->isTooLarge()) {
+            // The host did send a body, only one no configuration can be: like any other
+            // body that is not a configuration, it ends the download.
+            XDebug::LogError("ad rules: downloaded configuration refused: " + done->error(),
+                             LogHelper::SYS);
         } else {
             XDebug::LogWarning("ad rules: " + done->url() + ": " + done->error(), LogHelper::SYS);
             DownloadConfig();
@@ -52,15 +61,29 @@ void ADCenter::OnUpdate() {
     }
 }
 
-void ADCenter::OnDownOver(const std::vector<uint8_t>& data) {
+namespace {
+
+// The configuration of a text, with what had to be converted in it logged; none (logged)
+// when it is none.
+std::shared_ptr<ADCenterConfig> ParseLogged(const std::string& text, const std::string& what) {
     std::string error;
-    auto cfg = ADCenterConfig::Parse(std::string(data.begin(), data.end()), error);
+    std::vector<std::string> coerced;
+    auto cfg = ADCenterConfig::Parse(text, error, &coerced);
     if (!cfg) {
-        // The body ends the download; the configuration in force stays.
-        XDebug::LogError("ad rules: downloaded configuration refused: " + error, LogHelper::SYS);
-        return;
+        XDebug::LogError("ad rules: " + what + " refused: " + error, LogHelper::SYS);
+        return nullptr;
     }
-    LoadCfg(std::move(cfg));
+    for (const std::string& note : coerced)
+        XDebug::LogWarning("ad rules: " + what + ": " + note, LogHelper::SYS);
+    return cfg;
+}
+
+}  // namespace
+
+void ADCenter::OnDownOver(const std::vector<uint8_t>& data) {
+    // A refused body ends the download; the configuration in force stays.
+    if (auto cfg = ParseLogged(std::string(data.begin(), data.end()), "downloaded configuration"))
+        LoadCfg(std::move(cfg));
 }
 
 void ADCenter::InitLocalConfig() {
@@ -71,13 +94,7 @@ void ADCenter::InitLocalConfig() {
         XDebug::LogError("ad rules: local configuration missing: " + localpath, LogHelper::SYS);
         return;
     }
-    std::string error;
-    auto cfg = ADCenterConfig::Parse(text->text, error);
-    if (!cfg) {
-        XDebug::LogError("ad rules: local configuration refused: " + error, LogHelper::SYS);
-        return;
-    }
-    LoadCfg(std::move(cfg));
+    if (auto cfg = ParseLogged(text->text, "local configuration")) LoadCfg(std::move(cfg));
 }
 
 std::unique_ptr<ADOuterwear> ADCenter::MakeWrapper(ADMgr& mgr, const std::string& adId) {

@@ -24,10 +24,14 @@ public:
     // Bodies above this size are refused without being parsed.
     static constexpr size_t kMaxText = 256 << 10;
 
-    // Parses the JSON text. A missing key reads as 0 / empty / none; anything else that
-    // is not of its expected type (or not JSON at all) makes the whole text invalid:
-    // none, with the reason in `error`.
-    static std::shared_ptr<ADCenterConfig> Parse(const std::string& text, std::string& error);
+    // Parses the JSON text. A missing key reads as 0 / empty / none. A value is taken as
+    // a JSON-to-object conversion would take it: a whole-valued float or a text holding
+    // a number for a whole number, a text holding a number for a number, a number for an
+    // id text; each such field is noted once in `coerced` (when given). Anything that
+    // cannot convert (or no JSON at all) makes the whole text invalid: none, with the
+    // reason in `error`.
+    static std::shared_ptr<ADCenterConfig> Parse(const std::string& text, std::string& error,
+                                                 std::vector<std::string>* coerced = nullptr);
 
     void SetValue(const ADCenterConfig& d);
 

@@ -1,12 +1,12 @@
 #include "framework/ad/NativeWindowHost.h"
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::AD {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::Common {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/common/StateBase.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::Common {
 

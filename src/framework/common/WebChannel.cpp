@@ -12,6 +12,9 @@ void WebChannel::SendStruct::Dispose() {
 
 void WebChannel::Send(const std::string& url, std::vector<uint8_t> data, Callback callback) {
     auto request = platform::WebRequest::Post(url, std::move(data));
+    request->set_max_bytes(MaxAnswerBytes);
+    // The body goes only to the host it was addressed to.
+    request->set_redirects(platform::WebRequest::Redirects::SameHost);
     if (!callback) {
         // Untracked: the engine runs it to its end; nobody reads the outcome.
         request->set_timeout(UntrackedTimeout);

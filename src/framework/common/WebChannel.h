@@ -29,6 +29,8 @@ public:
 
     static constexpr int TrackedTimeout = 15;
     static constexpr int UntrackedTimeout = 30;
+    // Answers are a few bytes (an id and a short payload); a longer one is cut off.
+    static constexpr size_t MaxAnswerBytes = 16 << 10;
 
     void Send(const std::string& url, std::vector<uint8_t> data, Callback callback);
     void OnUpdate();

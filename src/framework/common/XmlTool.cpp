@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 
 namespace LumBasic::Common {
 

@@ -1,8 +1,8 @@
 #include "framework/net/AChannel.h"
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/net/IdGenerater.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::Net {
 

@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/net/MemoryStream.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::Net {
 

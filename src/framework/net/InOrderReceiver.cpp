@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 
 namespace LumBasic::Net {
 

@@ -1,7 +1,7 @@
 #include "framework/net/MPInfo.h"
 
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 
 namespace LumBasic::Net {
 

@@ -1,14 +1,14 @@
 #include "framework/net/MessageDispatchCenter.h"
 
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 
 namespace LumBasic::Net {
 
 void MessageDispatchCenter::RegisterRequest(int mainId, int subId, enSocketType socketType,
                                             MessageHandler callBack) {
     auto& table = m_dirRequest_PacketBase[socketType];
-    auto& slot = table[mainId * MAIN_ID_MULT + subId];
+    auto& slot = table[Key(mainId, subId)];
     if (slot) {
         XDebug::LogFormat(LogHelper::Net, "消息注册了多次回调:{0},{1},{2}", mainId, subId,
                           callBack.Name());
@@ -20,7 +20,7 @@ void MessageDispatchCenter::UnRegisterRequest(int mainId, int subId, enSocketTyp
                                               const MessageHandler& callBack) {
     auto table = m_dirRequest_PacketBase.find(socketType);
     if (table == m_dirRequest_PacketBase.end()) return;
-    auto slot = table->second.find(mainId * MAIN_ID_MULT + subId);
+    auto slot = table->second.find(Key(mainId, subId));
     if (slot != table->second.end() && slot->second == callBack) slot->second = MessageHandler();
 }
 
@@ -32,7 +32,7 @@ void MessageDispatchCenter::MessageDispatch(const MPInfo* info, enSocketType typ
     _lastPacketTimestamp = static_cast<int64_t>(info->nTimeReceive);
     const MessageHandler* handler = nullptr;
     if (auto table = m_dirRequest_PacketBase.find(type); table != m_dirRequest_PacketBase.end()) {
-        auto slot = table->second.find(info->mainId * MAIN_ID_MULT + info->subId);
+        auto slot = table->second.find(Key(info->mainId, info->subId));
         if (slot != table->second.end() && slot->second) handler = &slot->second;
     }
     if (!handler) {

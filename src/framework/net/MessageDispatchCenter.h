@@ -21,8 +21,14 @@ public:
 
     int64_t LastPacketTimestamp() const { return _lastPacketTimestamp; }
 
+    // mainId * MAIN_ID_MULT + subId, wide enough for every pair of 16-bit ids a peer can
+    // send (65535 * 100000 does not fit an int).
+    static int64_t Key(int mainId, int subId) {
+        return static_cast<int64_t>(mainId) * MAIN_ID_MULT + subId;
+    }
+
 private:
-    std::unordered_map<enSocketType, std::unordered_map<int, MessageHandler>>
+    std::unordered_map<enSocketType, std::unordered_map<int64_t, MessageHandler>>
         m_dirRequest_PacketBase;
     int64_t _lastPacketTimestamp = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/net/AChannel.h"
 #include "framework/net/AService.h"
 #include "framework/net/Define.h"
@@ -10,8 +12,6 @@
 #include "framework/net/NetworkHelper.h"
 #include "framework/net/Packet.h"
 #include "framework/net/TimeHelper.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::Net {
 

@@ -1,8 +1,8 @@
 #include "framework/net/Packet.h"
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/net/Define.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::Net {
 

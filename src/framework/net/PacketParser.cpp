@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/net/CircularBuffer.h"
 #include "framework/net/Define.h"
 #include "framework/net/MemoryStream.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::Net {
 

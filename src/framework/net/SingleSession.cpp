@@ -1,13 +1,13 @@
 #include "framework/net/SingleSession.h"
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/net/AChannel.h"
 #include "framework/net/AService.h"
 #include "framework/net/IMessageDispatch.h"
 #include "framework/net/MessageError.h"
 #include "framework/net/NetworkHelper.h"
 #include "framework/net/TimeHelper.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::Net {
 

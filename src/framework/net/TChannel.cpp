@@ -4,6 +4,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/net/AService.h"
 #include "framework/net/CircularBuffer.h"
 #include "framework/net/MemoryStream.h"
@@ -12,8 +14,6 @@
 #include "framework/net/OneThreadSynchronizationContext.h"
 #include "framework/net/PacketParser.h"
 #include "platform/net/TcpSocket.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::Net {
 

@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/net/NetworkHelper.h"
 #include "framework/net/OneThreadSynchronizationContext.h"
 #include "framework/net/TChannel.h"
 #include "platform/net/TcpSocket.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::Net {
 

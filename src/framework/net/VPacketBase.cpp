@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 
 namespace LumBasic::Net {
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <fstream>
 
-#include "datanet/CommonTool.h"
+#include "foundation/CommonTool.h"
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/ui/HeadImagePath.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/web/WebRequest.h"
 #include "platform/web/WebTexture.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::UI {
 

@@ -1,11 +1,11 @@
 #include "framework/ui/SizeToDragMode.h"
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/ui/RectSize.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::UI {
 

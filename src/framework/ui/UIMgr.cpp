@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Instantiate.h"
@@ -11,8 +13,6 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::UI {
 

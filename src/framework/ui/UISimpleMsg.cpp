@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Fields.h"
 #include "platform/assets/Instantiate.h"
@@ -10,8 +12,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/Text.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::UI {
 

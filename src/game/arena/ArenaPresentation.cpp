@@ -70,6 +70,12 @@ void ArenaPresentation::Install() {
             BallTweenManage::PlayerShrinkAnim(&target, to);
     };
     out.hapticSelection = [] { platform::Haptics::Selection(); };
+    // Leaving the match silences its sounds; the music plays on.
+    out.stopMatchSounds = [] {
+        BallGameManage* hub = FindBallGameManage();
+        if (BallAudioSourceManage* audio = hub ? hub->audioSourceManage() : nullptr)
+            audio->StopAudio();
+    };
     // The settings panel's music switch.
     out.playHallBgm = [] {
         BallGameManage* hub = FindBallGameManage();
@@ -78,7 +84,8 @@ void ArenaPresentation::Install() {
     };
     out.stopBgm = [] {
         BallGameManage* hub = FindBallGameManage();
-        if (BallAudioSourceManage* audio = hub ? hub->audioSourceManage() : nullptr) audio->StopBgm();
+        if (BallAudioSourceManage* audio = hub ? hub->audioSourceManage() : nullptr)
+            audio->StopBgm();
     };
 }
 

@@ -23,6 +23,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Saturate.h"
 #include "platform/physics/Physics.h"
 #include "shell/KRMain.h"
 
@@ -195,7 +196,7 @@ void BallGameManage::StartMatch() {
     if (out.openMatchWindows) out.openMatchWindows();
 
     TotalSeconds = 0;
-    prefs->set_gamesNumber(prefs->gamesNumber() + 1);
+    prefs->set_gamesNumber(platform::SaturatingAdd(prefs->gamesNumber(), 1));
     ClearNames();
 
     platform::Physics::set_gravity({0, -data->gravity, 0});
@@ -223,7 +224,7 @@ void BallGameManage::StartMatch() {
         CreateBall(seat, person, car, tail);
     }
 
-    prefs->set_GameStartNum(prefs->GameStartNum() + 1);
+    prefs->set_GameStartNum(platform::SaturatingAdd(prefs->GameStartNum(), 1));
     if (out.closeHall) out.closeHall();
 }
 

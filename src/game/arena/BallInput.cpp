@@ -22,6 +22,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Saturate.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -369,11 +370,12 @@ void BallInput::SendMessage(int forceBefore) {
     int seconds = static_cast<int>(m->TotalSeconds);
     ArenaOutlets& out = ArenaOutlets::Get();
     if (out.sendGamePublicDraw)
-        out.sendGamePublicDraw({std::to_string((scene ? scene->mapSub : 0) + 1),
-                                std::to_string(self->dataSystem->ranking),
-                                std::to_string(self->dataSystem->killNum),
-                                std::to_string(static_cast<int>(self->dataSystem->addGoldNum)),
-                                std::to_string(forceBefore), std::to_string(seconds)});
+        out.sendGamePublicDraw(
+            {std::to_string((scene ? scene->mapSub : 0) + 1),
+             std::to_string(self->dataSystem->ranking), std::to_string(self->dataSystem->killNum),
+             std::to_string(
+                 platform::SaturateInt(static_cast<double>(self->dataSystem->addGoldNum))),
+             std::to_string(forceBefore), std::to_string(seconds)});
     if (out.sendEvent) out.sendEvent(MatchRules::TimeEventName(seconds));
 }
 
@@ -389,10 +391,10 @@ void BallInput::Win() {
     BallPlayerPrefsManage* prefs = manage()->playerPrefsManage();
     PlayCar(ballCar.get(), "Win");
     Sound("win");
-    prefs->set_playerAdditionalForce(prefs->playerAdditionalForce() -
-                                     platform::Random::Range(1, 4));
+    prefs->set_playerAdditionalForce(
+        platform::SaturatingAdd(prefs->playerAdditionalForce(), -platform::Random::Range(1, 4)));
     prefs->set_continuousLose(0);
-    prefs->set_continuousWin(prefs->continuousWin() + 1);
+    prefs->set_continuousWin(platform::SaturatingAdd(prefs->continuousWin(), 1));
     if (crownObj) crownObj->SetActive(true);
     if (auto& f = ArenaOutlets::Get().playPersonAnim) f(*this, "Win");
     Effect(BallConst::EffectWin, transform()->position());
@@ -401,10 +403,10 @@ void BallInput::Win() {
 
 void BallInput::Lose() {
     BallPlayerPrefsManage* prefs = manage()->playerPrefsManage();
-    prefs->set_playerAdditionalForce(prefs->playerAdditionalForce() +
-                                     platform::Random::Range(1, 4));
+    prefs->set_playerAdditionalForce(
+        platform::SaturatingAdd(prefs->playerAdditionalForce(), platform::Random::Range(1, 4)));
     prefs->set_continuousWin(0);
-    prefs->set_continuousLose(prefs->continuousLose() + 1);
+    prefs->set_continuousLose(platform::SaturatingAdd(prefs->continuousLose(), 1));
 }
 
 void BallInput::KillEnemy(BallDataSystem* dead) {

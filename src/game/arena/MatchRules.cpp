@@ -101,7 +101,7 @@ bool DecidesMatch(bool detectionOpen, int livingCount, bool fallingIsPlayer) {
 
 float MatchGold(int kills, int killGold, const std::vector<int>& rankingGold, int rank,
                 int skinGoldAddition) {
-    float gold = static_cast<float>(kills * killGold);
+    float gold = static_cast<float>(kills) * static_cast<float>(killGold);
     if (rank >= 1 && rank <= static_cast<int>(rankingGold.size())) gold += rankingGold[rank - 1];
     return gold + gold * skinGoldAddition / 100.0f;
 }

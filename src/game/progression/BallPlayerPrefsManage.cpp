@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/core/Saturate.h"
 #include "platform/core/Screen.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -167,6 +168,9 @@ int BallPlayerPrefsManage::Gold() const {
 void BallPlayerPrefsManage::set_Gold(int value) {
     PlayerPrefs::SetInt(kBallGold, value);
     GoldChangeAction.Invoke(value);
+}
+void BallPlayerPrefsManage::AddGold(long long amount) {
+    set_Gold(platform::SaturatingAdd(Gold(), amount));
 }
 
 int BallPlayerPrefsManage::playerAdditionalForce() const {

@@ -33,6 +33,8 @@ public:
     int Gold() const;
     // Stores the balance, then tells GoldChangeAction's listeners the stored value.
     void set_Gold(int value);
+    // Adds (or, negative, takes) gold; the balance stops at the ends of int.
+    void AddGold(long long amount);
     platform::Event<int> GoldChangeAction;
 
     int playerAdditionalForce() const;

@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
@@ -76,7 +77,15 @@ bool SignView::IsSameDay(platform::DateTime t1, platform::DateTime t2) {
 }
 
 bool SignView::NeedClean() const {
-    return !IsSameDay(signData, today) && PlayerPrefs::GetInt(SignNumPrefs, 0) > kDays - 1;
+    const int stored = PlayerPrefs::GetInt(SignNumPrefs, 0);
+    // A negative count is damage (no cycle ever gets there): it starts a new cycle instead
+    // of leaving the calendar with no day to claim.
+    if (stored < 0) {
+        platform::Log::Warning("the stored sign-in count " + std::to_string(stored) +
+                               " is damaged; the sign-in calendar starts a new cycle");
+        return true;
+    }
+    return !IsSameDay(signData, today) && stored > kDays - 1;
 }
 
 void SignView::RefreshView() {
@@ -151,7 +160,7 @@ void SignView::UserGift() {
     Gift gift = GiftOf(signNum);
     if (gift.trialDays > 0) prefs->AddTryDaysObj(kTrialCar, gift.trialDays);
     if (gift.gold <= 0) return;
-    prefs->set_Gold(prefs->Gold() + gift.gold);
+    prefs->AddGold(gift.gold);
     int day = signNum - 1;
     if (playGoldAnim && buttons[day]) playGoldAnim(*buttons[day]->transform());
 }

@@ -174,7 +174,7 @@ void SkinInfo::OnSkinButton() {
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), price);
         if (ec != std::errc() || end != s.data() + s.size()) return;
         if (prefs->Gold() < price) return;
-        prefs->set_Gold(prefs->Gold() - price);
+        prefs->AddGold(-static_cast<long long>(price));
         skinButtonEnum = SkinButtonEnum::UseButton;
         prefs->AddOwnObj(skinInterfaceManage->nowSkinSelectEnum, IconName());
         SendButtonMessage();

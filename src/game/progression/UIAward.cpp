@@ -65,7 +65,7 @@ void UIAward::Init(bool /*isWatchAwardVideo*/) {
             if (auto* text = goldObj->GetComponentInChildren<platform::Text>(true))
                 text->set_text(std::to_string(addGoldNum));
         }
-        prefs->set_Gold(prefs->Gold() + addGoldNum);
+        prefs->AddGold(addGoldNum);
     }
     if (closeBtn) closeBtn->onClick.ReplaceListeners([this] { OnCloseBtn(); });
 }

@@ -101,7 +101,7 @@ void UIAdditionAttribute::OnGoldBtn() {
     int price = std::atoi(goldText->text().c_str());
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
     if (prefs->Gold() >= price) {
-        prefs->set_Gold(prefs->Gold() - price);
+        prefs->AddGold(-static_cast<long long>(price));
         AddAttrobute();
     } else if (LumBasic::UI::UIMgr* mgr = WinMgr()) {
         if (auto* hint = mgr->CreateUIByPath<UIHintText>(BallConst::UIHintText, true))

@@ -20,6 +20,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Saturate.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
@@ -166,12 +167,14 @@ void UIBallFinish::InitRankingMultiple() {
         multipleGoldImage->SetActive(false);
     }
     if (multipleAddGoldText)
-        multipleAddGoldText->set_text(std::to_string(static_cast<int>(d.addGoldNum * 3)));
+        multipleAddGoldText->set_text(
+            std::to_string(platform::SaturateInt(static_cast<double>(d.addGoldNum) * 3)));
 }
 
 void UIBallFinish::InitGoldNumText() {
     if (goldNumText)
-        goldNumText->set_text(std::to_string(static_cast<int>(ballDataSystem->addGoldNum)));
+        goldNumText->set_text(
+            std::to_string(platform::SaturateInt(static_cast<double>(ballDataSystem->addGoldNum))));
 }
 
 std::string UIBallFinish::BuyHint(int balance, const std::vector<int>& prices) {
@@ -225,7 +228,7 @@ void UIBallFinish::OnContinueBtn() {
     BallGameManage* m = FindBallGameManage();
     if (!m) return;
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
-    prefs->set_Gold(prefs->Gold() + static_cast<int>(ballDataSystem->addGoldNum));
+    prefs->AddGold(platform::SaturateInt(static_cast<double>(ballDataSystem->addGoldNum)));
     bool won = ballDataSystem->ranking == 1;
     m->DestroyArena();
     if (LumBasic::UI::UIMgr* mgr = WinMgr()) {

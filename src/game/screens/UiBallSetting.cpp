@@ -7,6 +7,7 @@
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Saturate.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Button.h"
 
@@ -46,7 +47,7 @@ void UiBallSetting::UpdateSetting() {
 
 void UiBallSetting::ChangedButtonActive(bool isOn) {
     if (BallPlayerPrefsManage* prefs = Prefs())
-        prefs->set_settingBtnClickNum(prefs->settingBtnClickNum() + 1);
+        prefs->set_settingBtnClickNum(platform::SaturatingAdd(prefs->settingBtnClickNum(), 1));
     if (markObj) markObj->SetActive(false);
     if (settingBtnAnim) settingBtnAnim->Play(isOn ? "Play" : "Upend");
 }

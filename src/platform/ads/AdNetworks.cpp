@@ -5,6 +5,7 @@
 
 #include "platform/ads/AdMob.h"
 #include "platform/ads/Mintegral.h"
+#include "platform/app/Replay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
@@ -51,9 +52,12 @@ SimulatedAdNetwork& AdNetworks::Mintegral() {
 }
 
 void AdNetworks::Pump() {
-    for (const char* name : {"admob", "mintegral"})
-        if (auto& slot = Slot(name))
-            slot->Pump(Time::realtimeSinceStartupAsDouble(), Time::timeAsDouble());
+    // A replay delivers as many answers per frame as the recorded run saw.
+    const char* names[] = {"admob", "mintegral"};
+    for (int i = 0; i < 2; ++i)
+        if (auto& slot = Slot(names[i]))
+            Replay::AdvertsDelivered(i, slot->Pump(Time::realtimeSinceStartupAsDouble(),
+                                                   Time::timeAsDouble(), Replay::AdvertBudget(i)));
 }
 
 bool AdNetworks::Configure(const std::string& text, std::string& error) {

@@ -1,6 +1,7 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/core/Time.h"
 
@@ -120,19 +121,38 @@ void SimulatedAdNetwork::Reset() {
     random_.seed(settings_.seed);
 }
 
-void SimulatedAdNetwork::Pump(double realtime, double gametime) {
+int SimulatedAdNetwork::Pump(double realtime, double gametime, int budget) {
     std::unique_lock lock(mutex_);
     realNow_ = realtime;
     gameNow_ = gametime;
     pumping_ = true;
+    int delivered = 0;
+    // How long until an answer comes due on its own clock (0 or less: due).
+    auto wait = [&](const Answer& a) {
+        return a.due - (a.base == TimeBase::Game ? gameNow_ : realNow_);
+    };
     // Answers scheduled by answers for the same moment go out in the same pump; the bound
     // keeps a network that answers itself forever from holding the frame.
     for (int round = 0; round < 64; ++round) {
-        auto due = [&](const Answer& a) {
-            return a.due <= (a.base == TimeBase::Game ? gameNow_ : realNow_);
-        };
-        auto mid = std::stable_partition(schedule_.begin(), schedule_.end(),
-                                         [&](const Answer& a) { return !due(a); });
+        std::vector<Answer>::iterator mid;
+        if (budget < 0) {
+            mid = std::stable_partition(schedule_.begin(), schedule_.end(),
+                                        [&](const Answer& a) { return wait(a) > 0; });
+        } else {
+            auto key = [&](const Answer& a) {
+                return std::make_tuple(std::max(0.0, wait(a)), a.due, a.seq);
+            };
+            // Soonest last; the due ones go round by round as in a live pump, and once none
+            // is due, the soonest one alone.
+            std::sort(schedule_.begin(), schedule_.end(),
+                      [&](const Answer& a, const Answer& b) { return key(a) > key(b); });
+            auto left = static_cast<std::ptrdiff_t>(budget - delivered);
+            mid = std::find_if(schedule_.rbegin(), schedule_.rend(),
+                               [&](const Answer& a) { return wait(a) > 0; })
+                      .base();
+            if (mid == schedule_.end() && left > 0 && !schedule_.empty()) --mid;
+            if (schedule_.end() - mid > left) mid = schedule_.end() - left;
+        }
         if (mid == schedule_.end()) break;
         std::vector<Answer> ready(std::make_move_iterator(mid),
                                   std::make_move_iterator(schedule_.end()));
@@ -140,6 +160,7 @@ void SimulatedAdNetwork::Pump(double realtime, double gametime) {
         std::sort(ready.begin(), ready.end(), [](const Answer& a, const Answer& b) {
             return a.due != b.due ? a.due < b.due : a.seq < b.seq;
         });
+        delivered += static_cast<int>(ready.size());
         for (auto& a : ready)
             batch_.push_back(std::move(a.run));
         busy_ = true;
@@ -152,6 +173,7 @@ void SimulatedAdNetwork::Pump(double realtime, double gametime) {
     lock.unlock();
     for (auto& show : shows)
         presenter()(std::move(show));
+    return delivered;
 }
 
 void SimulatedAdNetwork::Work() {

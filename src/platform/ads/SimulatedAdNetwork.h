@@ -75,8 +75,11 @@ public:
     // A draw from the network's own sequence: true with probability `p`.
     bool Chance(double p);
     // Releases every answer due at these clock readings (and those they schedule for the
-    // same moment) to the network's thread and returns once they have been delivered.
-    void Pump(double realtime, double gametime);
+    // same moment) to the network's thread and returns once they have been delivered;
+    // returns how many. A `budget` of 0 or more releases exactly that many if there are
+    // (a replay: what the recorded run delivered in this frame), the due ones first, then
+    // those that come due soonest.
+    int Pump(double realtime, double gametime, int budget = -1);
     // Drops every pending answer (tests, a fresh run).
     void Reset();
     size_t pending() const;

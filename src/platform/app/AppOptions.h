@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +29,10 @@ struct AppOptions {
     std::string screenshot;    // write this frame as PNG
     int screenshotFrame = 60;  // frame number of --screenshot
     std::string script;        // scripted input
+    std::string record;        // write a replay of the run here
+    std::string replay;        // play this replay back (Replay::Load has read it)
+    // The command-line options that change play, as given; a replay file keeps them.
+    std::vector<std::string> playArgs;
 };
 
 }  // namespace platform

@@ -2,12 +2,17 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <thread>
 
+#include "platform/app/BuildVersion.h"
+#include "platform/app/Replay.h"
 #include "platform/app/SceneDump.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/assets/SceneManager.h"
@@ -50,6 +55,7 @@ const AppOptions& DefaultOptions() {
 Application::Application(AppOptions options, std::unique_ptr<AppBackend> backend)
     : options_(std::move(options)), backend_(std::move(backend)) {
     current_ = this;
+    playsHeadless_ = backend_->headless();
 }
 
 Application::~Application() {
@@ -97,27 +103,12 @@ int Application::Run() {
     }
     Log::Info("rondafel: data folder " + dataPath_ +
               (backend_->headless() ? ", headless" : ", windowed"));
-    if (options_.seed) Random::InitState(*options_.seed);
-    Time::Reset();
-    if (backend_->headless()) {
-        // Headless runs keep a virtual local clock that advances with the frames.
-        DateTime start = Clock::SystemNow();
-        if (!options_.date.empty()) {
-            auto parsed = DateTime::Parse(options_.date);
-            if (!parsed) {
-                std::fprintf(stderr, "rondafel: --date \"%s\" is not a date-time\n",
-                             options_.date.c_str());
-                return kExitUsage;
-            }
-            start = *parsed;
-        }
-        AppBackend* b = backend_.get();
-        Clock::SetSource([start, b] { return start.AddSeconds(b->Realtime()); });
-    }
+    if (int code = StartClockAndReplay(); code != 0) return code;
     for (auto& step : StartupSteps())
         if (int code = step(options_); code != 0) {
             backend_->Shutdown();  // the window and the sound device close on this path too
             Clock::UseSystem();
+            Replay::Finish(code);
             return code;
         }
 
@@ -138,10 +129,67 @@ int Application::Run() {
         (*it)();
     backend_->Shutdown();
     Clock::UseSystem();
+    Replay::Finish(exitCode_);
     return exitCode_;
 }
 
+// The seed, the start of the local clock, and the replay being recorded or played.
+int Application::StartClockAndReplay() {
+    const ReplayHeader* replay = Replay::loaded();
+    std::optional<uint32_t> seed = replay ? std::optional(replay->seed) : options_.seed;
+    // A recorded run always has a seed, so that its replay draws the same numbers.
+    if (!seed && !options_.record.empty()) seed = std::random_device{}();
+    if (seed) Random::InitState(*seed);
+    Time::Reset();
+
+    DateTime start = Clock::SystemNow();
+    if (replay) {
+        start = DateTime{replay->startTicks};
+        Clock::SetUtcOffset(TimeSpan{replay->utcOffsetTicks});
+        playsHeadless_ = replay->headless;
+        if (!replay->freshSave)
+            Log::Warning(
+                "replay: the recorded run started on a save of its own; this one "
+                "plays on the save in " +
+                dataPath_);
+    } else if (backend_->headless() && !options_.date.empty()) {
+        auto parsed = DateTime::Parse(options_.date);
+        if (!parsed) {
+            std::fprintf(stderr, "rondafel: --date \"%s\" is not a date-time\n",
+                         options_.date.c_str());
+            return kExitUsage;
+        }
+        start = *parsed;
+    }
+    // Headless runs, recorded runs and replays keep a local clock that advances with the
+    // frames' clock; a window otherwise shows the system's.
+    if (backend_->headless() || replay || !options_.record.empty())
+        Clock::SetSource(
+            [start] { return start.AddSeconds(Time::realtimeSinceStartupAsDouble()); });
+
+    if (!options_.record.empty()) {
+        ReplayHeader h;
+        h.version = kBuildVersion;
+        h.seed = *seed;
+        h.startTicks = start.ticks;
+        h.utcOffsetTicks = Clock::UtcOffset().ticks;
+        h.headless = backend_->headless();
+        h.freshSave = !std::filesystem::exists(std::filesystem::path(dataPath_) / "settings.db");
+        h.args = options_.playArgs;
+        std::string error;
+        if (!Replay::StartRecording(options_.record, h, error)) {
+            std::fprintf(stderr, "rondafel: --record: %s\n", error.c_str());
+            return kExitUsage;
+        }
+    }
+    return 0;
+}
+
 void Application::Loop(Engine& engine) {
+    // A window plays a replay at the recorded pace.
+    auto paceStart = std::chrono::steady_clock::now();
+    bool pace = Replay::replaying() && !backend_->headless();
+    bool windowTimes = !backend_->headless() && !options_.fixedStepWindowed;
     while (!quit_) {
         if (int signal = g_stopSignal) {
             Log::Info(std::string("rondafel: ") +
@@ -150,11 +198,22 @@ void Application::Loop(Engine& engine) {
             break;
         }
         float dt = backend_->NextDelta();
-        Time::BeginFrame(dt, backend_->Realtime());
+        double realtime = backend_->Realtime();
+        if (!Replay::BeginFrame(dt, realtime, windowTimes)) break;  // the replay is over
+        if (pace)
+            std::this_thread::sleep_until(paceStart + std::chrono::duration<double>(realtime));
+        Time::BeginFrame(dt, realtime);
         backend_->PumpEvents();
-        if (quit_) break;
+        Replay::AfterEvents();
+        if (quit_) {
+            // The window asked to quit before the frame ran.
+            Replay::Input({ReplayEvent::Kind::Quit, exitCode_});
+            Replay::EndFrame();
+            break;
+        }
         engine.RunFrame();
         backend_->Present();
+        Replay::EndFrame();
         if (options_.frames >= 0 && Time::frameCount() >= options_.frames) quit_ = true;
         if (options_.seconds >= 0 && Time::timeAsDouble() >= options_.seconds) quit_ = true;
     }
@@ -179,7 +238,7 @@ bool Application::isQuitting() {
     return current_ && current_->quit_;
 }
 bool Application::isHeadless() {
-    return !current_ || current_->backend_->headless();
+    return !current_ || current_->playsHeadless_;
 }
 
 const std::string& Application::persistentDataPath() {
@@ -196,6 +255,7 @@ void Application::set_targetFrameRate(int fps) {
 
 void Application::NotifyPause(bool paused) {
     if (!current_ || current_->paused_ == paused || !Engine::Exists()) return;
+    if (!Replay::Input({ReplayEvent::Kind::Pause, paused ? 1 : 0})) return;
     current_->paused_ = paused;
     Engine::Get().BroadcastPause(paused);
 }

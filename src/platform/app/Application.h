@@ -31,6 +31,8 @@ public:
 
     static void Quit(int exitCode = kExitOk);
     static bool isQuitting();
+    // The run plays as one without a window: adverts close by themselves, bot matches skip
+    // the show. A replay plays as its recording did, whatever it draws to.
     static bool isHeadless();
     static const std::string& persistentDataPath();
     static int targetFrameRate();
@@ -50,6 +52,7 @@ public:
 
 private:
     void Loop(Engine& engine);
+    int StartClockAndReplay();
     static void DumpScene(const std::string& file);
 
     AppOptions options_;
@@ -59,6 +62,7 @@ private:
     int exitCode_ = kExitOk;
     int targetFrameRate_ = -1;
     bool paused_ = false;
+    bool playsHeadless_ = true;
     static inline Application* current_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "platform/app/Replay.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 
@@ -66,6 +67,8 @@ struct State {
     std::map<std::string, float> axes;
     std::set<std::string> buttons;
 };
+using K = ReplayEvent::Kind;
+
 State& S() {
     static State s;
     return s;
@@ -73,6 +76,7 @@ State& S() {
 }  // namespace
 
 void InputRouter::PointerDown(int id, Vec2 s) {
+    if (!Replay::Input({K::PointerDown, id, 0, s.x, s.y})) return;
     if (id == kMouse) {
         Input::FeedMousePosition(s);
         Input::FeedMouseButton(0, true);
@@ -82,6 +86,7 @@ void InputRouter::PointerDown(int id, Vec2 s) {
     EventSystem::PointerDown(id, s);
 }
 void InputRouter::PointerMove(int id, Vec2 s) {
+    if (!Replay::Input({K::PointerMove, id, 0, s.x, s.y})) return;
     if (id == kMouse) {
         Input::FeedMousePosition(s);
     } else {
@@ -90,6 +95,7 @@ void InputRouter::PointerMove(int id, Vec2 s) {
     EventSystem::PointerMove(id, s);
 }
 void InputRouter::PointerUp(int id, Vec2 s) {
+    if (!Replay::Input({K::PointerUp, id, 0, s.x, s.y})) return;
     if (id == kMouse) {
         Input::FeedMousePosition(s);
         Input::FeedMouseButton(0, false);
@@ -100,18 +106,22 @@ void InputRouter::PointerUp(int id, Vec2 s) {
 }
 
 void InputRouter::KeyDown(const std::string& name) {
+    if (!Replay::Input({K::KeyDown, 0, 0, 0, 0, name})) return;
     S().keys.insert(name);
     if (KeyCode k = KeyFromName(name); k != KeyCode::None) Input::FeedKey(k, true);
     EventSystem::Key(name);
 }
 void InputRouter::KeyUp(const std::string& name) {
+    if (!Replay::Input({K::KeyUp, 0, 0, 0, 0, name})) return;
     S().keys.erase(name);
     if (KeyCode k = KeyFromName(name); k != KeyCode::None) Input::FeedKey(k, false);
 }
 void InputRouter::Text(const std::string& utf8) {
+    if (!Replay::Input({K::Text, 0, 0, 0, 0, utf8})) return;
     EventSystem::TextInput(utf8);
 }
 void InputRouter::GamepadAxis(const std::string& axis, float value) {
+    if (!Replay::Input({K::Axis, 0, 0, value, 0, axis})) return;
     S().axes[axis] = value;
     if (axis == "LeftX" || axis == "LeftY") {
         Input::FeedGamepadConnected(true);
@@ -119,6 +129,7 @@ void InputRouter::GamepadAxis(const std::string& axis, float value) {
     }
 }
 void InputRouter::GamepadButton(const std::string& button, bool down) {
+    if (!Replay::Input({K::Button, down ? 1 : 0, 0, 0, 0, button})) return;
     if (down)
         S().buttons.insert(button);
     else
@@ -137,6 +148,7 @@ bool InputRouter::GetGamepadButton(const std::string& button) {
     return S().buttons.count(button) > 0;
 }
 void InputRouter::ReleaseAll() {
+    if (!Replay::Input({K::ReleaseAll})) return;
     for (const std::string& k : S().keys)
         if (KeyCode code = KeyFromName(k); code != KeyCode::None) Input::FeedKey(code, false);
     S() = State{};

@@ -3,7 +3,8 @@
 // from the input script alike: pointers (the mouse is pointer -1, touches 0 and up),
 // keys by name ("W", "Left", "Space", "Return", "Escape" for the phone's back key),
 // typed text, and gamepad axes. The UI's event system gets the pointers, keys and text;
-// held keys and axes are kept for whoever polls them.
+// held keys and axes are kept for whoever polls them. A recorded run notes each input
+// here; a replay feeds its own and drops the live ones.
 #include <string>
 
 #include "platform/core/Math.h"

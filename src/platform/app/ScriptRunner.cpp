@@ -1,12 +1,16 @@
 #include "platform/app/ScriptRunner.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <set>
 #include <sstream>
 
 #include "platform/app/Application.h"
 #include "platform/app/InputRouter.h"
+#include "platform/app/Replay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -37,7 +41,7 @@ std::unique_ptr<Loaded>& LoadedScript() {
 [[maybe_unused]] const bool installed = Engine::AddInstaller([](Engine& e) {
     auto& loaded = LoadedScript();
     if (!loaded) return;
-    auto runner = std::make_shared<ScriptRunner>(loaded->file, loaded->commands);
+    auto runner = std::make_shared<ScriptRunner>(loaded->file, loaded->commands, true);
     LiveRunner() = runner;
     // Before the UI handles the frame's input, so a click lands in the same frame.
     e.AddHook(
@@ -66,11 +70,13 @@ const std::map<std::string, size_t>& Arity() {
     return a;
 }
 
-bool ParseNumber(const std::string& s, double& out) {
+// A finite number, whole text; a pointer offset must also fit the float it is used as.
+bool ParseNumber(const std::string& s, bool asFloat, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size();
+        if (used != s.size() || !std::isfinite(out)) return false;
+        return !asFloat || std::abs(out) <= std::numeric_limits<float>::max();
     } catch (...) {
         return false;
     }
@@ -124,12 +130,13 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<Command>& out, std
                     " argument(s)";
             return false;
         }
-        double number = 0;
+        c.numbers.assign(c.args.size(), 0.0);
         for (size_t i = 0; i < c.args.size(); ++i) {
             bool numeric =
                 (c.verb == "wait") || (c.verb == "drag" && i >= 1) || (c.verb == "key" && i == 1);
-            if (numeric && (!ParseNumber(c.args[i], number) ||
-                            ((c.verb == "wait" || i == c.args.size() - 1) && number < 0))) {
+            bool duration = c.verb == "wait" || i == c.args.size() - 1;
+            if (numeric && (!ParseNumber(c.args[i], !duration, c.numbers[i]) ||
+                            (duration && c.numbers[i] < 0))) {
                 error = std::to_string(n) + ": \"" + c.args[i] + "\" is not a valid number";
                 return false;
             }
@@ -140,6 +147,11 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<Command>& out, std
 }
 
 bool ScriptRunner::Load(const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file + ": is a folder, not a script";
+        return false;
+    }
     std::ifstream in(file);
     if (!in) {
         error = file + ": cannot be read";
@@ -174,8 +186,8 @@ GameObject* ScriptRunner::FindPath(const std::string& path) {
     return found;
 }
 
-ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands)
-    : file_(std::move(file)), commands_(std::move(commands)) {}
+ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands, bool player)
+    : file_(std::move(file)), commands_(std::move(commands)), player_(player) {}
 
 int ScriptRunner::EndOfRunCode() {
     auto runner = LiveRunner().lock();
@@ -229,6 +241,8 @@ std::optional<Vec2> ScriptRunner::ClickPoint(const Command& c, GameObject* g) {
 }
 
 void ScriptRunner::Step() {
+    std::optional<Replay::GameInput> own;
+    if (!player_) own.emplace();
     double now = Time::realtimeSinceStartupAsDouble();
     while (pc_ < commands_.size()) {
         if (waitUntil_ >= 0) {
@@ -262,8 +276,10 @@ void ScriptRunner::Step() {
 bool ScriptRunner::Execute(const Command& c) {
     double now = Time::realtimeSinceStartupAsDouble();
     const std::string& v = c.verb;
+    Replay::Input({ReplayEvent::Kind::Script, c.line, 0, 0, 0,
+                   c.rest.empty() ? c.verb : c.verb + " " + c.rest});
     if (v == "wait") {
-        waitUntil_ = now + std::stod(c.args[0]);
+        waitUntil_ = now + c.numbers[0];
         ++pc_;
         return false;
     }
@@ -278,15 +294,17 @@ bool ScriptRunner::Execute(const Command& c) {
             ++pc_;
             return false;  // what the click opens appears before the next command
         }
-        double seconds = std::stod(c.args[3]);
-        hold_ =
-            Hold{true, now, now + seconds, *p, {std::stof(c.args[1]), std::stof(c.args[2])}, {}};
+        hold_ = Hold{true,
+                     now,
+                     now + c.numbers[3],
+                     *p,
+                     {static_cast<float>(c.numbers[1]), static_cast<float>(c.numbers[2])},
+                     {}};
         return false;
     }
     if (v == "key") {
         InputRouter::KeyDown(c.args[0]);
-        double seconds = std::stod(c.args[1]);
-        hold_ = Hold{false, now, now + seconds, {}, {}, c.args[0]};
+        hold_ = Hold{false, now, now + c.numbers[1], {}, {}, c.args[0]};
         return false;
     }
     if (v == "text") {

@@ -27,6 +27,8 @@ public:
         std::string verb;
         std::vector<std::string> args;
         std::string rest;  // everything after the verb (text)
+        // The numeric arguments as checked at parse time (0 for the others).
+        std::vector<double> numbers;
     };
     // Parses a script; false with `error` ("LINE: message") when a line is malformed.
     static bool Parse(const std::string& text, std::vector<Command>& out, std::string& error);
@@ -42,7 +44,10 @@ public:
     // included; nullptr when none matches.
     static GameObject* FindPath(const std::string& path);
 
-    explicit ScriptRunner(std::string file, std::vector<Command> commands);
+    // `player`: the input stands for a person's (the --script file), so a recorded run
+    // notes it and a replay feeds it from the file; otherwise it is the game's own (the bot
+    // matches' presses) and happens again in a replay by itself.
+    ScriptRunner(std::string file, std::vector<Command> commands, bool player = false);
     // Runs commands until one waits for a later frame (the Input phase of each frame).
     void Step();
 
@@ -54,6 +59,7 @@ private:
 
     std::string file_;
     std::vector<Command> commands_;
+    bool player_ = false;
     size_t pc_ = 0;
     double waitUntil_ = -1;
     // A drag or a held key in progress.

@@ -1,5 +1,8 @@
 #include "platform/assets/Fields.h"
 
+#include <cmath>
+#include <utility>
+
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -16,12 +19,40 @@ bool Fields::Read(const nlohmann::json& v, std::string& out) {
     return true;
 }
 
+bool Fields::ReadInteger(const nlohmann::json& v, int64_t min, int64_t max, int64_t& out) {
+    int64_t n = 0;
+    if (v.is_number_unsigned()) {
+        uint64_t u = v.get<uint64_t>();
+        if (!std::in_range<int64_t>(u)) return false;
+        n = static_cast<int64_t>(u);
+    } else if (v.is_number_integer()) {
+        n = v.get<int64_t>();
+    } else if (v.is_number()) {
+        // A whole number written with a fraction ("3.0"), within what a double holds exactly.
+        double d = v.get<double>();
+        if (!(std::abs(d) <= 9007199254740992.0) || d != std::trunc(d)) return false;
+        n = static_cast<int64_t>(d);
+    } else {
+        return false;
+    }
+    if (n < min || n > max) return false;
+    out = n;
+    return true;
+}
+
+bool Fields::ReadReal(const nlohmann::json& v, double max, double& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > max) return false;
+    out = d;
+    return true;
+}
+
 namespace {
 bool Floats(const nlohmann::json& v, float* out, size_t minN, size_t maxN) {
     if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
     for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
+        if (!Fields::Read(v[i], out[i])) return false;
     }
     return true;
 }

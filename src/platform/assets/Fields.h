@@ -1,8 +1,11 @@
 #pragma once
 // Authored fields of a component or a data record, read from JSON. A field of the wrong
 // type is logged with its file and key and leaves the member as it was.
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -59,18 +62,30 @@ public:
     static bool Read(const nlohmann::json& v, Vec3& out);
     static bool Read(const nlohmann::json& v, Color& out);
     static bool Read(const nlohmann::json& v, Quat& out);  // Euler angles in degrees
+    // A number is taken only when the member's type holds it: a whole number in range for
+    // an integer, a finite number in range for a float.
     template <typename T>
     requires(std::is_arithmetic_v<T> &&
              !std::is_same_v<T, bool>) static bool Read(const nlohmann::json& v, T& out) {
-        if (!v.is_number()) return false;
-        out = v.get<T>();
+        if constexpr (std::is_integral_v<T>) {
+            int64_t n = 0;
+            if (!ReadInteger(v, Limit<T>(std::numeric_limits<T>::min()),
+                             Limit<T>(std::numeric_limits<T>::max()), n))
+                return false;
+            out = static_cast<T>(n);
+        } else {
+            double d = 0;
+            if (!ReadReal(v, static_cast<double>(std::numeric_limits<T>::max()), d)) return false;
+            out = static_cast<T>(d);
+        }
         return true;
     }
     template <typename T>
     requires std::is_enum_v<T>
     static bool Read(const nlohmann::json& v, T& out) {
-        if (!v.is_number_integer()) return false;
-        out = static_cast<T>(v.get<int>());
+        int n = 0;
+        if (!Read(v, n)) return false;
+        out = static_cast<T>(n);
         return true;
     }
     template <typename T>
@@ -87,6 +102,14 @@ public:
     void Report(const std::string& message) const;
 
 private:
+    static bool ReadInteger(const nlohmann::json& v, int64_t min, int64_t max, int64_t& out);
+    static bool ReadReal(const nlohmann::json& v, double max, double& out);
+    template <typename T>
+    static constexpr int64_t Limit(T n) {
+        return std::in_range<int64_t>(n) ? static_cast<int64_t>(n)
+                                         : std::numeric_limits<int64_t>::max();
+    }
+
     const nlohmann::json& json_;
     std::string file_;
     GameObject* root_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/core/Saturate.h"
 
 namespace platform {
 namespace {
@@ -233,7 +234,7 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) {
     const Value* v = Find(key, Kind::Int);
-    return v ? static_cast<int>(v->integer) : defaultValue;
+    return v ? SaturateInt(v->integer) : defaultValue;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) {

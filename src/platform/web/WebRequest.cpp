@@ -37,30 +37,31 @@ void WebRequest::SendWebRequest() {
     errorBuffer_[0] = '\0';
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_.get());
-    // Signals stay allowed: host names resolve on libcurl's own thread (no alarm), and
-    // libcurl then keeps a peer that hangs up from raising SIGPIPE in the game.
+    // The transfer runs on the web thread, which blocks signals: libcurl must not touch
+    // the process's signal handlers from there (host names resolve on its own thread).
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Addresses may come from outside (head pictures): only web schemes, also on redirects.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeout_));
+    // Redirects are followed by WebRequests, which keeps the method and the body and can
+    // refuse another host.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes_));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    // Only what HTTP needs goes out: an empty value keeps libcurl from adding its own.
+    curl_slist* headers = curl_slist_append(nullptr, "Accept:");
     if (method_ == "POST") {
-        curl_slist* headers = nullptr;
-        headers = curl_slist_append(headers, "Content-Type: application/octet-stream");
-        // No "Expect: 100-continue" round trip before larger bodies.
+        headers = curl_slist_append(headers, "Content-Type:");
         headers = curl_slist_append(headers, "Expect:");
-        headers_ = headers;
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
                          body_.empty() ? "" : reinterpret_cast<const char*>(body_.data()));
     }
+    headers_ = headers;
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     WebRequests::Start(shared_from_this());
 }
 
@@ -71,24 +72,78 @@ void WebRequest::Dispose() {
     }
 }
 
-void WebRequest::Finish(int curlCode, const char* curlError) {
-    if (isDone()) return;
+namespace {
+
+bool IsRedirect(long code) {
+    return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+}
+
+}  // namespace
+
+std::string WebRequest::Conclude(int curlCode) {
+    auto* easy = static_cast<CURL*>(easy_);
+    char* effective = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+    outcome_.finalUrl = effective ? effective : url_;
+    auto fail = [this](Result result, std::string error) {
+        outcome_.result = result;
+        outcome_.error = std::move(error);
+        // A transfer that broke off leaves no half body behind; an error answer keeps its.
+        if (result == Result::ConnectionError) incoming_ = {};
+        return std::string();
+    };
+    if (overLimit_ || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        outcome_.tooLarge = true;
+        return fail(Result::ConnectionError,
+                    "Answer larger than " + std::to_string(maxBytes_) + " bytes: transfer stopped");
+    }
     if (curlCode != CURLE_OK) {
-        std::string text = curlError && *curlError
-                               ? curlError
+        const char* text = errorBuffer_ && errorBuffer_[0]
+                               ? errorBuffer_.get()
                                : curl_easy_strerror(static_cast<CURLcode>(curlCode));
-        Fail(std::move(text));
-        return;
+        return fail(Result::ConnectionError, text);
     }
     long code = 0;
-    curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &code);
-    responseCode_ = code;
-    if (code >= 400) {
-        result_ = Result::ProtocolError;
-        error_ = statusLine_.empty() ? "HTTP " + std::to_string(code) : statusLine_;
-        return;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    outcome_.responseCode = code;
+    const std::string status = statusLine_.empty() ? "HTTP " + std::to_string(code) : statusLine_;
+    if (IsRedirect(code)) {
+        char* location = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        if (!location || !*location)
+            return fail(Result::ProtocolError, status + " without a Location");
+        if (redirectsTaken_ >= kMaxRedirects)
+            return fail(Result::ProtocolError,
+                        status + ": more than " + std::to_string(kMaxRedirects) + " redirects");
+        if (redirects_ == Redirects::SameHost &&
+            WebRequests::HostOf(location) != WebRequests::HostOf(url_)) {
+            return fail(Result::ProtocolError,
+                        status + ": redirect to another host refused: " + location);
+        }
+        return location;
     }
-    result_ = Result::Success;
+    if (code >= 300) return fail(Result::ProtocolError, status);
+    outcome_.result = Result::Success;
+    return {};
+}
+
+void WebRequest::Restart(const std::string& url) {
+    ++redirectsTaken_;
+    curl_easy_setopt(static_cast<CURL*>(easy_), CURLOPT_URL, url.c_str());
+    incoming_.clear();
+    statusLine_.clear();
+    overLimit_ = false;
+    if (errorBuffer_) errorBuffer_[0] = '\0';
+}
+
+void WebRequest::Publish() {
+    if (isDone()) return;
+    result_ = outcome_.result;
+    error_ = std::move(outcome_.error);
+    responseCode_ = outcome_.responseCode;
+    finalUrl_ = std::move(outcome_.finalUrl);
+    tooLarge_ = outcome_.tooLarge;
+    response_ = std::move(incoming_);
 }
 
 void WebRequest::Fail(std::string error) {
@@ -98,19 +153,25 @@ void WebRequest::Fail(std::string error) {
 
 size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
     auto* request = static_cast<WebRequest*>(self);
-    request->response_.insert(request->response_.end(), data, data + size * count);
-    return size * count;
+    const size_t n = size * count;
+    if (request->incoming_.size() + n > request->maxBytes_) {
+        // Returning less than was given stops the transfer at once.
+        request->overLimit_ = true;
+        return 0;
+    }
+    request->incoming_.insert(request->incoming_.end(), data, data + n);
+    return n;
 }
 
 size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
     auto* request = static_cast<WebRequest*>(self);
     std::string_view line(data, size * count);
     if (line.starts_with("HTTP/")) {
-        // A new response (after a redirect or an interim answer) restarts the body too.
+        // A new response (after an interim answer) restarts the body too.
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
             line.remove_suffix(1);
         request->statusLine_ = std::string(line);
-        request->response_.clear();
+        request->incoming_.clear();
     }
     return size * count;
 }

@@ -1,13 +1,19 @@
 #include "platform/web/WebRequests.h"
 
 #include <curl/curl.h>
+#include <signal.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/web/WebRequest.h"
 
 namespace platform {
@@ -15,201 +21,285 @@ namespace platform {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+using RequestPtr = std::shared_ptr<WebRequest>;
 
-// The one multi handle and the requests it runs, keyed by their easy handle. Holding the
-// shared pointer keeps a request alive while its transfer runs or waits.
-//
-// A host takes one post at a time; later posts to it wait in order. So posts reach a host
-// in the order they were made (statistics records arrive in the order they were sent),
-// over one kept-alive connection. Downloads run side by side.
-struct Transfers {
-    CURLM* multi = nullptr;
-    std::unordered_map<CURL*, std::shared_ptr<WebRequest>> running;
-    std::unordered_set<std::string> busyHosts;
-    std::unordered_map<std::string, std::deque<std::shared_ptr<WebRequest>>> waiting;
-    size_t waitingCount = 0;
+}  // namespace
 
-    Transfers() {
+// The web thread and what passes between it and the main thread. The main thread hands
+// requests in (started, aborted) and takes ended ones out, each under the lock; the curl
+// handles and the per-host bookkeeping belong to the web thread alone.
+class WebThread {
+public:
+    WebThread() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { Run(); });
     }
-    ~Transfers() {
-        for (auto& [easy, request] : running)
-            curl_multi_remove_handle(multi, easy);
-        running.clear();
-        waiting.clear();
-        curl_multi_cleanup(multi);
+    ~WebThread() {
+        {
+            std::lock_guard lock(lock_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        gone_ = true;
+        for (auto& [easy, request] : running_)
+            curl_multi_remove_handle(multi_, easy);
+        running_.clear();
+        waiting_.clear();
+        curl_multi_cleanup(multi_);
     }
+
+    static bool Gone() { return gone_; }
+
+    // Main thread.
+    void Submit(RequestPtr request) {
+        ++inFlight;
+        {
+            std::lock_guard lock(lock_);
+            submitted_.push_back(std::move(request));
+        }
+        curl_multi_wakeup(multi_);
+    }
+    void Cancel(RequestPtr request) {
+        --inFlight;
+        {
+            std::lock_guard lock(lock_);
+            cancelled_.push_back(std::move(request));
+        }
+        curl_multi_wakeup(multi_);
+    }
+    void Collect(std::vector<RequestPtr>& out) {
+        std::lock_guard lock(lock_);
+        out.swap(finished_);
+    }
+    void WaitForEnded(std::chrono::milliseconds limit) {
+        std::unique_lock lock(lock_);
+        ended_.wait_for(lock, limit, [this] { return !finished_.empty(); });
+    }
+
+    size_t inFlight = 0;  // main thread only
+
+private:
+    void Run();
+    void Enqueue(RequestPtr request);
+    void Remove(const RequestPtr& request);
+    void LaunchWaiting();
+    // Hands the request to libcurl with what is left of its time-out; false (outcome set)
+    // when that is nothing or libcurl refuses.
+    bool Launch(const RequestPtr& request);
+    void ReadEnded(std::vector<RequestPtr>& ended);
+
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    static inline std::atomic<bool> gone_{false};
+
+    std::mutex lock_;
+    std::condition_variable ended_;
+    bool stopping_ = false;
+    std::vector<RequestPtr> submitted_;
+    std::vector<RequestPtr> cancelled_;
+    std::vector<RequestPtr> finished_;
+
+    // Web thread only.
+    std::unordered_map<CURL*, RequestPtr> running_;
+    std::unordered_map<std::string, int> perHost_;
+    std::unordered_map<std::string, std::deque<RequestPtr>> waiting_;
 };
 
-Transfers& transfers() {
-    static Transfers instance;
+namespace {
+
+WebThread& web() {
+    static WebThread instance;
     return instance;
 }
 
-// "scheme://host:port" of a URL; empty when it does not parse (curl then reports why).
-std::string HostKey(const std::string& url) {
-    CURLU* parsed = curl_url();
-    std::string key;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char* scheme = nullptr;
-        char* host = nullptr;
-        char* port = nullptr;
-        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0);
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0);
-        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
-        if (scheme && host) key = std::string(scheme) + "://" + host + ":" + (port ? port : "");
-        curl_free(scheme);
-        curl_free(host);
-        curl_free(port);
-    }
-    curl_url_cleanup(parsed);
-    return key;
-}
-
-// Web transfers advance first in every frame, so that what finished is seen as done by
-// the frame's updates.
+// Web transfers are collected first in every frame, so that what ended is seen as done
+// by the frame's updates.
 [[maybe_unused]] const bool installed = Engine::AddInstaller(
     [](Engine& engine) { engine.AddHook(FramePhase::Input, &WebRequests::Poll, -1000); });
 
 }  // namespace
 
-bool WebRequests::Launch(const std::shared_ptr<WebRequest>& request) {
-    Transfers& t = transfers();
+void WebThread::Run() {
+    // Signals go to the main thread; a write to a closed socket then fails with EPIPE here.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    std::vector<RequestPtr> incoming;
+    std::vector<RequestPtr> cancels;
+    std::vector<RequestPtr> ended;
+    for (;;) {
+        {
+            std::lock_guard lock(lock_);
+            if (stopping_) return;
+            incoming.swap(submitted_);
+            cancels.swap(cancelled_);
+        }
+        for (RequestPtr& request : incoming)
+            Enqueue(std::move(request));
+        incoming.clear();
+        for (const RequestPtr& request : cancels)
+            Remove(request);
+        cancels.clear();
+        LaunchWaiting();
+        int active = 0;
+        curl_multi_perform(multi_, &active);
+        ReadEnded(ended);
+        LaunchWaiting();
+        if (!ended.empty()) {
+            {
+                std::lock_guard lock(lock_);
+                for (RequestPtr& request : ended)
+                    finished_.push_back(std::move(request));
+            }
+            ended.clear();
+            ended_.notify_all();
+        }
+        // Sleeps in the socket wait until a transfer has work, a request comes in, or
+        // libcurl's own timers are due.
+        curl_multi_poll(multi_, nullptr, 0, running_.empty() ? 1000 : 100, nullptr);
+    }
+}
+
+void WebThread::Enqueue(RequestPtr request) {
+    request->hostKey_ = WebRequests::HostOf(request->url_);
+    waiting_[request->hostKey_].push_back(std::move(request));
+}
+
+void WebThread::Remove(const RequestPtr& request) {
+    auto* easy = static_cast<CURL*>(request->easy_);
+    if (auto it = running_.find(easy); it != running_.end()) {
+        curl_multi_remove_handle(multi_, easy);
+        --perHost_[request->hostKey_];
+        running_.erase(it);
+        return;
+    }
+    if (auto it = waiting_.find(request->hostKey_); it != waiting_.end())
+        std::erase(it->second, request);
+}
+
+void WebThread::LaunchWaiting() {
+    std::vector<RequestPtr> failed;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        auto& queue = it->second;
+        int& busy = perHost_[it->first];
+        while (!queue.empty() && busy < WebRequests::kMaxPerHost) {
+            RequestPtr request = std::move(queue.front());
+            queue.pop_front();
+            request->leftAt_ = SteadyClock::now();
+            if (Launch(request)) {
+                ++busy;
+            } else {
+                failed.push_back(std::move(request));
+            }
+        }
+        it = queue.empty() ? waiting_.erase(it) : std::next(it);
+    }
+    if (failed.empty()) return;
+    std::lock_guard lock(lock_);
+    for (RequestPtr& request : failed)
+        finished_.push_back(std::move(request));
+    ended_.notify_all();
+}
+
+bool WebThread::Launch(const RequestPtr& request) {
     auto* easy = static_cast<CURL*>(request->easy_);
     if (request->timeout_ > 0) {
-        // Time spent waiting for the host counts against the request's time-out.
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-            SteadyClock::now() - request->sentAt_);
-        const long left = request->timeout_ * 1000L - static_cast<long>(waited.count());
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+            SteadyClock::now() - request->leftAt_);
+        const long left = request->timeout_ * 1000L - static_cast<long>(spent.count());
         if (left <= 0) {
-            request->Fail("Request timed out while waiting for its host");
+            request->outcome_.result = WebRequest::Result::ConnectionError;
+            request->outcome_.error =
+                "Request timed out after " + std::to_string(request->timeout_) + " seconds";
             return false;
         }
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, left);
     }
-    CURLMcode code = curl_multi_add_handle(t.multi, easy);
-    if (code != CURLM_OK) {
-        request->Fail(curl_multi_strerror(code));
+    if (const CURLMcode code = curl_multi_add_handle(multi_, easy); code != CURLM_OK) {
+        request->outcome_.result = WebRequest::Result::ConnectionError;
+        request->outcome_.error = curl_multi_strerror(code);
         return false;
     }
-    t.running.emplace(easy, request);
+    running_.emplace(easy, request);
     return true;
 }
 
-void WebRequests::Next(const std::string& host) {
-    Transfers& t = transfers();
-    auto it = t.waiting.find(host);
-    while (it != t.waiting.end() && !it->second.empty()) {
-        std::shared_ptr<WebRequest> request = std::move(it->second.front());
-        it->second.pop_front();
-        --t.waitingCount;
-        if (Launch(request)) return;
+void WebThread::ReadEnded(std::vector<RequestPtr>& ended) {
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        const CURLcode result = msg->data.result;
+        curl_multi_remove_handle(multi_, easy);
+        auto it = running_.find(easy);
+        if (it == running_.end()) continue;
+        RequestPtr request = it->second;
+        running_.erase(it);
+        const std::string next = request->Conclude(result);
+        if (!next.empty()) {
+            // A redirect: the same transfer goes on to the new address, within what is
+            // left of its time-out.
+            request->Restart(next);
+            if (Launch(request)) continue;
+        }
+        --perHost_[request->hostKey_];
+        ended.push_back(std::move(request));
     }
-    if (it != t.waiting.end()) t.waiting.erase(it);
-    t.busyHosts.erase(host);
+}
+
+std::string WebRequests::HostOf(const std::string& url) {
+    CURLU* parsed = curl_url();
+    std::string host;
+    char* text = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &text, 0) == CURLUE_OK && text) {
+        host = text;
+        std::transform(host.begin(), host.end(), host.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    }
+    curl_free(text);
+    curl_url_cleanup(parsed);
+    return host;
 }
 
 void WebRequests::Start(const std::shared_ptr<WebRequest>& request) {
-    Transfers& t = transfers();
-    if (request->method_ == "POST") request->hostKey_ = HostKey(request->url_);
-    request->sentAt_ = SteadyClock::now();
-    const std::string& host = request->hostKey_;
-    if (!host.empty() && t.busyHosts.count(host)) {
-        t.waiting[host].push_back(request);
-        ++t.waitingCount;
-        return;
-    }
-    if (host.empty()) {
-        Launch(request);
-        return;
-    }
-    t.busyHosts.insert(host);
-    if (!Launch(request)) Next(host);
+    web().Submit(request);
 }
 
 void WebRequests::Abort(WebRequest& request) {
-    Transfers& t = transfers();
-    auto* easy = static_cast<CURL*>(request.easy_);
-    if (auto it = t.running.find(easy); it != t.running.end()) {
-        std::shared_ptr<WebRequest> keep = std::move(it->second);
-        t.running.erase(it);
-        curl_multi_remove_handle(t.multi, easy);
-        if (!request.hostKey_.empty()) Next(request.hostKey_);
-        return;
-    }
-    if (auto it = t.waiting.find(request.hostKey_); it != t.waiting.end()) {
-        auto& queue = it->second;
-        const size_t before = queue.size();
-        std::erase_if(queue, [&](const auto& r) { return r.get() == &request; });
-        t.waitingCount -= before - queue.size();
-    }
-}
-
-void WebRequests::ExpireWaiting() {
-    Transfers& t = transfers();
-    const auto now = SteadyClock::now();
-    for (auto& [host, queue] : t.waiting) {
-        const size_t before = queue.size();
-        std::erase_if(queue, [&](const std::shared_ptr<WebRequest>& r) {
-            if (r->timeout_ <= 0 || now - r->sentAt_ < std::chrono::seconds(r->timeout_))
-                return false;
-            r->Fail("Request timed out while waiting for its host");
-            return true;
-        });
-        t.waitingCount -= before - queue.size();
-    }
+    if (WebThread::Gone()) return;
+    web().Cancel(request.shared_from_this());
 }
 
 void WebRequests::Poll() {
-    Transfers& t = transfers();
-    if (t.waitingCount > 0) ExpireWaiting();
-    if (t.running.empty()) return;
-    // A second pass starts the requests that were waiting for a host freed by the first.
-    for (int pass = 0; pass < 2 && !t.running.empty(); ++pass) {
-        int active = 0;
-        CURLMcode code = curl_multi_perform(t.multi, &active);
-        if (code != CURLM_OK) Log::Error(std::string("web requests: ") + curl_multi_strerror(code));
-        bool freed = false;
-        int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(t.multi, &queued)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            CURL* easy = msg->easy_handle;
-            CURLcode result = msg->data.result;
-            auto it = t.running.find(easy);
-            curl_multi_remove_handle(t.multi, easy);
-            if (it == t.running.end()) continue;
-            std::shared_ptr<WebRequest> request = std::move(it->second);
-            t.running.erase(it);
-            request->Finish(result, request->errorBuffer_.get());
-            if (!request->hostKey_.empty()) {
-                Next(request->hostKey_);
-                freed = true;
-            }
-        }
-        if (!freed) break;
+    WebThread& t = web();
+    std::vector<RequestPtr> ended;
+    t.Collect(ended);
+    for (const RequestPtr& request : ended) {
+        // An aborted request is done already and no longer counted.
+        if (request->isDone()) continue;
+        request->Publish();
+        --t.inFlight;
     }
 }
 
 size_t WebRequests::Drain(std::chrono::milliseconds budget) {
-    Transfers& t = transfers();
     const auto deadline = SteadyClock::now() + budget;
     Poll();
     while (InFlight() > 0) {
-        auto left =
+        const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0) break;
-        // Sleeps in the socket wait until something happens or a short slice passes.
-        int slice = static_cast<int>(std::min<long long>(left.count(), 50));
-        curl_multi_poll(t.multi, nullptr, 0, slice, nullptr);
+        web().WaitForEnded(std::min(left, std::chrono::milliseconds(50)));
         Poll();
     }
     return InFlight();
 }
 
 size_t WebRequests::InFlight() {
-    const Transfers& t = transfers();
-    return t.running.size() + t.waitingCount;
+    return web().inFlight;
 }
 
 }  // namespace platform

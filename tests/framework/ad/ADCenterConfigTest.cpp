@@ -35,6 +35,38 @@ TEST(ADCenterConfigTest, ReadsTheDocumentAndDefaultsMissingKeys) {
     EXPECT_EQ(copy.ADInfo, cfg->ADInfo) << "SetValue shares the lists";
 }
 
+// What a JSON-to-object conversion takes is taken, and each converted field is noted once.
+TEST(ADCenterConfigTest, ConvertsWhatAConversionWouldTake) {
+    std::string error;
+    std::vector<std::string> notes;
+    auto cfg = ADCenterConfig::Parse(R"({
+        "ADInfo": [{"Id": 1.0, "ADMgrType": "2", "ADId": 12345}, {"Id": 2.0, "ADId": 3.5}],
+        "RuleInfo": [{"Id": " 7 ", "Ads": [1.0, "2"], "PlayDur": "3"}, {"PlayDur": "2.5"}]})",
+                                     error, &notes);
+    ASSERT_TRUE(cfg) << error;
+    const auto& ads = *cfg->ADInfo;
+    EXPECT_EQ(ads[0].Id, 1);
+    EXPECT_EQ(ads[0].ADMgrType, 2);
+    EXPECT_EQ(ads[0].ADId, "12345");
+    EXPECT_EQ(ads[1].Id, 2);
+    EXPECT_EQ(ads[1].ADId, "3.5");
+    const auto& rules = *cfg->RuleInfo;
+    EXPECT_EQ(rules[0].Id, 7);
+    EXPECT_EQ(rules[0].Ads, (std::vector<int>{1, 2}));
+    EXPECT_FLOAT_EQ(rules[0].PlayDur, 3.0f);
+    EXPECT_FLOAT_EQ(rules[1].PlayDur, 2.5f);
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{
+                  R"("ADInfo.Id": 1.0 read as 1)", R"("ADInfo.ADMgrType": "2" read as a number)",
+                  R"("ADInfo.ADId": 12345 read as the text "12345")",
+                  R"("RuleInfo.Id": " 7 " read as a number)", R"("RuleInfo.Ads": 1.0 read as 1)",
+                  R"("RuleInfo.PlayDur": "3" read as a number)"}));
+
+    notes.clear();
+    ASSERT_TRUE(ADCenterConfig::Parse(R"({"ADInfo": [{"Id": 1, "ADId": "a"}]})", error, &notes));
+    EXPECT_TRUE(notes.empty()) << "a document of the expected types needs no note";
+}
+
 TEST(ADCenterConfigTest, RefusesWhatIsNotAConfiguration) {
     const std::vector<std::string> bad = {
         "",
@@ -45,12 +77,19 @@ TEST(ADCenterConfigTest, RefusesWhatIsNotAConfiguration) {
         R"({"ADInfo": [1]})",
         R"({"ADInfo": [{"Id": "one"}]})",
         R"({"ADInfo": [{"Id": 1.5}]})",
+        R"({"ADInfo": [{"Id": "1.5"}]})",
         R"({"ADInfo": [{"Id": 99999999999}]})",
-        R"({"ADInfo": [{"ADId": 7}]})",
+        R"({"ADInfo": [{"Id": 3e9}]})",
+        R"({"ADInfo": [{"Id": null}]})",
+        R"({"ADInfo": [{"Id": true}]})",
+        R"({"ADInfo": [{"ADId": [7]}]})",
+        R"({"ADInfo": [{"ADId": true}]})",
         R"({"RuleInfo": {"Id": 0}})",
         R"({"RuleInfo": [{"Ads": "1,2"}]})",
-        R"({"RuleInfo": [{"Ads": [1, "2"]}]})",
-        R"({"RuleInfo": [{"PlayDur": "30"}]})",
+        R"({"RuleInfo": [{"Ads": [1, "2x"]}]})",
+        R"({"RuleInfo": [{"PlayDur": "soon"}]})",
+        R"({"RuleInfo": [{"PlayDur": "nan"}]})",
+        R"({"RuleInfo": [{"PlayDur": "30 s"}]})",
         R"({"RuleInfo": [{"PlayDur": 1e300}]})",
         R"({"ADInfo": [], "RuleInfo": [)",
         std::string(ADCenterConfig::kMaxText + 1, ' '),
@@ -70,9 +109,29 @@ TEST(ADCenterConfigTest, SurvivesRandomInput) {
         R"("RuleInfo":[{"Id":0,"Ads":[1,2],"PlayDur":3},{"Id":1,"Ads":[2],"PlayDur":90}]})";
     std::mt19937 rng(20261223);
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
-    const char* pieces[] = {"{", "}", "[", "]", ",", ":", "\"ADInfo\"", "\"RuleInfo\"", "\"Id\"", "\"Ads\"",
-                            "\"PlayDur\"", "\"ADId\"", "\"ADMgrType\"", "1", "-7", "2.5", "1e400",
-                            "null", "true", "\"x\"", "\xff", "\\u0000", " "};
+    const char* pieces[] = {"{",
+                            "}",
+                            "[",
+                            "]",
+                            ",",
+                            ":",
+                            "\"ADInfo\"",
+                            "\"RuleInfo\"",
+                            "\"Id\"",
+                            "\"Ads\"",
+                            "\"PlayDur\"",
+                            "\"ADId\"",
+                            "\"ADMgrType\"",
+                            "1",
+                            "-7",
+                            "2.5",
+                            "1e400",
+                            "null",
+                            "true",
+                            "\"x\"",
+                            "\xff",
+                            "\\u0000",
+                            " "};
     int accepted = 0;
     for (int i = 0; i < 3000; ++i) {
         std::string text;
@@ -81,13 +140,20 @@ TEST(ADCenterConfigTest, SurvivesRandomInput) {
             for (int edits = 1 + static_cast<int>(pick(4)); edits > 0; --edits) {
                 size_t at = pick(text.size() + 1);
                 switch (pick(3)) {
-                    case 0: text.insert(at, pieces[pick(std::size(pieces))]); break;
-                    case 1: text.erase(at, pick(6)); break;
-                    default: if (at < text.size()) text[at] = static_cast<char>(pick(256)); break;
+                    case 0:
+                        text.insert(at, pieces[pick(std::size(pieces))]);
+                        break;
+                    case 1:
+                        text.erase(at, pick(6));
+                        break;
+                    default:
+                        if (at < text.size()) text[at] = static_cast<char>(pick(256));
+                        break;
                 }
             }
         } else {
-            for (int n = static_cast<int>(pick(40)); n > 0; --n) text += pieces[pick(std::size(pieces))];
+            for (int n = static_cast<int>(pick(40)); n > 0; --n)
+                text += pieces[pick(std::size(pieces))];
         }
         std::string error;
         auto cfg = ADCenterConfig::Parse(text, error);
@@ -103,10 +169,11 @@ TEST(ADCenterConfigTest, SurvivesRandomInput) {
     // Megabytes of garbage and deep nesting.
     std::string error;
     std::string garbage(3 << 20, '\0');
-    for (auto& c : garbage) c = static_cast<char>(pick(256));
+    for (auto& c : garbage)
+        c = static_cast<char>(pick(256));
     EXPECT_FALSE(ADCenterConfig::Parse(garbage, error));
     EXPECT_FALSE(ADCenterConfig::Parse(std::string(100000, '['), error));
-    EXPECT_FALSE(ADCenterConfig::Parse(R"({"ADInfo":)" + std::string(100000, '{') , error));
+    EXPECT_FALSE(ADCenterConfig::Parse(R"({"ADInfo":)" + std::string(100000, '{'), error));
 }
 
 }  // namespace

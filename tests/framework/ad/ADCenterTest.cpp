@@ -187,6 +187,28 @@ protected:
             std::lock_guard lock(mutex);
             res.set_content(badBody, "application/json");
         });
+        // Answers that are not the rules although some carry them.
+        http.server.Get("/to-elsewhere", [this](const httplib::Request&, httplib::Response& res) {
+            Hit("/to-elsewhere");
+            res.set_redirect("http://localhost:" + std::to_string(http.port()) + "/remote");
+        });
+        http.server.Get("/to-here", [this](const httplib::Request&, httplib::Response& res) {
+            Hit("/to-here");
+            res.set_redirect("/remote", 301);
+        });
+        http.server.Get("/no-location", [this](const httplib::Request&, httplib::Response& res) {
+            Hit("/no-location");
+            res.status = 302;
+            res.set_content(kRemote, "application/json");
+        });
+        http.server.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            Hit("/endless");
+            res.set_chunked_content_provider("application/json",
+                                             [](size_t, httplib::DataSink& sink) {
+                                                 static const std::string chunk(16 << 10, ' ');
+                                                 return sink.write(chunk.data(), chunk.size());
+                                             });
+        });
         http.Start();
     }
     void TearDown() override {
@@ -245,6 +267,23 @@ TEST_F(ADCenterHttpTest, ALaterDownloadReplacesTheLocalCopyAndKeepsLoadedUnits) 
     center.Play(0);
     Tick(center, 6);
     EXPECT_EQ(got, (Got{{0, R::Success}}));
+}
+
+TEST_F(ADCenterHttpTest, RedirectsAndEndlessBodiesAreNotTheRules) {
+    struct Case {
+        const char* path;
+        bool loaded;     // the configuration came from /remote
+        int remoteHits;  // how often /remote was asked
+    };
+    for (const Case& c : {Case{"/to-here", true, 1}, Case{"/to-elsewhere", false, 0},
+                          Case{"/no-location", false, 0}, Case{"/endless", false, 0}}) {
+        hits.clear();
+        ADCenter center({http.Url(c.path)});
+        UntilDownloaded(center);
+        EXPECT_EQ(Hits(c.path), 1) << c.path;
+        EXPECT_EQ(Hits("/remote"), c.remoteHits) << c.path;
+        EXPECT_EQ(center.config() != nullptr, c.loaded) << c.path;
+    }
 }
 
 TEST_F(ADCenterHttpTest, TheMirrorIsAskedInTheUpdateThatSeesThePrimaryFail) {

@@ -22,6 +22,15 @@ protected:
         });
         http.server.Post("/fail",
                          [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+        http.server.Post("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/echo", 301);
+        });
+        http.server.Post("/elsewhere", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://localhost:" + std::to_string(http.port()) + "/echo", 307);
+        });
+        http.server.Post("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(WebChannel::MaxAnswerBytes + 1, 'x'), "text/plain");
+        });
         http.Start();
     }
     void TearDown() override {
@@ -82,6 +91,25 @@ TEST_F(WebChannelTest, ClearCallsNoCallback) {
         channel.OnUpdate();
     }
     EXPECT_FALSE(a.called);
+}
+
+TEST_F(WebChannelTest, RedirectedPostKeepsItsBodyOnItsHost) {
+    Answer moved, elsewhere;
+    channel.Send(http.Url("/moved"), {4, 5}, Into(moved));
+    channel.Send(http.Url("/elsewhere"), {6}, Into(elsewhere));
+    ASSERT_TRUE(Frames([&] { return moved.called && elsewhere.called; }));
+    EXPECT_EQ(moved.data, (std::vector<uint8_t>{4, 5})) << moved.error.value_or("");
+    ASSERT_TRUE(elsewhere.error.has_value());
+    EXPECT_NE(elsewhere.error->find("another host"), std::string::npos) << *elsewhere.error;
+    EXPECT_EQ(posts.load(), 1) << "the refused redirect reached no one";
+}
+
+TEST_F(WebChannelTest, AnAnswerPastTheLimitIsAnError) {
+    Answer a;
+    channel.Send(http.Url("/big"), {1}, Into(a));
+    ASSERT_TRUE(Frames([&] { return a.called; }));
+    ASSERT_TRUE(a.error.has_value());
+    EXPECT_NE(a.error->find("larger than"), std::string::npos) << *a.error;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "support/ArenaModuleFixture.h"
@@ -107,6 +109,22 @@ TEST_F(SaveDataTest, TheForceBonusIsCappedAndMovedByTheStreaks) {
     prefs->set_continuousLose(3);
     EXPECT_EQ(prefs->playerAdditionalForce(), 5);
     EXPECT_EQ(prefs->continuousLose(), 3);
+}
+
+TEST_F(SaveDataTest, GoldStopsAtTheEndsOfInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int gold;
+        long long added;
+        int expected;
+    };
+    for (Case c : {Case{2147483547, 500, kMax}, Case{kMax, kMax, kMax}, Case{kMin + 5, -10, kMin},
+                   Case{100, -40, 60}, Case{0, 1LL << 40, kMax}, Case{kMax, -(1LL << 40), kMin}}) {
+        prefs->set_Gold(c.gold);
+        prefs->AddGold(c.added);
+        EXPECT_EQ(prefs->Gold(), c.expected) << c.gold << " + " << c.added;
+    }
 }
 
 TEST_F(SaveDataTest, BooleansAreTrueOnlyForTheExactText) {

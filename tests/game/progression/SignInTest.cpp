@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/progression/SignView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -145,6 +147,26 @@ TEST_F(SignInTest, DaysMaySkipWithoutLosingProgressAndDamagedValuesSignNothingWr
     NextDay();
     Open();  // past day 7 on a later day: a new cycle
     EXPECT_EQ(view->signNum, 0);
+}
+
+TEST_F(SignInTest, ANegativeStoredCountStartsANewCycle) {
+    for (int stored : {-1, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(stored);
+        PlayerPrefs::SetInt(SignView::SignNumPrefs, stored);
+        BallPlayerPrefsManage::SetDate(SignView::SignDataPrefs, Clock::Now());
+        Open();
+        EXPECT_EQ(view->signNum, 0);
+        Click(0);
+        EXPECT_EQ(SignNum(), 1);
+        prefs->set_Gold(0);
+    }
+}
+
+TEST_F(SignInTest, ARewardOnABalanceNearTheMaximumStopsAtIt) {
+    prefs->set_Gold(2147483547);
+    Open();
+    Click(0);  // 500 gold
+    EXPECT_EQ(prefs->Gold(), std::numeric_limits<int>::max());
 }
 
 TEST_F(SignInTest, SameDayIgnoresTheTimeOfDay) {

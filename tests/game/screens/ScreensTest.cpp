@@ -4,10 +4,15 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "framework/ui/UIMgr.h"
+#include "game/arena/ArenaOutlets.h"
+#include "game/arena/BallAudioSourceManage.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/BallDataSystem.h"
 #include "game/arena/BallInput.h"
+#include "game/autoplay/ShowFPS_OnGUI.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/progression/ShopInfo.h"
 #include "game/screens/AdGate.h"
@@ -20,11 +25,16 @@
 #include "game/screens/UIBallLoading.h"
 #include "game/screens/UIHintText.h"
 #include "game/screens/UiBallFreeTrial.h"
+#include "platform/app/ScriptRunner.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UILayout.h"
+#include "platform/ui/UIScene.h"
 #include "support/ArenaModuleFixture.h"
 
 using namespace Korvo::Rondafel;
@@ -82,6 +92,49 @@ TEST_F(ScreensTest, StartOpensTheMatchWindowsAndClosesTheHall) {
     EXPECT_TRUE(manage->isPause);
     Frames(30);
     EXPECT_FALSE(manage->isPause);
+}
+
+TEST_F(ScreensTest, TheBackButtonLeavesTheMatchWithItsSoundsStopped) {
+    StartMatch()->OnCloseBtn();
+    Frames(2);
+    BallAudioSourceManage* audio = manage->audioSourceManage();
+    ASSERT_TRUE(audio);
+    for (const char* clip : {"collder", "sprint", "kill"})
+        ArenaOutlets::Get().playSound(clip);
+    // The button's own click sound may start as the match's sounds stop.
+    auto playing = [audio] {
+        int n = 0;
+        for (auto& source : audio->audioSources)
+            if (source && source->isPlaying() &&
+                source->clip.get() != audio->Clip(AudioSourceEnum::button))
+                ++n;
+        return n;
+    };
+    ASSERT_GE(playing(), 3);
+    UIBallGame* hud = Open<UIBallGame>(BallConst::UIBallGame);
+    ASSERT_TRUE(hud && hud->backBtn);
+    hud->backBtn->onClick.Invoke();
+    Frames(2);
+    EXPECT_EQ(playing(), 0);
+    EXPECT_FALSE(manage->gameScene());
+    EXPECT_TRUE(Open<UIBallHall>(BallConst::UIBallHall));
+    EXPECT_EQ(Open<UIBallGame>(BallConst::UIBallGame), nullptr);
+}
+
+TEST_F(ScreensTest, TheFrameRateOverlayLeavesTheButtonsUnderItTheirTouches) {
+    platform::Screen::SetSize(540, 960);
+    manage->gameObject()->AddComponent<ShowFPS_OnGUI>();
+    StartMatch();
+    Frames(240);  // the loading cover has gone
+    for (const char* path : {"Canvas/**/UIAdditionAttribute/**/closeBtn"}) {
+        platform::GameObject* button = platform::ScriptRunner::FindPath(path);
+        ASSERT_TRUE(button) << path;
+        platform::RaycastResult hit = platform::UIScene::Raycast(
+            platform::UILayout::ScreenRect(*button->transform()).center());
+        ASSERT_TRUE(hit.gameObject) << path;
+        EXPECT_TRUE(hit.gameObject->transform()->IsChildOf(button->transform()))
+            << path << " is covered by " << hit.gameObject->name();
+    }
 }
 
 TEST_F(ScreensTest, ABundleBoughtWithExactlyItsPriceLeavesNoGold) {
@@ -165,6 +218,43 @@ TEST_F(ScreensTest, PlaceTwelveShowsOneAndTwoAndFiveKillsQuadrupleTheGold) {
     EXPECT_TRUE(Open<UIBallHall>(BallConst::UIBallHall));
     EXPECT_EQ(Open<UIBallGame>(BallConst::UIBallGame), nullptr);
     EXPECT_EQ(manage->gameScene(), nullptr);
+}
+
+// An edited save may hold any number: the counters, the force bonus and the balance
+// touched by a match stop at the ends of int (UBSan catches an overflow here).
+TEST_F(ScreensTest, AMatchOnASaveAtTheLimitsOfIntStopsThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    platform::PlayerPrefs::SetInt("GamesNumber", kMax);
+    platform::PlayerPrefs::SetInt("GameStartNum", kMax);
+    StartMatch()->OnCloseBtn();
+    Frames(2);
+    EXPECT_EQ(prefs->gamesNumber(), kMax);
+    EXPECT_EQ(prefs->GameStartNum(), kMax);
+    BallInput* self = manage->selfBallInput.get();
+    ASSERT_TRUE(self);
+    platform::PlayerPrefs::SetInt("PlayerAdditionalForce", kMin);
+    platform::PlayerPrefs::SetInt("ContinuousWin", kMax);
+    self->Win();
+    EXPECT_EQ(prefs->playerAdditionalForce(), kMin);
+    EXPECT_EQ(prefs->continuousWin(), kMax);
+    platform::PlayerPrefs::SetInt("ContinuousLose", kMax);
+    prefs->set_playerAdditionalForce(kMax);
+    self->Lose();
+    EXPECT_EQ(prefs->playerAdditionalForce(), 10);
+    EXPECT_EQ(prefs->continuousLose(), kMax);
+    // A payout past what an int holds is shown and paid as the maximum.
+    Self().ranking = 2;
+    Self().killNum = 1;
+    Self().addGoldNum = 3e30f;
+    prefs->set_Gold(kMax - 10);
+    auto* finish = mgr->CreateUIByPath<UIBallFinish>(BallConst::UIBallFinish, true);
+    Frames(1);
+    ASSERT_TRUE(finish);
+    EXPECT_EQ(finish->goldNumText->text(), std::to_string(kMax));
+    EXPECT_EQ(finish->multipleAddGoldText->text(), std::to_string(kMax));
+    finish->OnContinueBtn();
+    EXPECT_EQ(prefs->Gold(), kMax);
 }
 
 TEST_F(ScreensTest, AWinShowsTheGoldTrophyAndTwoKillsNoMultiplier) {

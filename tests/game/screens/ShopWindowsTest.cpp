@@ -2,6 +2,8 @@
 // the settings panel, as the hall opens and places them.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "framework/ui/UIMgr.h"
 #include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
@@ -136,6 +138,10 @@ TEST_F(SettingPanelTest, TheMarkShowsUntilTheButtonIsFirstUsed) {
     panel = nullptr;
     ASSERT_TRUE(Place());
     EXPECT_FALSE(panel->markObj->activeSelf());
+    // An edited count at the maximum stays there.
+    prefs->set_settingBtnClickNum(std::numeric_limits<int>::max());
+    panel->settingToggle->set_isOn(true);
+    EXPECT_EQ(prefs->settingBtnClickNum(), std::numeric_limits<int>::max());
 }
 
 TEST_F(SettingPanelTest, TheSwitchesStoreTheirValuesAndDriveTheMusic) {

@@ -55,6 +55,28 @@ TEST_F(SimulatedAdNetworkTest, AnswersRunOnTheNetworksThreadAtTheFrameTheyComeDu
     EXPECT_EQ(where, net.threadId());
 }
 
+TEST_F(SimulatedAdNetworkTest, AReplaysBudgetReleasesThatManyAnswersDueOnesFirst) {
+    platform::SimulatedAdNetwork net("test");
+    std::vector<int> seen;
+    net.After(2, [&] { seen.push_back(3); });
+    net.After(1, [&] { seen.push_back(2); });
+    net.After(1, [&] { seen.push_back(2); }, platform::SimulatedAdNetwork::TimeBase::Game);
+    net.After(0.5, [&] {
+        seen.push_back(1);
+        net.After(0, [&] { seen.push_back(9); });  // due at once: a later round of the pump
+    });
+    // Game time stands at 0.9, real time at 0.6: one answer is due, the next comes due on
+    // the game clock first (in 0.1 s, not 0.4).
+    EXPECT_EQ(net.Pump(0.6, 0.9, 0), 0);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(net.Pump(0.6, 0.9, 3), 3);
+    EXPECT_EQ(seen, (std::vector<int>{1, 9, 2}));
+    EXPECT_EQ(net.pending(), 2u);
+    // Without a budget: what is due, whatever the count.
+    EXPECT_EQ(net.Pump(5, 5), 2);
+    EXPECT_EQ(seen.size(), 5u);
+}
+
 TEST_F(SimulatedAdNetworkTest, ShowLengthIsGameTime) {
     Configure("admob:latency=0,length=2");
     auto ad = platform::AdMobRewardedAd::Create("unit");

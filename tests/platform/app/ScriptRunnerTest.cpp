@@ -26,6 +26,13 @@ TEST(ScriptParseTest, MalformedLinesAreReportedWithTheirNumber) {
         {"drag Canvas/stick 100 x 0.5\n", "1: \"x\" is not a valid number"},
         {"key W 1.5\ntext hello world\nscreenshot a.png\nexpect A/B\n", ""},
         {"expect\n", "1: expect takes 1 argument(s)"},
+        // Each number is checked as what it is used as: finite, and a pointer offset a float.
+        {"drag PATH 1e39 0 0\n", "1: \"1e39\" is not a valid number"},
+        {"drag PATH 0 -1e39 0\n", "1: \"-1e39\" is not a valid number"},
+        {"drag PATH 3e38 0 0\n", ""},
+        {"wait nan\n", "1: \"nan\" is not a valid number"},
+        {"wait inf\n", "1: \"inf\" is not a valid number"},
+        {"key W 1e400\n", "1: \"1e400\" is not a valid number"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -41,6 +48,13 @@ TEST(ScriptParseTest, MalformedLinesAreReportedWithTheirNumber) {
     std::string error;
     ASSERT_TRUE(ScriptRunner::Parse("text  two  words \n", cmds, error));
     EXPECT_EQ(cmds[0].rest, "two  words ");
+}
+
+TEST(ScriptParseTest, AFolderIsNoScript) {
+    testing_support::TempDir dir;
+    std::string error;
+    EXPECT_FALSE(ScriptRunner::Load(dir.path().string(), error));
+    EXPECT_EQ(error, dir.path().string() + ": is a folder, not a script");
 }
 
 class ScriptRunnerTest : public testing_support::EngineFixture {};

@@ -119,6 +119,51 @@ TEST_F(ContentFixture, BadContentIsLoggedAndSkippedNeverFatal) {
     }
 }
 
+// A value is taken only when the member's type holds it; any other is an error naming the
+// file and the key, and the member keeps its value (under UBSan, no conversion overflows).
+TEST(FieldsTest, NumbersAreCheckedAsTheTypeTheyAreReadAs) {
+    struct Case {
+        const char* json;
+        bool asInt, asFloat, asByte;
+    };
+    const Case cases[] = {
+        {"3", true, true, true},
+        {"3.0", true, true, true},
+        {"3.5", false, true, false},
+        {"-1", true, true, false},
+        {"256", true, true, false},
+        {"2147483648", false, true, false},
+        {"-2147483649", false, true, false},
+        {"18446744073709551615", false, true, false},
+        {"1e39", false, false, false},
+        {"-1e39", false, false, false},
+        {"1e300", false, false, false},
+        {"\"3\"", false, false, false},
+        {"true", false, false, false},
+        {"null", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        nlohmann::json j = {{"v", nlohmann::json::parse(c.json)}};
+        Fields f(j, "Fixture.json");
+        uint64_t before = Log::ErrorCount();
+        int i = 7;
+        float x = 7;
+        uint8_t b = 7;
+        EXPECT_EQ(f.Get("v", i), c.asInt);
+        EXPECT_EQ(f.Get("v", x), c.asFloat);
+        EXPECT_EQ(f.Get("v", b), c.asByte);
+        if (!c.asInt) EXPECT_EQ(i, 7);
+        if (!c.asFloat) EXPECT_EQ(x, 7.0f);
+        if (!c.asByte) EXPECT_EQ(b, 7);
+        EXPECT_EQ(Log::ErrorCount() - before, uint64_t(!c.asInt + !c.asFloat + !c.asByte));
+    }
+    nlohmann::json vec = {{"v", {1, 1e39, 2}}};
+    Vec3 v{1, 2, 3};
+    EXPECT_FALSE(Fields(vec, "Fixture.json").Get("v", v));
+    EXPECT_EQ(v.y, 2.0f);
+}
+
 TEST_F(ContentFixture, MalformedJsonNamesTheFileAndPosition) {
     Write("Broken.json", "{\n  \"template\": {\n    \"name\": \"x\",,\n  }\n}\n");
     std::string seen;

@@ -1,10 +1,10 @@
 #include "framework/ad/admob/ADMOBConfig.h"
 
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 #include "framework/ad/ADUnitList.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetGroup.h"
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
 
 namespace LumBasic::AD {
 

@@ -1,6 +1,6 @@
 #include "framework/ad/mintegral/ADMgr_Mintegral.h"
 
-#include "datanet/CommonTool.h"
+#include "foundation/CommonTool.h"
 #include "framework/ad/ADUnitList.h"
 #include "framework/ad/mintegral/ADAppWall_Mintegral.h"
 #include "framework/ad/mintegral/ADInterstitialVideo_Mintegral.h"

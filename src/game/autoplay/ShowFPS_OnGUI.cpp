@@ -1,4 +1,4 @@
-#include "game/arena/ShowFPS_OnGUI.h"
+#include "game/autoplay/ShowFPS_OnGUI.h"
 
 #include <cstdio>
 #include <string>
@@ -31,14 +31,11 @@ platform::Text* Label(platform::Transform* canvas, const char* name, float x, fl
     text->fontSize = 40;
     text->set_color({1, 0, 0, 1});
     text->horizontalOverflow = platform::HorizontalWrapMode::Overflow;
+    // An overlay only shows: the buttons under it keep their touches.
+    text->raycastTarget = false;
     return text;
 }
 }  // namespace
-
-bool& ShowFPS_OnGUI::enabledByOption() {
-    static bool on = false;
-    return on;
-}
 
 void ShowFPS_OnGUI::Deserialize(const platform::Fields& f) {
     f.Get("fpsMeasuringDelta", fpsMeasuringDelta);

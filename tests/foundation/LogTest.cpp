@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/LogHelper.h"
-#include "shell/XDebug.h"
+#include "foundation/LogHelper.h"
+#include "foundation/XDebug.h"
 
 namespace {
 

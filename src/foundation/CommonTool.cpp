@@ -1,8 +1,8 @@
-#include "datanet/CommonTool.h"
+#include "foundation/CommonTool.h"
 
 #include <array>
 
-#include "datanet/LumSDK.h"
+#include "foundation/LumSDK.h"
 #include "platform/device/Digest.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/render/Texture2D.h"

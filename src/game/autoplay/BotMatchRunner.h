@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/arena/BotAiDump.h"
+#include "game/autoplay/BotAiDump.h"
 #include "game/screens/AdGate.h"
 #include "platform/core/Component.h"
 
@@ -24,7 +24,6 @@ class BallGameManage;
 class BotMatchRunner : public platform::Component {
 public:
     struct Options {
-        bool enabled = false;
         int matches = 1;
         uint32_t seed = 0;
         std::string report;
@@ -35,6 +34,9 @@ public:
         // Take every rewarded video the screens on the way offer (the boost window, the
         // finish screen's triple gold, the free-trial offer) instead of passing them by.
         bool takeVideos = false;
+        // The player's seat gets no steering at all, as a newcomer who never touches the
+        // screen: each match reports how long the ball survived from the start signal.
+        bool idle = false;
     };
     static Options& options();
     // The arena's number of map variants as its content lists them; -1 when unreadable.
@@ -75,6 +77,7 @@ private:
     platform::Routine AdvertsOver();
     void OnAdvert(const AdGate::PlayNote& note);
     nlohmann::ordered_json Balls(BallGameManage& manage) const;
+    double IdleSurvivalMedian() const;
     bool WriteReport() const;
 
     nlohmann::ordered_json report_;

@@ -1,4 +1,4 @@
-#include "game/arena/BotMatchRunner.h"
+#include "game/autoplay/BotMatchRunner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +78,7 @@ int BotMatchRunner::MapVariants() {
 }
 
 void BotMatchRunner::Start() {
-    BallAI::steerPlayer = true;
+    BallAI::steerPlayer = !options().idle;
     ArenaOutlets& out = ArenaOutlets::Get();
     previousDraw_ = out.sendGamePublicDraw;
     out.sendGamePublicDraw = [this,
@@ -94,6 +94,10 @@ void BotMatchRunner::Start() {
         decision_["skinGoldAddition"] = self.skinGoldAddition;
         decision_["addGoldNum"] = Round4(self.addGoldNum);
         decision_["balls"] = Balls(*manage);
+        // The match clock runs from the start signal while the player's ball lives: at the
+        // player's fall it is the survival; a player left alone on the arena survived the
+        // whole match.
+        if (options().idle) decision_["idleSurvivalSeconds"] = Round4(manage->TotalSeconds);
     };
     observer_ = AdGate::Observe([this](const AdGate::PlayNote& note) { OnAdvert(note); });
     StartRoutine(Run());
@@ -216,6 +220,7 @@ platform::Routine BotMatchRunner::Run() {
             entry["kills"] = self.killNum;
             entry["skinGoldAddition"] = self.skinGoldAddition;
             entry["addGoldNum"] = 0;
+            if (o.idle) entry["idleSurvivalSeconds"] = Round4(manage->TotalSeconds);
         } else {
             for (auto& [key, value] : decision_.items())
                 if (key != "balls") entry[key] = value;
@@ -251,7 +256,7 @@ platform::Routine BotMatchRunner::Run() {
             co_await Press(timedOut ? kBackButton : kContinueButton, pressed);
             if (!pressed) co_return;
         }
-        entry["paid"] = prefs->Gold() - goldBefore;
+        entry["paid"] = static_cast<long long>(prefs->Gold()) - goldBefore;
         // A free-trial offer after a loss is taken by video or turned down.
         if (o.takeVideos) co_await TakeVideo(kTrialVideo);
         if (Shown(kCloseTrial)) {
@@ -269,6 +274,7 @@ platform::Routine BotMatchRunner::Run() {
         report_["matches"][m]["adverts"] =
             m < adverts_.size() ? adverts_[m] : nlohmann::ordered_json::array();
     report_["goldAfter"] = prefs->Gold();
+    if (o.idle) report_["idleSurvivalMedianSeconds"] = IdleSurvivalMedian();
     platform::Application::Quit(WriteReport() ? platform::Application::kExitOk
                                               : platform::Application::kExitUsage);
 }
@@ -324,6 +330,17 @@ platform::Routine BotMatchRunner::AdvertsOver() {
     double giveUp = platform::Time::timeAsDouble() + kAdvertWaitSeconds;
     while (!running_.empty() && platform::Time::timeAsDouble() < giveUp)
         co_await platform::Wait::NextFrame();
+}
+
+double BotMatchRunner::IdleSurvivalMedian() const {
+    std::vector<double> seconds;
+    for (const auto& m : report_["matches"])
+        if (m.contains("idleSurvivalSeconds")) seconds.push_back(m["idleSurvivalSeconds"]);
+    if (seconds.empty()) return 0;
+    std::sort(seconds.begin(), seconds.end());
+    size_t n = seconds.size();
+    return Round4(
+        static_cast<float>(n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2));
 }
 
 bool BotMatchRunner::WriteReport() const {

@@ -1,4 +1,4 @@
-#include "game/arena/BotAiDump.h"
+#include "game/autoplay/BotAiDump.h"
 
 #include <cmath>
 

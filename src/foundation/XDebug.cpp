@@ -1,6 +1,6 @@
-#include "shell/XDebug.h"
+#include "foundation/XDebug.h"
 
-#include "shell/LogWriteOut.h"
+#include "foundation/LogWriteOut.h"
 
 std::string XDebug::Key2Name(uint32_t key) {
     auto it = keyDic.find(key);

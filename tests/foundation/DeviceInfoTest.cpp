@@ -3,8 +3,8 @@
 #include <fstream>
 #include <regex>
 
-#include "datanet/CommonTool.h"
-#include "datanet/LumSDK.h"
+#include "foundation/CommonTool.h"
+#include "foundation/LumSDK.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/SystemInfo.h"

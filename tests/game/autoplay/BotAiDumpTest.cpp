@@ -5,9 +5,9 @@
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallDataSystem.h"
 #include "game/arena/BallInput.h"
-#include "game/arena/BotAiDump.h"
 #include "game/arena/ai/BallAI.h"
 #include "game/arena/ai/BallAIState.h"
+#include "game/autoplay/BotAiDump.h"
 #include "platform/nav/Seeker.h"
 #include "support/ArenaModuleFixture.h"
 

@@ -1,4 +1,4 @@
-#include "shell/LogWriteOut.h"
+#include "foundation/LogWriteOut.h"
 
 #include <cstdio>
 

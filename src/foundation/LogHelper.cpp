@@ -1,6 +1,6 @@
-#include "shell/LogHelper.h"
+#include "foundation/LogHelper.h"
 
-#include "shell/XDebug.h"
+#include "foundation/XDebug.h"
 
 void LogHelper::Init() {
     XDebug::AddKeyInfo(TVQ, "tvq");

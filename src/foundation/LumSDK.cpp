@@ -1,4 +1,4 @@
-#include "datanet/LumSDK.h"
+#include "foundation/LumSDK.h"
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"

@@ -21,9 +21,6 @@ public:
     void Update() override;
     void Deserialize(const platform::Fields& f) override;
 
-    // Set from the command line before the first scene.
-    static bool& enabledByOption();
-
 private:
     // The engine draws UI retained, not in an immediate pass: the two labels are texts on
     // an overlay canvas of their own, refreshed every frame.

@@ -1,0 +1,132 @@
+#include "game/autoplay/Autoplay.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "CommandLine.h"
+#include "game/GameMainBall.h"
+#include "game/autoplay/BotMatchRunner.h"
+#include "game/autoplay/ShowFPS_OnGUI.h"
+#include "platform/app/Application.h"
+#include "platform/core/GameObject.h"
+
+namespace Korvo::Rondafel::Autoplay {
+
+void AddOptions(CLI::App& cli, Options& options) {
+    auto* autoplay =
+        cli.add_flag("--autoplay", options.autoplay,
+                     "play bot matches (windowed, or as fast as possible with --headless)");
+    cli.add_option("--matches", options.matches, "number of bot matches")
+        ->check(cmdline::AtLeast(1))
+        ->needs(autoplay);
+    cli.add_option("--report", options.report, "write the bot matches' JSON report here")
+        ->needs(autoplay);
+    cli.add_flag("--dump-ai", options.dumpAi,
+                 "add each ball's AI state, target and waypoint per second to the report")
+        ->needs(autoplay);
+    cli.add_flag("--autoplay-video", options.autoplayVideo,
+                 "the bot player takes every rewarded video the screens offer")
+        ->needs(autoplay);
+    cli.add_flag("--autoplay-idle", options.autoplayIdle,
+                 "the player's ball gets no steering (the report says how long it survived)")
+        ->needs(autoplay);
+    cli.add_option("--map", options.map, "play every bot match on this map variant")
+        ->check(cmdline::AtLeast(0))
+        ->needs(autoplay);
+    cli.add_flag("--show-fps", options.showFps, "show the frame rate and the screen size");
+}
+
+namespace {
+
+// Adds the component to the arena game's module once the module has started.
+template <typename T>
+void AddToArenaModule() {
+    Korvo::Main::GameMainC::AddOnStart([](Korvo::Main::GameMainC& module) {
+        if (dynamic_cast<GameMainBall*>(&module)) module.gameObject()->AddComponent<T>();
+    });
+}
+
+// Whether FILE could be written, without writing it: an existing file must be writable,
+// a new one needs a writable folder.
+bool Writable(const std::string& file, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path path(file);
+    if (fs::is_directory(path, ec)) {
+        why = "is a folder";
+        return false;
+    }
+    if (fs::exists(path, ec)) {
+        if (access(file.c_str(), W_OK) == 0) return true;
+        why = "is not writable";
+        return false;
+    }
+    fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(folder, ec)) {
+        why = "is in a folder that does not exist (" + folder.string() + ")";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        why = "is in a folder that is not writable (" + folder.string() + ")";
+        return false;
+    }
+    return true;
+}
+
+// Bot matches play on a save of their own unless --data-dir names one: the player's save
+// is not touched, and the same seed gives the same matches on every run, in the window too
+// (its frames step by the fixed frame time).
+int PrepareBotMatches(platform::AppOptions& options, const Options& autoplayOptions) {
+    std::string why;
+    if (!autoplayOptions.report.empty() && !Writable(autoplayOptions.report, why))
+        return cmdline::Refuse("rondafel", "--report " + autoplayOptions.report + " " + why);
+    if (autoplayOptions.map >= 0) {
+        int maps = BotMatchRunner::MapVariants();
+        if (autoplayOptions.map >= maps)
+            return cmdline::Refuse("rondafel", "--map must be from 0 to " +
+                                                   std::to_string(maps - 1) + ", not " +
+                                                   std::to_string(autoplayOptions.map));
+    }
+    options.fixedStepWindowed = true;
+    if (!options.seed) options.seed = std::random_device{}();
+    if (options.dataDir.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "rondafel-autoplay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "rondafel: cannot create a data folder for the bot matches\n");
+            return platform::Application::kExitStore;
+        }
+        options.dataDir = pattern;
+        platform::Application::AddShutdownStep([pattern] {
+            std::error_code ignored;
+            std::filesystem::remove_all(pattern, ignored);
+        });
+    }
+    auto& bot = BotMatchRunner::options();
+    bot.matches = autoplayOptions.matches;
+    bot.seed = *options.seed;
+    bot.report = autoplayOptions.report;
+    bot.dumpAi = autoplayOptions.dumpAi;
+    bot.map = autoplayOptions.map;
+    bot.takeVideos = autoplayOptions.autoplayVideo;
+    bot.idle = autoplayOptions.autoplayIdle;
+    return 0;
+}
+
+}  // namespace
+
+int Prepare(platform::AppOptions& options, const Options& autoplayOptions) {
+    if (autoplayOptions.showFps) AddToArenaModule<ShowFPS_OnGUI>();
+    if (!autoplayOptions.autoplay) return 0;
+    if (int code = PrepareBotMatches(options, autoplayOptions); code != 0) return code;
+    // Bot matches press the hall's buttons themselves.
+    AddToArenaModule<BotMatchRunner>();
+    return 0;
+}
+
+}  // namespace Korvo::Rondafel::Autoplay

@@ -1,0 +1,31 @@
+#pragma once
+// The bot harness's part of the command line: bot matches and the frame-rate overlay,
+// added to the arena game's module when it starts.
+#include <string>
+
+#include "platform/app/AppOptions.h"
+
+namespace CLI {
+class App;
+}
+
+namespace Korvo::Rondafel::Autoplay {
+
+struct Options {
+    // Bot matches: --autoplay --matches N --report FILE [--dump-ai] [--map M]
+    // [--autoplay-video] [--autoplay-idle], windowed or headless with --headless.
+    bool autoplay = false;
+    bool autoplayVideo = false;
+    bool autoplayIdle = false;
+    int matches = 1;
+    std::string report;
+    bool dumpAi = false;
+    int map = -1;
+    bool showFps = false;  // the frame-rate overlay
+};
+
+void AddOptions(CLI::App& cli, Options& options);
+// 0 when the run can start; otherwise the exit code.
+int Prepare(platform::AppOptions& options, const Options& autoplayOptions);
+
+}  // namespace Korvo::Rondafel::Autoplay
