@@ -1,5 +1,6 @@
 #include "platform/render/Font.h"
 
+#include <fontconfig/fontconfig.h>
 #include <stb_truetype.h>
 
 #include <cmath>
@@ -17,6 +18,26 @@ struct Font::Info {
 
 namespace {
 constexpr int kAtlasSize = 1024;
+// The file fontconfig picks for a family ("" when it has none): the system's font
+// configuration decides, so an installed game needs no font path of its own.
+std::string FontconfigFile(const char* family) {
+    std::string file;
+    if (!FcInit()) return file;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    if (!pattern) return file;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
 int PixelSize(float size, float ppu) {
     return std::clamp(static_cast<int>(std::lround(size * ppu)), 4, 256);
 }
@@ -28,10 +49,8 @@ Font* Font::Default() {
     static std::unique_ptr<Font> font = [] {
         std::vector<std::string> files;
         if (const char* env = std::getenv("RONDAFEL_FONT")) files.emplace_back(env);
-#ifdef RONDAFEL_FONT_FILE
-        files.emplace_back(RONDAFEL_FONT_FILE);
-#endif
-        files.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        for (const char* family : {"DejaVu Sans", "sans-serif"})
+            if (std::string file = FontconfigFile(family); !file.empty()) files.push_back(file);
         for (auto& f : files)
             if (auto font = FromFile(f)) return font;
         Log::Error("no font file could be read: texts stay empty");
