@@ -4,10 +4,19 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/ui/GamepadFocus.h"
 
 namespace Korvo::Rondafel {
 
 PLATFORM_COMPONENT(UIJoystickArea);
+
+void UIJoystickArea::OnEnable() {
+    platform::GamepadFocus::SetStickSteers(true);
+}
+
+void UIJoystickArea::OnDisable() {
+    platform::GamepadFocus::SetStickSteers(false);
+}
 
 void UIJoystickArea::Start() {
     joystick_ = GetComponent<JoystickParent>();

@@ -6,6 +6,7 @@
 #include "platform/app/Replay.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/GamepadFocus.h"
 
 namespace platform {
 namespace {
@@ -126,6 +127,7 @@ void InputRouter::GamepadAxis(const std::string& axis, float value) {
     if (axis == "LeftX" || axis == "LeftY") {
         Input::FeedGamepadConnected(true);
         Input::FeedGamepadStick({GetGamepadAxis("LeftX"), GetGamepadAxis("LeftY")});
+        GamepadFocus::Axis(axis, value);
     }
 }
 void InputRouter::GamepadButton(const std::string& button, bool down) {
@@ -135,6 +137,7 @@ void InputRouter::GamepadButton(const std::string& button, bool down) {
     else
         S().buttons.erase(button);
     if (int i = ButtonIndex(button); i >= 0) Input::FeedGamepadButton(i, down);
+    if (down) GamepadFocus::Button(button);
 }
 
 bool InputRouter::GetKey(const std::string& name) {

@@ -66,7 +66,7 @@ std::unique_ptr<Loaded>& LoadedScript() {
 const std::map<std::string, size_t>& Arity() {
     static const std::map<std::string, size_t> a = {{"wait", 1},   {"click", 1}, {"drag", 4},
                                                     {"key", 2},    {"text", 0},  {"screenshot", 1},
-                                                    {"expect", 1}, {"quit", 0}};
+                                                    {"expect", 1}, {"quit", 0},  {"pad", 1}};
     return a;
 }
 
@@ -305,6 +305,12 @@ bool ScriptRunner::Execute(const Command& c) {
     if (v == "key") {
         InputRouter::KeyDown(c.args[0]);
         hold_ = Hold{false, now, now + c.numbers[1], {}, {}, c.args[0]};
+        return false;
+    }
+    if (v == "pad") {
+        InputRouter::GamepadButton(c.args[0], true);
+        InputRouter::GamepadButton(c.args[0], false);
+        ++pc_;
         return false;
     }
     if (v == "text") {
