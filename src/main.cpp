@@ -19,9 +19,11 @@ namespace {
 
 // The options that change what happens in play: a replay file keeps them (the seed and the
 // start date it keeps as they were in effect).
-constexpr const char* kPlayOptions[] = {
-    "--fixed-dt", "--start-scene", "--start-module",   "--ads",      "--autoplay", "--matches",
-    "--dump-ai",  "--map",         "--autoplay-video", "--show-fps", "--window",   "--fullscreen"};
+constexpr const char* kPlayOptions[] = {"--fixed-dt",      "--start-scene", "--start-module",
+                                        "--ads",           "--autoplay",    "--matches",
+                                        "--dump-ai",       "--map",         "--autoplay-video",
+                                        "--autoplay-idle", "--show-fps",    "--window",
+                                        "--fullscreen"};
 // ... and those a replay has from its file alone.
 constexpr const char* kReplayRefuses[] = {"--seed", "--date", "--script", "--record"};
 

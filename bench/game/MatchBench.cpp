@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -109,6 +110,28 @@ void BM_MatchStep(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchStep);
 
+// BM_MatchStep with N balls on the same map (seats past its spawn markers share them): how
+// the cost of a frame grows with the number of balls. The arena is rebuilt (outside the
+// timing) once a quarter of them has fallen.
+void BM_MatchBalls(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    ArenaModule module;
+    if (!module.manage) return state.SkipWithError("the arena module did not start");
+    module.manage->ballData()->isLockMap = true;
+    module.manage->ballData()->_map = kMap;
+    module.manage->ballData()->chairsNumber = n;
+    module.NewMatch();
+    for (auto _ : state) {
+        module.Frame(0.02f);
+        if (module.Living() < n - n / 4) {
+            state.PauseTiming();
+            module.NewMatch();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_MatchBalls)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
 // The same match's bodies and platform, the very Bullet objects, stepped in Bullet alone:
 // the drive goes straight to the bodies (each toward its nearest ball), and nothing of the
 // game runs: no transform sync, no contact delivery, no component, no path. A fallen ball rebuilds
@@ -156,23 +179,27 @@ void BM_RawBulletStep(benchmark::State& state) {
 BENCHMARK(BM_RawBulletStep);
 
 // Whole headless matches at the default 60 frames a second: simulated match seconds per
-// wall-clock second.
+// wall-clock second, and per second of the processor's time (what a busy machine disturbs
+// least).
 void BM_BotMatch(benchmark::State& state) {
     ArenaModule module;
     if (!module.manage) return state.SkipWithError("the arena module did not start");
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, cpu = 0;
     for (auto _ : state) {
         module.NewMatch();
         auto start = std::chrono::steady_clock::now();
+        std::clock_t cpuStart = std::clock();
         int frames = 0;
         while (module.manage->isDetectionGameOver && frames < 600 * 60) {
             module.Frame(1.0f / 60);
             ++frames;
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         simulated += frames / 60.0;
     }
     state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0;
+    state.counters["sim_s_per_cpu_s"] = cpu > 0 ? simulated / cpu : 0;
     state.counters["match_s"] = simulated / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BotMatch)->Unit(benchmark::kMillisecond)->Iterations(10);

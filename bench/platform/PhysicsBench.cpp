@@ -2,8 +2,10 @@
 // wandering about a platform whose area grows with N (the crowd stays as dense), turning
 // back at its edge and shoving each other.
 #include <benchmark/benchmark.h>
+#include <bullet/btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "BenchEngine.h"
@@ -72,6 +74,87 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["contacts/ball"] = touching / static_cast<double>(state.iterations()) / n;
 }
 BENCHMARK(BM_PhysicsStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same scene in Bullet alone: the ground box and N spheres with the bodies' settings of
+// the physics layer (mass 1, friction 0.6, the drag applied as it does, continuous collision
+// for fast balls), driven the same way, and after each step the pass over the manifolds any
+// user of Bullet makes to find the touching pairs. Nothing of the engine runs.
+void BM_RawBulletPhysicsStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -30, 0));
+    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    float half = static_cast<float>(side) * 1.5f + 5;
+    btBoxShape groundShape(btVector3(half, 0.5f, half));
+    btRigidBody::btRigidBodyConstructionInfo groundInfo(0, nullptr, &groundShape);
+    groundInfo.m_friction = 0.6f;
+    btRigidBody ground(groundInfo);
+    ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    world.addRigidBody(&ground);
+    btSphereShape sphere(0.5f);
+    btVector3 inertia(0, 0, 0);
+    sphere.calculateLocalInertia(1, inertia);
+    struct Ball {
+        std::unique_ptr<btRigidBody> body;
+        float heading, turn;
+    };
+    std::vector<Ball> balls;
+    for (int i = 0; i < n; ++i) {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &sphere, inertia);
+        info.m_friction = 0.6f;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(),
+                        btVector3(static_cast<float>(i % side) * 3 - half + 5, 0.5f,
+                                  static_cast<float>(i / side) * 3 - half + 5)));
+        body->setCcdMotionThreshold(0.25f);
+        body->setCcdSweptSphereRadius(0.25f);
+        world.addRigidBody(body.get());
+        body->forceActivationState(DISABLE_DEACTIVATION);
+        balls.push_back({std::move(body), static_cast<float>(i) * 2.4f,
+                         (i % 3 == 0 ? -1.0f : 1.0f) * (0.5f + static_cast<float>(i % 5) * 0.3f)});
+    }
+    const float dt = 0.02f, edge = half - 3;
+    long touching = 0;
+    auto step = [&] {
+        for (Ball& b : balls) {
+            b.heading += b.turn * dt;
+            btVector3 dir(std::cos(b.heading), 0, std::sin(b.heading));
+            btVector3 p = b.body->getWorldTransform().getOrigin();
+            if (std::fabs(p.x()) > edge || std::fabs(p.z()) > edge)
+                dir = btVector3(-p.x(), 0, -p.z()).normalized();
+            b.body->applyCentralForce(dir * 4);
+            b.body->setLinearVelocity(b.body->getLinearVelocity() / (1 + 0.5f * dt));
+            b.body->setAngularVelocity(b.body->getAngularVelocity() / (1 + 0.05f * dt));
+        }
+        world.stepSimulation(dt, 0, dt);
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            for (int j = 0; j < m->getNumContacts(); ++j)
+                if (m->getContactPoint(j).getDistance() <= 0) {
+                    ++touching;
+                    break;
+                }
+        }
+    };
+    for (int i = 0; i < 50; ++i)
+        step();  // let them meet before measuring
+    touching = 0;
+    for (auto _ : state)
+        step();
+    state.SetItemsProcessed(state.iterations() * n);
+    // Touching pairs per ball and step (the ground included): compare the crowd's density.
+    state.counters["pairs/ball"] =
+        static_cast<double>(touching) / static_cast<double>(state.iterations()) / n;
+    for (Ball& b : balls)
+        world.removeRigidBody(b.body.get());
+    world.removeRigidBody(&ground);
+}
+BENCHMARK(BM_RawBulletPhysicsStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace platform

@@ -1,10 +1,12 @@
 #include "datanet/NetMgr.h"
 
-#include "datanet/ByteMap.h"
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
+#include "framework/common/ByteMap.h"
 
 namespace Korvo::DataNet {
+
+using LumBasic::Common::ByteMap;
 
 namespace {
 
@@ -13,7 +15,7 @@ namespace {
 bool LoadTables() {
     static const bool loaded = [] {
         std::string error;
-        auto map = ByteMap::Load(ByteMap::DefaultFile(), error);
+        auto map = ByteMap::Load(ByteMap::ContentFile(NetMgr::TableFile), error);
         if (!map) {
             XDebug::LogError("statistics disabled: " + error, LogHelper::SYS);
             return false;

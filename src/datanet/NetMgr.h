@@ -17,6 +17,8 @@ namespace Korvo::DataNet {
 class NetMgr {
 public:
     static constexpr uint32_t MAINNUM = 10000;
+    // The content file of the substitution agreed with the statistics service.
+    static constexpr const char* TableFile = "DataNet/ByteMap";
     using Listener = std::function<void(const std::optional<std::vector<uint8_t>>& payload)>;
     using ErrorListener = std::function<void(const std::string& error)>;
 

@@ -7,13 +7,28 @@
 #include "platform/device/SystemInfo.h"
 #include "platform/render/Texture2D.h"
 
+std::array<uint8_t, 4> CommonTool::ChooseAddress(
+    const std::vector<std::array<uint8_t, 4>>& lookedUp,
+    const std::vector<std::array<uint8_t, 4>>& interfaces) {
+    auto loopback = [](const std::array<uint8_t, 4>& a) { return a[0] == 127; };
+    for (const auto& a : lookedUp)
+        if (!loopback(a)) return a;
+    // A desktop's /etc/hosts maps its own name to a loopback address (127.0.1.1): then the
+    // first address of an interface that is not loopback is the one others know it by.
+    for (const auto& a : interfaces)
+        if (!loopback(a)) return a;
+    if (!lookedUp.empty()) return lookedUp.front();
+    if (!interfaces.empty()) return interfaces.front();
+    // No IPv4 address at all reads as the unspecified address rather than an empty text,
+    // so the records always carry a well-formed address.
+    return {0, 0, 0, 0};
+}
+
 namespace {
 
-// No IPv4 address at all reads as the unspecified address rather than an empty text, so
-// the records always carry a well-formed address.
 std::array<uint8_t, 4> FirstAddress() {
-    auto addresses = platform::SystemInfo::ipv4Addresses();
-    return addresses.empty() ? std::array<uint8_t, 4>{0, 0, 0, 0} : addresses.front();
+    return CommonTool::ChooseAddress(platform::SystemInfo::hostNameIpv4Addresses(),
+                                     platform::SystemInfo::ipv4Addresses());
 }
 
 }  // namespace
@@ -38,7 +53,7 @@ std::string CommonTool::GetPhoneBrand() {
 
 std::string CommonTool::GetOperators() {
     auto* sdk = LumBasic::SDK::LumSDK::Ins();
-    return sdk ? sdk->GetOperators() : "none";
+    return sdk ? sdk->GetOperators() : LumBasic::SDK::LumSDK::DesktopOperators();
 }
 
 std::string CommonTool::GetOsVersion() {

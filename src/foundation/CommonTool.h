@@ -1,6 +1,7 @@
 #pragma once
 // Device information for the statistics records, the visitor login and the advertising
 // adapters.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,8 +14,15 @@ class Texture2D;
 
 class CommonTool {
 public:
-    // The first IPv4 address of the device, "0.0.0.0" when it has none.
+    // The first IPv4 address a lookup of the device's host name gives (see ChooseAddress),
+    // "0.0.0.0" when it has none.
     static std::string LocalIPAddress();
+    // The lookup's first address that is not loopback; when it gives only loopback
+    // addresses (or none), the first interface address that is not loopback; else the
+    // first loopback address found; else 0.0.0.0.
+    static std::array<uint8_t, 4> ChooseAddress(
+        const std::vector<std::array<uint8_t, 4>>& lookedUp,
+        const std::vector<std::array<uint8_t, 4>>& interfaces);
     // The same address with its first octet in the lowest byte; 0 when there is none.
     static uint32_t GetIP();
     static std::string GetPhoneBrand();

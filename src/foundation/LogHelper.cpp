@@ -12,4 +12,6 @@ void LogHelper::Init() {
     XDebug::SetLogActive(ALLLOG);
 }
 
-void LogHelper::OnGameOver() { XDebug::SafeReleaseWriteOut(); }
+void LogHelper::OnGameOver() {
+    XDebug::SafeReleaseWriteOut();
+}

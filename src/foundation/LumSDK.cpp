@@ -23,7 +23,12 @@ std::string LumSDK::GetPhoneBrand() {
 }
 
 std::string LumSDK::GetOperators() {
-    return "none";
+    return DesktopOperators();
+}
+
+std::string LumSDK::DesktopOperators() {
+    const std::string locale = platform::SystemInfo::locale();
+    return locale.empty() ? "none" : locale;
 }
 
 }  // namespace LumBasic::SDK

@@ -6,11 +6,14 @@
 #include "game/arena/BallGameManage.h"
 #include "game/arena/VibrationController.h"
 #include "game/progression/BallPlayerPrefsManage.h"
+#include "game/screens/BackAction.h"
+#include "game/screens/SaveFailureNotice.h"
 #include "game/screens/ScreenOutlets.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "shell/KRMain.h"
 
 namespace Korvo::Rondafel {
@@ -20,6 +23,8 @@ PLATFORM_COMPONENT(GameMainBall);
 GameMainBall::~GameMainBall() = default;
 
 void GameMainBall::OnInte() {
+    // One finger steers: a second one neither re-anchors the joystick nor ends the steering.
+    platform::Input::set_multiTouchEnabled(false);
     platform::Application::set_targetFrameRate(60);
     GameMainC::OnInte();
     Assets = Korvo::Main::KRMain::Instance->GameCenter().Assets();
@@ -31,14 +36,17 @@ void GameMainBall::OnInte() {
     // The first interstitial waits the authored latency after the module starts.
     ballGameManage->adLableTime = platform::Clock::Now();
     InstallScreenOutlets();
+    BackAction::Install();
     WinMgr->CreateUIByPath(BallConst::UIBallHall, true);
     ballGameManage->gameObject()->AddComponent<VibrationController>();
+    ballGameManage->gameObject()->AddComponent<SaveFailureNotice>();
     if (BallAudioSourceManage* audio = ballGameManage->audioSourceManage())
         audio->PlayBgm(AudioBgmEnum::hall);
 }
 
 void GameMainBall::OnClearData() {
     GameMainC::OnClearData();
+    BackAction::Uninstall();
     if (WinMgr) WinMgr->CloseAll(true);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The visitor-login module: one short Login session to the login gateway and the login
-// window, which sends the visitor logon and goes on to "Hall".
+// window, which sends the visitor logon and goes on to "Hall" (the content's "Hall"
+// module is the arena game from its hall).
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/net/NetMgr.h"
 #include "framework/ui/UIMgr.h"
@@ -28,8 +30,12 @@ public:
     platform::AssetGroup* Assets() const { return assets; }
     LumBasic::UI::UIMgr& WinMgr() { return *winMgr; }
     LumBasic::Net::NetMgr& NetMgr() { return *netMgr; }
+    // True once per module start: the visitor logon goes out at most that often, however
+    // often its window shows.
+    bool TakeLogonTurn() { return !std::exchange(logonSent, true); }
 
 private:
+    bool logonSent = false;
     platform::AssetGroup* assets = nullptr;
     std::unique_ptr<LumBasic::UI::UIMgr> winMgr;
     std::unique_ptr<LumBasic::Net::NetMgr> netMgr;

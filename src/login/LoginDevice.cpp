@@ -5,8 +5,12 @@
 
 namespace Korvo::Login {
 
-std::string LoginDevice::GetMachineID() { return CommonTool::GetMachineID(); }
+std::string LoginDevice::GetMachineID() {
+    return CommonTool::GetMachineID();
+}
 
-uint32_t LoginDevice::GetIP() { return CommonTool::GetIP(); }
+uint32_t LoginDevice::GetIP() {
+    return CommonTool::GetIP();
+}
 
 }  // namespace Korvo::Login

@@ -61,8 +61,9 @@ void UILogin::OnDisable() {
 
 void UILogin::Start() {
     PlayLoading();
-    // The window asks for the visitor logon as soon as it shows.
-    SendMobileVisitorLoginRequest();
+    // The window asks for the visitor logon as soon as it shows, once per module start.
+    if (GameMainLogin* m = mainLogin.get(); m && m->TakeLogonTurn())
+        SendMobileVisitorLoginRequest();
 }
 
 void UILogin::PlayLoading() {

@@ -1,5 +1,7 @@
 #include "login/VisitorLogon.h"
 
+#include <algorithm>
+
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
 #include "framework/net/PBPacket.h"
@@ -25,6 +27,7 @@ protobufLogin::PBF_MB_LogonVistor BuildVisitorLogon(const std::string& machineId
 }
 
 std::string Utf16Text(std::span<const char16_t> chars) {
+    chars = chars.first(std::find(chars.begin(), chars.end(), u'\0') - chars.begin());
     std::string out;
     for (size_t i = 0; i < chars.size(); ++i) {
         uint32_t c = chars[i];
@@ -54,6 +57,7 @@ std::string Utf16Text(std::span<const char16_t> chars) {
 }
 
 std::string AsciiText(std::span<const uint8_t> bytes) {
+    bytes = bytes.first(std::find(bytes.begin(), bytes.end(), uint8_t{0}) - bytes.begin());
     std::string out;
     out.reserve(bytes.size());
     for (uint8_t b : bytes)
@@ -63,7 +67,6 @@ std::string AsciiText(std::span<const uint8_t> bytes) {
 
 namespace {
 
-// White space as text trimming knows it; NUL is not white space, so it stays.
 bool IsWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }

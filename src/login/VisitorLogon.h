@@ -21,9 +21,11 @@ protobufLogin::PBF_MB_LogonVistor BuildVisitorLogon(const std::string& machineId
 // Stores the user's fields under the Define::UserDefineKey keys, in the answer's order.
 void StoreLogonSuccess(const CMD_MB_LogonSuccess& answer, Core::DataCenter& data);
 
-// UTF-8 of UTF-16 characters, every one of them (NULs included).
+// The text of a fixed-size character array: UTF-8 of its UTF-16 characters up to the
+// first NUL (the padding after it is no text).
 std::string Utf16Text(std::span<const char16_t> chars);
-// Bytes as ASCII text: bytes above 127 become '?'.
+// The text of a fixed-size byte array up to the first NUL, as ASCII: bytes above 127
+// become '?'.
 std::string AsciiText(std::span<const uint8_t> bytes);
 
 }  // namespace Korvo::Login

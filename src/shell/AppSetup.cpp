@@ -73,7 +73,8 @@ std::vector<std::string> ModuleKeys() {
     return keys;
 }
 
-// Without --data-dir, a fresh data folder of the run's own, removed at the end.
+}  // namespace
+
 int UseScratchDataDir(platform::AppOptions& options, const char* purpose) {
     if (!options.dataDir.empty()) return 0;
     std::string pattern =
@@ -89,8 +90,6 @@ int UseScratchDataDir(platform::AppOptions& options, const char* purpose) {
     });
     return 0;
 }
-
-}  // namespace
 
 int Validate(const ShellOptions& shellOptions) {
     if (!shellOptions.startModule.empty()) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
+#include "platform/core/AtomicFile.h"
 #include "shell/DataCenter.h"
 
 namespace shell {
@@ -49,10 +49,11 @@ bool WriteDataDump(const Korvo::Core::DataCenter& data, const std::string& file)
         Put<std::string, int32_t, uint32_t, int64_t, uint64_t, int16_t, uint16_t, uint8_t, float,
             double>(out, key, v);
     }
-    std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    f << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    if (!f) {
-        XDebug::LogError("cannot write the data dump " + file, LogHelper::SYS);
+    std::string error;
+    if (!platform::WriteFileAtomically(
+            file, out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+            error)) {
+        XDebug::LogError("data dump: " + error, LogHelper::SYS);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
+#include "platform/app/Application.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneManager.h"
 #include "shell/Const.h"
@@ -58,6 +59,7 @@ platform::Routine GameCenter::SwitchRoutine(std::string game) {
     setasset = settingPath;
     if (!loaded) {
         XDebug::LogError("NO GameSetting:" + game, LogHelper::SYS);
+        if (!CurSetting) CannotStart(game);
     } else {
         // The current setting is a copy the switcher owns: the loaded record goes with its
         // asset group, while the setting stays in force past a later failed switch.
@@ -88,8 +90,9 @@ platform::Routine GameCenter::SwitchRoutine(std::string game) {
     auto bundle = assets_->LoadSceneBundleAsync(scenePath);
     co_await Seconds(0.5f);
     std::string sceneName = fmt::format(fmt::runtime(Const::SceneNameFormat), CurSetting->GameName);
+    bool sceneLoaded = true;
     if (!bundle) {
-        platform::SceneManager::LoadScene(sceneName);
+        sceneLoaded = platform::SceneManager::LoadScene(sceneName);
         co_await EndOfFrame();
     } else {
         while (!bundle->isDone())
@@ -98,9 +101,19 @@ platform::Routine GameCenter::SwitchRoutine(std::string game) {
         co_await Seconds(0.5f);
         while (!load->isDone())
             co_await NextFrame();
+        sceneLoaded = !load->failed();
         co_await EndOfFrame();
     }
+    if (!sceneLoaded) CannotStart(game);
     LoadGameOver();
+}
+
+// In the window the player sees the module missing and can quit; a headless run has no
+// one to do so and would wait forever, so it ends with an error.
+void GameCenter::CannotStart(const std::string& game) {
+    XDebug::LogError("the module " + game + " cannot start", LogHelper::SYS);
+    if (platform::Application::isHeadless())
+        platform::Application::Quit(platform::Application::kExitStuck);
 }
 
 }  // namespace Korvo::Main

@@ -27,6 +27,7 @@ public:
 
 private:
     platform::Routine SwitchRoutine(std::string game);
+    static void CannotStart(const std::string& game);
 
     std::unique_ptr<platform::AssetGroup> assets_;
     std::unique_ptr<GameSetting> current_;

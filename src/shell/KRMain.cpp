@@ -6,6 +6,7 @@
 #include "foundation/CommonTool.h"
 #include "foundation/LogHelper.h"
 #include "framework/net/OneThreadSynchronizationContext.h"
+#include "platform/app/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -53,7 +54,8 @@ void KRMain::OnApplicationQuit() {
     played.TimeType = 1;
     played.Times = static_cast<int>(platform::Time::realtimeSinceStartup());
     _dataNetMgr->Send(played);
-    if (!DumpDataFile.empty()) shell::WriteDataDump(*_datacenter, DumpDataFile);
+    if (!DumpDataFile.empty() && !shell::WriteDataDump(*_datacenter, DumpDataFile))
+        platform::Application::FailExit(platform::Application::kExitUsage);
     // The play-time record (and whatever else is still on its way) gets a short grace
     // before the process ends; a server that does not answer cannot hold the quit longer.
     platform::WebRequests::Drain(std::chrono::seconds(2));

@@ -6,17 +6,18 @@
 #include <mutex>
 
 #include "datanet/ButtonClick.h"
-#include "datanet/ByteMap.h"
 #include "datanet/GameBuyGoods.h"
 #include "datanet/GamePublicDraw.h"
 #include "datanet/LoginUserInfo.h"
 #include "datanet/StaticTime.h"
 #include "foundation/CommonTool.h"
+#include "framework/common/ByteMap.h"
 #include "platform/web/WebRequests.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackHttpServer.h"
 
 using namespace Korvo::DataNet;
+using LumBasic::Common::ByteMap;
 using testsupport::PollWebUntil;
 
 namespace {

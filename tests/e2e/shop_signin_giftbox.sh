@@ -81,7 +81,7 @@ expect isWatchAwardVideo False
 
 # The settings: the first use hides the mark for good; sound and music switches store.
 play "2026-12-27 15:00:00" "expect Canvas/**/SettingBtn/Mark" "click Canvas/**/SettingBtn" \
-  "wait 0.4" "click Canvas/**/SettingPanel/Panel/Sound" "click Canvas/**/SettingPanel/Panel/Music"
+  "wait 0.4" "click Canvas/**/SettingPanel/Panel/Box/Sound" "click Canvas/**/SettingPanel/Panel/Box/Music"
 expect SettingBtnClickNum 2
 expect isOnSound False
 expect isOnBgm False

@@ -18,7 +18,7 @@ mkdir -p "$tmp/content/Resources"
 cat >"$tmp/content/Resources/ICConfig_File.json" <<JSON
 {"record": "ICConfigBase", "fields": {"isEnabled": true, "IcMgrPath": "InformationCollection.ICMgr_File"}}
 JSON
-RONDAFEL_CONTENT="$tmp/content" "$bin" --headless --data-dir "$tmp/data" --config "$tmp/rondafel.json" \
+RONDAFEL_CONTENT="$tmp/content" LC_ALL= LC_MESSAGES= LANG=pt_PT.UTF-8 "$bin" --headless --data-dir "$tmp/data" --config "$tmp/rondafel.json" \
     --autoplay --matches 1 --seed 7 >"$tmp/run.log" 2>&1 || { echo "run failed"; cat "$tmp/run.log"; exit 1; }
 
 python3 - "$port" "$tmp/data/events.jsonl" <<'PY'
@@ -51,7 +51,11 @@ assert events[-1] == "again", events
 machines = {r["record"]["Machine"] for r in records}
 assert len(machines) == 1 and len(next(iter(machines))) == 32, machines
 device = records[0]["record"]
-assert device["TeleOperators"] == "none" and device["SystemBuild"].startswith("Linux"), device
+# The desktop's own: maker and model, kernel and distribution, the locale in place of a
+# mobile operator, the address of the host name (or of an interface).
+assert device["TeleOperators"] == "pt_PT", device
+assert device["SystemBuild"].startswith("Linux ") and device["PhoneModel"] not in ("", "Linux"), device
+assert len(device["IP"].split(".")) == 4, device
 PY
 
 # A server that is down, and one that takes the connection and never answers: the run

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 
@@ -60,8 +61,53 @@ TEST(CommonToolTest, IpNumberPutsFirstOctetLowest) {
         EXPECT_EQ((ip >> (8 * i)) & 0xFF, static_cast<uint32_t>(std::stoi(m[i + 1]))) << text;
 }
 
+TEST(CommonToolTest, AddressOfTheHostNameUnlessItIsLoopback) {
+    using A = std::array<uint8_t, 4>;
+    using List = std::vector<A>;
+    struct Case {
+        List lookedUp, interfaces;
+        A chosen;
+    };
+    const A lan{192, 168, 1, 20}, wifi{10, 0, 0, 7}, own{127, 0, 1, 1}, lo{127, 0, 0, 1};
+    for (const Case& c : std::vector<Case>{
+             {{lan}, {wifi, lo}, lan},        // the lookup's address
+             {{own, lan}, {wifi, lo}, lan},   // its first that is not loopback
+             {{own}, {wifi, lan, lo}, wifi},  // a desktop's /etc/hosts: an interface
+             {{}, {lo, wifi}, wifi},          // no lookup answer
+             {{own}, {lo}, own},              // nothing but loopback
+             {{}, {}, A{0, 0, 0, 0}},         // no address at all
+         })
+        EXPECT_EQ(CommonTool::ChooseAddress(c.lookedUp, c.interfaces), c.chosen);
+}
+
+TEST(SystemInfoTest, LocaleWithoutEncodingOrModifier) {
+    struct Case {
+        const char *all, *messages, *lang, *locale;
+    };
+    const char* saved[3];
+    const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::string keep[3];
+    for (int i = 0; i < 3; ++i) {
+        saved[i] = std::getenv(names[i]);
+        if (saved[i]) keep[i] = saved[i];
+    }
+    for (const Case& c :
+         {Case{nullptr, nullptr, "pt_PT.UTF-8", "pt_PT"},
+          Case{"de_AT.UTF-8@euro", nullptr, "pt_PT.UTF-8", "de_AT"},
+          Case{"", "fr_CA", "pt_PT", "fr_CA"}, Case{nullptr, nullptr, "C.UTF-8", ""},
+          Case{"POSIX", nullptr, "pt_PT", ""}, Case{nullptr, nullptr, nullptr, ""}}) {
+        const char* values[3] = {c.all, c.messages, c.lang};
+        for (int i = 0; i < 3; ++i)
+            values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        EXPECT_EQ(SystemInfo::locale(), c.locale) << (c.lang ? c.lang : "-");
+        EXPECT_EQ(LumBasic::SDK::LumSDK::DesktopOperators(), *c.locale ? c.locale : "none");
+    }
+    for (int i = 0; i < 3; ++i)
+        saved[i] ? setenv(names[i], keep[i].c_str(), 1) : unsetenv(names[i]);
+}
+
 TEST(CommonToolTest, DesktopDeviceTexts) {
-    EXPECT_EQ(CommonTool::GetOperators(), "none");
+    EXPECT_EQ(CommonTool::GetOperators(), LumBasic::SDK::LumSDK::DesktopOperators());
     EXPECT_FALSE(CommonTool::GetPhoneBrand().empty());
     EXPECT_TRUE(CommonTool::GetOsVersion().starts_with("Linux")) << CommonTool::GetOsVersion();
     EXPECT_EQ(CommonTool::GetDeviceType(), 16);
@@ -69,10 +115,26 @@ TEST(CommonToolTest, DesktopDeviceTexts) {
 
 TEST(SystemInfoTest, DeviceModelFromFirmwareNames) {
     testing_support::TempDir dmi;
-    EXPECT_EQ(SystemInfo::deviceModelFrom(dmi.path()), "Linux");
+    const auto tree = dmi.path() / "model";
+    EXPECT_TRUE(SystemInfo::deviceModelFrom(dmi.path(), tree).starts_with("unknown"));
+    Write(tree, std::string("Raspberry Pi 4 Model B Rev 1.4\0", 31));
+    EXPECT_EQ(SystemInfo::deviceModelFrom(dmi.path(), tree), "Raspberry Pi 4 Model B Rev 1.4");
     Write(dmi.path() / "sys_vendor", "LENOVO\n");
     Write(dmi.path() / "product_name", "  20XW \n");
-    EXPECT_EQ(SystemInfo::deviceModelFrom(dmi.path()), "LENOVO 20XW");
+    EXPECT_EQ(SystemInfo::deviceModelFrom(dmi.path(), tree), "LENOVO 20XW");
+    // What firmware leaves unfilled is no name.
+    Write(dmi.path() / "product_name", "To Be Filled By O.E.M.\n");
+    EXPECT_EQ(SystemInfo::deviceModelFrom(dmi.path(), tree), "LENOVO");
+}
+
+TEST(SystemInfoTest, OperatingSystemFromUnameAndOsRelease) {
+    testing_support::TempDir etc;
+    const auto usr = etc.path() / "usr-os-release";
+    Write(usr, "NAME=Debian\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+    const std::string bare = SystemInfo::operatingSystemFrom({etc.path() / "absent"});
+    EXPECT_TRUE(bare.starts_with("Linux ")) << bare;
+    EXPECT_EQ(SystemInfo::operatingSystemFrom({etc.path() / "absent", usr}),
+              bare + " Debian GNU/Linux 12 (bookworm)");
 }
 
 TEST(SystemInfoTest, DeviceIdentifierIsCreatedOnceAndKept) {
@@ -110,7 +172,7 @@ TEST(LumSDKTest, BridgeObjectIsMadeOnceAndSurvivesSceneLoads) {
     EXPECT_EQ(LumBasic::SDK::LumSDK::Ins(), sdk);
     EXPECT_EQ(sdk->gameObject()->name(), "LumSDK");
     EXPECT_TRUE(sdk->gameObject()->persistent());
-    EXPECT_EQ(CommonTool::GetOperators(), "none");
+    EXPECT_EQ(CommonTool::GetOperators(), LumBasic::SDK::LumSDK::DesktopOperators());
     EXPECT_EQ(CommonTool::GetPhoneBrand(), SystemInfo::deviceModel());
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "framework/net/OneThreadSynchronizationContext.h"
+#include "game/GameMainBall.h"
 #include "login/GameMainLogin.h"
 #include "login/UILogin.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/store/PlayerPrefs.h"
 #include "shell/GameInfo.h"
 #include "shell/KRMain.h"
 #include "support/EngineFixture.h"
@@ -23,6 +25,10 @@ namespace {
 class LoginModuleTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
+        // The login goes on to the arena game, which keeps its save in the store.
+        std::string error;
+        ASSERT_TRUE(platform::PlayerPrefs::Open((dir.path() / "settings.db").string(), error))
+            << error;
         EngineFixture::SetUp();
         saved = Main::GameInfo::endpoints();
         Main::Endpoints e = saved;
@@ -38,6 +44,7 @@ protected:
         Main::KRMain::StartModule.clear();
         Main::GameInfo::SetEndpoints(saved);
         EngineFixture::TearDown();
+        platform::PlayerPrefs::Close();
     }
     Login::GameMainLogin* Module() {
         if (!Main::KRMain::Instance) return nullptr;
@@ -49,6 +56,7 @@ protected:
         return testsupport::PumpUntil(done, [this] { Frame(0.0005f); });
     }
 
+    testing_support::TempDir dir;
     testsupport::GatewayProcess gateway{1, {}, 9000};
     Main::Endpoints saved;
     testsupport::LogCapture log;
@@ -59,7 +67,7 @@ protected:
 TEST_F(LoginModuleTest, VisitorIsLoggedInAndTheModuleGoesOnToHall) {
     ASSERT_TRUE(FramesUntil([&] { return Data().Has("UserID"); }));
     EXPECT_TRUE(gateway.WaitForLine("logon visitor MachineID="));
-    EXPECT_EQ(Data().Get<std::string>("UserName").size(), 32u);
+    EXPECT_EQ(Data().Get<std::string>("UserName").find('\0'), std::string::npos);
     EXPECT_EQ(Data().Get<std::string>("StrCity"), "Porto");
     EXPECT_EQ(Data().Get<int32_t>("DwGender"), 1);
 
@@ -67,9 +75,25 @@ TEST_F(LoginModuleTest, VisitorIsLoggedInAndTheModuleGoesOnToHall) {
     ASSERT_NE(window, nullptr);
     auto* ui = window->GetComponent<Login::UILogin>();
     EXPECT_LT(ui->FillAmount(), 1.0f);
-    Advance(1.1f);
-    EXPECT_TRUE(log.Contains("NO GameSetting:Hall"));
+    // "Hall" is the arena game, opened at its hall.
+    for (int i = 0; i < 600 && !platform::GameObject::Find("UIBallHall"); ++i)
+        Frame(0.01f);
+    EXPECT_NE(platform::GameObject::Find("UIBallHall"), nullptr);
+    EXPECT_NE(Data().Get<Rondafel::GameMainBall*>("Rondafel"), nullptr);
+    EXPECT_FALSE(log.Contains("NO GameSetting:Hall"));
+    EXPECT_FALSE(Data().Has("Login"));
     EXPECT_TRUE(Data().Has("UserID"));  // the user's fields stay for later modules
+    // One logon on one connection, and none after it.
+    Advance(3);
+    const std::string out = gateway.Output();
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("logon visitor"), 1u) << out;
+    EXPECT_EQ(count("accept gateway"), 1u) << out;
 }
 
 TEST_F(LoginModuleTest, DisablingAndEnablingTheWindowKeepsOneHandlerEach) {
@@ -104,9 +128,9 @@ TEST_F(LoginModuleTest, TheBarFillsInQuintOnTheWindowLayerAndTheWindowClosesWith
     EXPECT_GT(ui->FillAmount(), 0.0f);
     EXPECT_LT(ui->FillAmount(), 0.1f);
     platform::Ref<platform::GameObject> opened = window;
-    for (int i = 0; i < 200 && !log.Contains("NO GameSetting:Hall"); ++i)
+    for (int i = 0; i < 200 && Data().Has("Login"); ++i)
         Frame();
-    ASSERT_TRUE(log.Contains("NO GameSetting:Hall"));
+    ASSERT_FALSE(Data().Has("Login"));
     // The module's teardown closed its window at once, before the switcher's next scene.
     Frame();
     EXPECT_FALSE(opened);

@@ -96,18 +96,19 @@ TEST(LogonRecords, SuccessStoresTheUserFields) {
     Korvo::Core::DataCenter data;
     std::vector<std::string> order;
     data.AddOnChange([&](const std::string& k, const std::any&, auto) { order.push_back(k); });
-    StoreLogonSuccess(*Sample(), data);
+    auto s = Sample();
+    s->arrcNickName[4] = u'x';  // behind the first NUL: no part of the text
+    s->arrcHeadImage[9] = 'z';
+    StoreLogonSuccess(*s, data);
     EXPECT_EQ(data.Get<uint32_t>(Key::UintUserID), 0x01020304u);
     EXPECT_EQ(data.Get<uint32_t>(Key::UintGameID), 9u);
     const std::string name = data.Get<std::string>(Key::StrUserName);
-    EXPECT_EQ(name, std::string("N\xC3\xA9") + std::string(30, '\0'));  // 32 characters
-    const std::string head = data.Get<std::string>(Key::StrHeadImageUrl);
-    EXPECT_EQ(head.size(), 256u);
-    EXPECT_EQ(head.substr(0, 3), std::string("h?\0", 3));
+    // A fixed-size array's text ends at its first NUL: no padding is stored.
+    EXPECT_EQ(name, "N\xC3\xA9");
+    EXPECT_EQ(data.Get<std::string>(Key::StrHeadImageUrl), "h?");
     EXPECT_EQ(data.Get<int64_t>(Key::LongGold), -1);
     EXPECT_EQ(data.Get<int64_t>(Key::LongEPGold), 3);
-    // Leading white space goes; NUL is no white space, so the tail stays as it is.
-    EXPECT_EQ(data.Get<std::string>(Key::StrAccounts), "a\t" + std::string(29, '\0'));
+    EXPECT_EQ(data.Get<std::string>(Key::StrAccounts), "a");
     EXPECT_EQ(data.Get<std::string>(Key::StrPassword), data.Get<std::string>(Key::StrAccounts));
     EXPECT_EQ(data.Get<int32_t>(Key::DwGender), 2);
     EXPECT_EQ(data.Get<std::string>(Key::StrCity), "");

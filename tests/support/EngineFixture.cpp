@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
 namespace testing_support {
@@ -23,6 +24,8 @@ TempDir::~TempDir() {
 void EngineFixture::SetUp() {
     platform::Log::SetEchoInfo(false);
     platform::Time::Reset();
+    // Every test draws the same numbers on every run, as a seeded headless run does.
+    platform::Random::InitState(20261225);
     platform::Clock::SetFixed(StartDate());
     platform::Clock::SetUtcOffset(platform::TimeSpan{});
     engine_ = std::make_unique<platform::Engine>();

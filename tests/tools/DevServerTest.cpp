@@ -6,16 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "datanet/ButtonClick.h"
-#include "datanet/ByteMap.h"
 #include "datanet/NetMgr.h"
 #include "foundation/CommonTool.h"
+#include "framework/common/ByteMap.h"
 #include "platform/web/WebRequests.h"
 #include "support/DevServerProcess.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackHttpServer.h"
 
-using Korvo::DataNet::ByteMap;
 using Korvo::DataNet::NetMgr;
+using LumBasic::Common::ByteMap;
 using nlohmann::json;
 using testsupport::DevServerProcess;
 
@@ -148,11 +148,72 @@ TEST_F(DevServerTest, PageShowsRecordsEscaped) {
         R"("TeleOperators":"none","KindID":1,"TypeID":3,"Machine":")" +
         machine + "\"}";
     EXPECT_EQ(Post("10001", login), 200);
-    auto page = client->Get("/");
+    auto page = client->Get("/table");
     ASSERT_TRUE(page);
     EXPECT_NE(page->body.find("LoginUserInfo"), std::string::npos);
     EXPECT_NE(page->body.find("&lt;script&gt;x&lt;/script&gt;"), std::string::npos);
     EXPECT_EQ(page->body.find("<script>"), std::string::npos);
+}
+
+TEST_F(DevServerTest, TheDashboardCountsNamesAndDecodesTheRecords) {
+    const std::string other(32, 'c');
+    EXPECT_EQ(Post("20001", Button(120100)), 200);
+    EXPECT_EQ(Post("20001", Button(220500)), 200);
+    EXPECT_EQ(Post("20001", Button(777)), 200);
+    EXPECT_EQ(Post("20003", R"({"Params1":"10","Params2":"1","Params3":"6","Params4":"420",)"
+                            R"("Params5":"10","Params6":"48","Params7":null,"Params8":null,)"
+                            R"("Params9":null,"Params10":null,"KindID":1,"TypeID":3,"Machine":")" +
+                                other + "\"}"),
+              200);
+    EXPECT_EQ(Post("20004", R"({"ParentType":2,"Type1":2,"Type2":1,"Num":1,"CostValue":1200,)"
+                            R"("KindID":1,"TypeID":3,"Machine":")" +
+                                other + "\"}"),
+              200);
+    EXPECT_EQ(Post("20001", "not json"), 400);
+
+    auto res = client->Get("/dashboard.json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    json d = json::parse(res->body);
+    EXPECT_EQ(d["total"], 5);
+    EXPECT_EQ(d["accepted"], 5);
+    EXPECT_EQ(d["rejected"], 1);
+    EXPECT_EQ(d["byKind"], (json{{"ButtonClick", 3}, {"GamePublicDraw", 1}, {"GameBuyGoods", 1}}));
+    EXPECT_EQ(d["byMachine"], (json{{machine, 3}, {other, 2}}));
+    EXPECT_EQ(d["names"]["kinds"]["GamePublicDraw"]["meaning"], "match end");
+    EXPECT_EQ(d["names"]["kinds"]["ButtonClick"]["id"], 20001);
+    EXPECT_EQ(d["names"]["buttons"]["120100"], "hall: start match");
+    // Every record falls in one span of the timeline, by kind and machine.
+    int64_t inTimeline = 0;
+    for (const json& b : d["timeline"]["buckets"])
+        inTimeline += b["n"].get<int64_t>();
+    EXPECT_EQ(inTimeline, 5);
+    EXPECT_EQ(d["timeline"]["bucketMs"], 10000);
+
+    const json& r = d["records"];
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(r[0]["decoded"]["button"], "hall: start match (120100)");
+    EXPECT_EQ(r[2]["decoded"]["button"], "unknown button (777)");
+    EXPECT_EQ(r[3]["decoded"]["rank"], "1");
+    EXPECT_EQ(r[3]["decoded"]["length"], "48 s");
+    EXPECT_EQ(r[3]["machine"], other);
+    EXPECT_EQ(r[4]["decoded"]["skin"], "car");
+    EXPECT_EQ(r[4]["decoded"]["price"], "1200 gold");
+    EXPECT_EQ(r[4]["record"]["CostValue"], 1200);
+
+    // A poll asks for what came after the last record it has.
+    int64_t last = r[4]["seq"];
+    EXPECT_EQ(Post("20001", Button(0)), 200);
+    json next =
+        json::parse(client->Get(("/dashboard.json?after=" + std::to_string(last)).c_str())->body);
+    ASSERT_EQ(next["records"].size(), 1u);
+    EXPECT_EQ(next["records"][0]["decoded"]["button"], "application opened (0)");
+    EXPECT_EQ(next["total"], 6);
+    EXPECT_EQ(client->Get("/dashboard.json?after=x1")->status, 400);
+    // The page itself is the dashboard, with no records of its own in it.
+    auto page = client->Get("/");
+    EXPECT_NE(page->body.find("/dashboard.json"), std::string::npos);
+    EXPECT_EQ(page->body.find("ButtonID"), std::string::npos);
 }
 
 TEST_F(DevServerTest, TheGameClientsRecordsArrive) {

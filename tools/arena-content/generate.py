@@ -329,6 +329,13 @@ def ball():
         node('PersonPos', (0, 0.0, 0.05)), node('CarPos'), crown])
     shadow = node('Shadow', (0, -0.48, 0), scale=(0.9, 0.01, 0.9), components=[
         {'type': 'MeshRenderer', 'mesh': 'Cylinder', 'material': mat((0, 0, 0, 0.35), blend=1, lit=False)}])
+    # The player's own ball wears a ring on the ground and an arrow above it, in the red of
+    # the player's name; both grow with the ball.
+    mine = (1, 0.18, 0.18)
+    marker = node('PlayerMarker', active=False, children=[
+        shape('Ring', 'Cylinder', mine + (0.5,), (0, -0.47, 0), (1.7, 0.01, 1.7), blend=1, lit=False),
+        shape('Hole', 'Cylinder', (1, 1, 1, 0.35), (0, -0.465, 0), (1.25, 0.01, 1.25), blend=1, lit=False),
+        shape('Arrow', 'Cone', mine, (0, 1.9, 0), (0.46, 0.5, 0.46), rot=(180, 0, 0), lit=False)])
     camera = node('Camera', (0, 14, -10), (52, 0, 0), active=False, tag='MainCamera',
                   components=[{'type': 'Camera', 'fieldOfView': 50}])
     tpl = node('BallCtr', tag='Player', layer=9, components=[
@@ -337,8 +344,9 @@ def ball():
         {'type': 'Rigidbody', 'mass': 1.2, 'drag': 2.75, 'angularDrag': 0.5},
         {'type': 'SphereCollider', 'radius': 0.5},
         {'type': 'BallInput', 'camera': 'Camera', 'shadow': 'Shadow', 'uiNamePos': 'NamePos',
-         'crownObj': 'Model/Crown', 'rigbody': '', 'personPos': 'Model/PersonPos', 'carPos': 'Model/CarPos'}],
-        children=[model, node('NamePos', (0, 1.4, 0)), shadow, camera])
+         'crownObj': 'Model/Crown', 'rigbody': '', 'personPos': 'Model/PersonPos', 'carPos': 'Model/CarPos',
+         'playerMarker': 'PlayerMarker'}],
+        children=[model, node('NamePos', (0, 1.4, 0)), shadow, marker, camera])
     write('Prefabs/BallCtr.json', {'template': tpl})
     write('Prefabs/Gold_3.json', {'template': node('Gold_3', components=[{'type': 'AddGold', 'text3d': 'Text'}],
                                                    children=[node('Text', components=[

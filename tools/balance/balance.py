@@ -154,11 +154,11 @@ def week(binary, folder, days, day_matches, seed, progress, warnings):
     def scripted(lines, when):
         with open(script, 'w') as f:
             f.write('\n'.join(['wait 1.5', *lines, 'wait 0.3', 'quit']) + '\n')
-        code = run_game(binary, ['--headless', '--frames', '3000', '--data-dir', data, '--date',
+        code = run_game(binary, ['--headless', '--frames', '6000', '--data-dir', data, '--date',
                                  when.strftime('%Y-%m-%d %H:%M:%S'), '--script', script],
                         allow=(0, 4))
         if code == 4:
-            warnings.add(f'a scripted claim failed ({lines[0]}); the player went on without it')
+            warnings.add(f'a scripted claim failed ({lines[1]}); the player went on without it')
         return when + timedelta(minutes=2)
 
     run_game(binary, ['--headless', '--frames', '2', '--data-dir', data])  # the first launch
@@ -168,7 +168,7 @@ def week(binary, folder, days, day_matches, seed, progress, warnings):
         before = gold(db)
         signed = int(setting(db, 'SignNum', 0) or 0)
         if signed < 7:
-            clock = scripted(['click Canvas/**/signInBtn', 'wait 0.3',
+            clock = scripted(['wait 0', 'click Canvas/**/signInBtn', 'wait 0.3',
                               f'click Canvas/**/SignView/Day{signed + 1}'], clock)
         got['signIn'] = gold(db) - before
         left = day_matches
@@ -185,9 +185,14 @@ def week(binary, folder, days, day_matches, seed, progress, warnings):
             clock += timedelta(seconds=frames * FRAME + 60)
             left -= n
             part += 1
-            if float(setting(db, 'awardResidueMinutes', 1) or 1) <= 0:
+            # The box's countdown runs only while the game does, and the save keeps what was
+            # left at the last look at the hall: with under a minute left the player waits
+            # for it in the hall and opens it.
+            residue = float(setting(db, 'awardResidueMinutes', 10) or 10)
+            if residue < 1:
                 before = gold(db)
-                clock = scripted(['click Canvas/**/giftBoxBtn', 'wait 0.2',
+                clock = scripted([f'wait {60 * residue + 1:.1f}', 'click Canvas/**/giftBoxBtn',
+                                  'wait 0.2',
                                   'click Canvas/**/GifBoxBtnPanle/Box/FreeBtn', 'wait 0.3',
                                   'click Canvas/**/UIAward/Panel/CloseBtn'], clock)
                 got['giftBox'] += gold(db) - before

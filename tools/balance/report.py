@@ -9,6 +9,7 @@ import matplotlib
 
 matplotlib.use('Agg')
 import matplotlib.pyplot as plt  # noqa: E402
+import matplotlib.ticker  # noqa: E402
 
 import play_stats  # noqa: E402
 
@@ -56,10 +57,12 @@ def first_reaching(curve, price):
     return next((i + 1 for i, g in enumerate(curve) if g >= price), None)
 
 
-def figure(out, name, draw, size=(8, 4.5)):
-    fig, ax = plt.subplots(figsize=size)
-    draw(ax)
-    ax.grid(alpha=0.3)
+def figure(out, name, draw, size=(8, 4.5), panels=1):
+    fig, axes = plt.subplots(panels, 1, figsize=size, squeeze=False, sharex=True)
+    axes = [row[0] for row in axes]
+    draw(axes[0] if panels == 1 else axes)
+    for ax in axes:
+        ax.grid(alpha=0.3)
     fig.tight_layout()
     fig.savefig(os.path.join(out, name), dpi=100)
     plt.close(fig)
@@ -99,17 +102,17 @@ def write(out, runs, root, warnings):
         ax.tick_params(axis='x', rotation=45)
     pictures.append(figure(out, 'match_length.png', lengths))
 
-    def decided(ax):
-        x = range(len(maps))
-        ax.bar([i - 0.2 for i in x], [100 * per_map[k]['decided'] for k in maps], 0.4,
-               label='decided matches')
-        ax.bar([i + 0.2 for i in x], [100 * per_map[k]['stuck'] for k in maps], 0.4,
-               label='opponents stuck (share of alive time)')
-        ax.set_xticks(list(x), [label[k] for k in maps], rotation=45)
-        ax.set_ylabel('%')
-        ax.set_title('Decided share and stuck time per map')
-        ax.legend()
-    pictures.append(figure(out, 'decided_stuck.png', decided))
+    def decided(axes):
+        x = list(range(len(maps)))
+        axes[0].bar(x, [100 * per_map[k]['decided'] for k in maps], color='C0')
+        axes[0].set_ylim(0, 105)
+        axes[0].set_ylabel('decided (%)')
+        axes[0].set_title('Decided matches and opponents stuck, per map')
+        axes[1].bar(x, [100 * per_map[k]['stuck'] for k in maps], color='C1')
+        axes[1].set_ylim(0, max([100 * per_map[k]['stuck'] for k in maps] + [0.5]) * 1.1)
+        axes[1].set_ylabel('stuck (% of alive time)')
+        axes[1].set_xticks(x, [label[k] for k in maps], rotation=45)
+    pictures.append(figure(out, 'decided_stuck.png', decided, (8, 6), panels=2))
 
     def pushes(ax):
         x = range(len(maps))
@@ -117,10 +120,11 @@ def write(out, runs, root, warnings):
         unstruck = [per_map[k]['unstruckFalls'] / per_map[k]['matches'] for k in maps]
         ax.bar(x, pushed, label='eliminated by a push')
         ax.bar(x, unstruck, bottom=pushed, label='fell unstruck')
+        ax.set_ylim(0, max([p + u for p, u in zip(pushed, unstruck)] + [1]) * 1.25)
         ax.set_xticks(list(x), [label[k] for k in maps], rotation=45)
         ax.set_ylabel('falls per match')
         ax.set_title('Eliminations by push per map')
-        ax.legend()
+        ax.legend(loc='upper center', ncol=2)
     pictures.append(figure(out, 'push_eliminations.png', pushes))
 
     rows = []
@@ -186,12 +190,14 @@ def write(out, runs, root, warnings):
     def economy(ax):
         for name, curve in curves.items():
             ax.plot(range(1, len(curve) + 1), curve, label=name)
+        # A log scale keeps the cheap tiers apart from the dear ones.
+        ax.set_yscale('log')
         for level, (cheap, _) in tiers.items():
             ax.axhline(cheap, color='grey', linestyle='--', linewidth=0.8)
             ax.annotate(f'shop level {level}: {cheap}', (1, cheap), fontsize=8,
                         va='bottom', color='dimgrey')
         ax.set_xlabel('match')
-        ax.set_ylabel('gold earned')
+        ax.set_ylabel('gold earned (log scale)')
         ax.set_title('Cumulative gold against the shop price tiers')
         ax.legend()
     economy_pictures = [figure(out, 'economy.png', economy)]
@@ -215,10 +221,11 @@ def write(out, runs, root, warnings):
                 values = [d[key] for d in days]
                 ax.bar([d['day'] for d in days], values, bottom=bottom, label=name)
                 bottom = [b + v for b, v in zip(bottom, values)]
+            ax.set_ylim(0, max(bottom + [1]) * 1.2)  # room for the legend above the bars
             ax.set_xlabel('day')
             ax.set_ylabel('gold')
             ax.set_title('Where a week of play earns its gold')
-            ax.legend()
+            ax.legend(loc='upper center', ncol=3)
         economy_pictures.append(figure(out, 'week_income.png', week))
         whole = sum(d[k] for d in days for k, _ in sources) or 1
         rows = [[d['day'], d['matches'], d['giftBox'], d['giftBoxes'], d['signIn']] for d in days]
@@ -234,6 +241,7 @@ def write(out, runs, root, warnings):
     if idle:
         def idle_plot(ax):
             ax.hist(idle, bins=20)
+            ax.yaxis.set_major_locator(matplotlib.ticker.MaxNLocator(integer=True))
             ax.set_xlabel('seconds survived without touching the controls')
             ax.set_ylabel('matches')
             ax.set_title('Idle-player survival time')
@@ -251,7 +259,8 @@ def write(out, runs, root, warnings):
             f'{len(runs["plain"])} chains'
             + (f', {sum(len(c) for c in runs["video"])} more with rewarded videos' if runs['video']
                else '')
-            + (f', a simulated week of {len(runs["week"])} days' if runs['week'] else '')
+            + (f', a simulated week of {len(runs["week"])} day'
+               + ('s' if len(runs['week']) != 1 else '') if runs['week'] else '')
             + '. See <code>balance.py --help</code> for every column.</p>']
     page += [f'<p class="warn">{html.escape(w)}</p>' for w in warnings]
     for title, images, tables in sections:

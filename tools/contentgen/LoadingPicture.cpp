@@ -9,18 +9,14 @@ using platform::Color;
 
 namespace contentgen {
 namespace {
-constexpr int kWidth = 960, kHeight = 760;
+// Portrait, and larger than the reference screen both ways: it fills a 9:16 phone, a taller
+// one and a 3:4 tablet.
+constexpr int kWidth = 1440, kHeight = 2560;
 
 Color Lerp(Color a, Color b, float t) {
     return Color::Lerp(a, b, t);
 }
 
-float RoundedRectCoverage(float x, float y, float w, float h, float r) {
-    float qx = std::max(std::fabs(x - w / 2) - (w / 2 - r), 0.0f);
-    float qy = std::max(std::fabs(y - h / 2) - (h / 2 - r), 0.0f);
-    float d = std::sqrt(qx * qx + qy * qy) - r;
-    return std::clamp(0.5f - d, 0.0f, 1.0f);
-}
 }  // namespace
 
 std::unique_ptr<platform::Texture2D> DrawLoadingPicture() {
@@ -35,7 +31,7 @@ std::unique_ptr<platform::Texture2D> DrawLoadingPicture() {
         },
         0, 0, kWidth, kHeight);
     // Water with crossing swells.
-    const float sea = 270;
+    const float sea = 1050;
     c.Fill([=](float, float y) { return std::clamp(sea - y + 0.5f, 0.0f, 1.0f); },
            [=](float x, float y) {
                float w = std::sin(x * 0.045f + y * 0.25f) + std::sin(x * 0.021f - y * 0.31f);
@@ -45,20 +41,20 @@ std::unique_ptr<platform::Texture2D> DrawLoadingPicture() {
            },
            0, 0, kWidth, static_cast<int>(sea) + 2);
     // The floating arena: its rock side, then the top.
-    const float ax = kWidth / 2.0f, ay = 300, arx = 340, ary = 112;
-    c.Ellipse(ax, ay - 70, arx * 0.93f, ary * 1.05f, [](float, float y) {
-        return Lerp({0.22f, 0.2f, 0.25f, 1}, {0.45f, 0.4f, 0.42f, 1}, (y - 120) / 160);
+    const float ax = kWidth / 2.0f, ay = 1100, arx = 480, ary = 160;
+    c.Ellipse(ax, ay - 100, arx * 0.93f, ary * 1.05f, [=](float, float y) {
+        return Lerp({0.22f, 0.2f, 0.25f, 1}, {0.45f, 0.4f, 0.42f, 1}, (y - (ay - 280)) / 230);
     });
     c.Fill(
         [=](float x, float y) {
-            bool between = std::fabs(x - ax) < arx && y > ay - 70 && y < ay;
+            bool between = std::fabs(x - ax) < arx && y > ay - 100 && y < ay;
             float side = 1 - std::pow((x - ax) / arx, 2.0f);
             return between && side > 0 ? 1.0f : 0.0f;
         },
-        [](float, float y) {
-            return Lerp({0.35f, 0.32f, 0.36f, 1}, {0.5f, 0.47f, 0.5f, 1}, (y - 230) / 70);
+        [=](float, float y) {
+            return Lerp({0.35f, 0.32f, 0.36f, 1}, {0.5f, 0.47f, 0.5f, 1}, (y - ay + 100) / 100);
         },
-        static_cast<int>(ax - arx), static_cast<int>(ay - 80), static_cast<int>(ax + arx),
+        static_cast<int>(ax - arx), static_cast<int>(ay - 110), static_cast<int>(ax + arx),
         static_cast<int>(ay));
     c.Ellipse(ax, ay, arx, ary, [=](float x, float y) {
         // Tiles in rings around the centre.
@@ -71,24 +67,17 @@ std::unique_ptr<platform::Texture2D> DrawLoadingPicture() {
     struct BallDef {
         float x, y, r;
         Color color;
-    } balls[] = {{585, 345, 52, {0.98f, 0.78f, 0.18f, 1}},
-                 {355, 330, 60, {0.92f, 0.26f, 0.22f, 1}},
-                 {490, 262, 70, {0.25f, 0.75f, 0.4f, 1}}};
+    } balls[] = {{870, 1165, 74, {0.98f, 0.78f, 0.18f, 1}},
+                 {540, 1145, 86, {0.92f, 0.26f, 0.22f, 1}},
+                 {730, 1050, 100, {0.25f, 0.75f, 0.4f, 1}}};
     for (auto& b : balls) {
         c.Ellipse(b.x + 12, b.y - b.r * 0.75f, b.r * 0.95f, b.r * 0.32f, [](float, float) {
             return Color{0, 0, 0, 0.3f};
         });
         c.Ball(b.x, b.y, b.r, b.color);
     }
-    c.Text("Rondafel", kWidth / 2.0f, 600, 150, Color::white(), {0.08f, 0.15f, 0.38f, 1}, 8);
-    c.Text("Loading...", kWidth / 2.0f, 95, 52, Color::white(), {0.05f, 0.15f, 0.3f, 1}, 4);
-    // Rounded corners.
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            Color p = tex->GetPixel(x, y);
-            p.a *= RoundedRectCoverage(x + 0.5f, y + 0.5f, kWidth, kHeight, 48);
-            tex->SetPixel(x, y, p);
-        }
+    c.Text("Rondafel", kWidth / 2.0f, 1640, 200, Color::white(), {0.08f, 0.15f, 0.38f, 1}, 10);
+    c.Text("Loading...", kWidth / 2.0f, 720, 72, Color::white(), {0.05f, 0.15f, 0.3f, 1}, 5);
     return tex;
 }
 

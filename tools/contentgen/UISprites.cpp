@@ -120,13 +120,20 @@ void Badge(Canvas2D& c, int w, int h, Color fill) {
         0, 0, w, h);
 }
 
-// A calendar day's button: a rounded card with a vertical gradient.
+// A calendar day's card: navy rim, a vertical gradient, a light band on the upper third.
 void DayButton(Writer& out, const std::string& name, Color top, Color bottom) {
     auto t = Blank(150, 160);
     Canvas2D c(*t);
-    c.Fill([](float x, float y) { return RoundRect(x, y, 2, 2, 148, 158, 22); },
+    c.Fill([](float x, float y) { return RoundRect(x, y, 0, 0, 150, 160, 28); },
+           [](float, float) { return kInk; }, 0, 0, 150, 160);
+    c.Fill([](float x, float y) { return RoundRect(x, y, 6, 6, 144, 154, 22); },
            [=](float, float y) { return Color::Lerp(bottom, top, y / 160); }, 0, 0, 150, 160);
-    out.Save(*t, name);
+    c.Fill([](float x, float y) { return RoundRect(x, y, 16, 108, 134, 146, 16); },
+           [](float, float) {
+               return Color{1, 1, 1, 0.3f};
+           },
+           0, 0, 150, 160);
+    out.Save(*t, name, 40);
 }
 
 }  // namespace
@@ -155,22 +162,76 @@ bool WriteUISprites(const std::filesystem::path& outDir) {
         Pill(c, 192, 128, 46, b.body);
         out.Save(*t, b.name, 56);
     }
-    {  // Panel: white card with an ink rim and a soft blue inner edge.
+    {  // Panel: a cream card with a navy rim, a soft shadow below and a warm inner edge.
         auto t = Blank(192, 192);
         Canvas2D c(*t);
-        c.Fill([](float x, float y) { return RoundRect(x, y, 0, 0, 192, 192, 56); },
-               [](float, float) { return kInk; }, 0, 0, 192, 192);
-        c.Fill([](float x, float y) { return RoundRect(x, y, 7, 7, 185, 185, 50); },
+        c.Fill([](float x, float y) { return RoundRect(x, y, 4, 0, 192, 186, 52) * 0.35f; },
                [](float, float) {
-                   return Color{0.78f, 0.9f, 1.0f, 1};
+                   return Color{0.05f, 0.08f, 0.2f, 1};
                },
                0, 0, 192, 192);
-        c.Fill([](float x, float y) { return RoundRect(x, y, 16, 16, 176, 176, 42); },
+        c.Fill([](float x, float y) { return RoundRect(x, y, 0, 8, 188, 192, 52); },
+               [](float, float) { return kInk; }, 0, 0, 192, 192);
+        c.Fill([](float x, float y) { return RoundRect(x, y, 7, 15, 181, 185, 46); },
+               [](float, float) {
+                   return Color{1.0f, 0.91f, 0.74f, 1};
+               },
+               0, 0, 192, 192);
+        c.Fill([](float x, float y) { return RoundRect(x, y, 14, 22, 174, 178, 40); },
                [](float, float y) {
-                   return Color::Lerp({0.94f, 0.97f, 1, 1}, {1, 1, 1, 1}, y / 192);
+                   return Color::Lerp({1.0f, 0.94f, 0.82f, 1}, {1.0f, 0.965f, 0.862f, 1}, y / 192);
                },
                0, 0, 192, 192);
         out.Save(*t, "panel", 64);
+    }
+    {  // A white rounded shape for tinting: pills (colour set by the image), wells.
+        auto t = Blank(128, 128);
+        Canvas2D c(*t);
+        c.Fill([](float x, float y) { return RoundRect(x, y, 0, 0, 128, 128, 44); },
+               [](float, float) { return Color::white(); }, 0, 0, 128, 128);
+        out.Save(*t, "pill", 56);
+    }
+    {  // A card inside a panel: white body, navy rim (tinted by the image's colour).
+        auto t = Blank(128, 128);
+        Canvas2D c(*t);
+        c.Fill([](float x, float y) { return RoundRect(x, y, 0, 0, 128, 128, 36); },
+               [](float, float) { return kInk; }, 0, 0, 128, 128);
+        c.Fill([](float x, float y) { return RoundRect(x, y, 6, 6, 122, 122, 30); },
+               [](float, float y) {
+                   return Color::Lerp({0.93f, 0.93f, 0.93f, 1}, Color::white(), y / 128);
+               },
+               0, 0, 128, 128);
+        out.Save(*t, "card", 48);
+    }
+    // Switches show their state twice: the knob's side and the colour, plus the word.
+    for (int on = 0; on < 2; ++on) {
+        auto t = Blank(240, 120);
+        Canvas2D c(*t);
+        Color body = on ? Color{0.333f, 0.91f, 0.278f, 1} : Color{0.55f, 0.61f, 0.72f, 1};
+        c.Fill([](float x, float y) { return RoundRect(x, y, 0, 0, 240, 120, 60); },
+               [](float, float) { return kInk; }, 0, 0, 240, 120);
+        c.Fill([](float x, float y) { return RoundRect(x, y, 7, 7, 233, 113, 53); },
+               [=](float, float y) { return Color::Lerp(Shade(body, 0.8f), body, y / 120); }, 0, 0,
+               240, 120);
+        float kx = on ? 180 : 60;
+        c.Ellipse(kx, 60, 46, 46, [](float, float) { return kInk; });
+        c.Ellipse(kx, 60, 40, 40, [](float, float y) {
+            return Color::Lerp({0.86f, 0.88f, 0.92f, 1}, Color::white(), y / 120);
+        });
+        c.Text(on ? "ON" : "OFF", on ? 82 : 160, 44, 44, Color::white(), kInk, 3);
+        out.Save(*t, on ? "switch_on" : "switch_off");
+    }
+    {  // The settings gear on a round button.
+        auto t = Blank(96, 96);
+        Canvas2D c(*t);
+        c.Fill(
+            [](float x, float y) {
+                float dx = x - 48, dy = y - 48, r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+                float rim = std::cos(a * 8) > 0.2f ? 40.0f : 31.0f;
+                return r < rim && r > 13 ? 1.0f : 0.0f;
+            },
+            [](float, float) { return Color::white(); }, 0, 0, 96, 96);
+        out.Save(*t, "gear");
     }
     {  // Ribbon header for panels.
         auto t = Blank(192, 128);
@@ -188,16 +249,22 @@ bool WriteUISprites(const std::filesystem::path& outDir) {
                0, 0, 128, 128);
         out.Save(*t, "bar", 48);
     }
-    {  // Round icon button.
+    // Round icon button, and the same shape at 45 % saturation when it cannot be used.
+    for (int locked = 0; locked < 2; ++locked) {
         auto t = Blank(160, 160);
         Canvas2D c(*t);
+        auto tone = [locked](Color col) {
+            if (!locked) return col;
+            float grey = 0.3f * col.r + 0.59f * col.g + 0.11f * col.b;
+            return Color::Lerp({grey, grey, grey, col.a}, col, 0.45f);
+        };
         c.Ellipse(80, 80, 80, 80, [](float, float) { return kInk; });
-        c.Ellipse(80, 77, 72, 72, [](float, float) { return Color{0.95f, 0.5f, 0.1f, 1}; });
-        c.Ellipse(80, 84, 70, 70, [](float, float y) {
-            return Color::Lerp({1.0f, 0.62f, 0.15f, 1}, {1.0f, 0.78f, 0.3f, 1}, y / 160);
+        c.Ellipse(80, 77, 72, 72, [=](float, float) { return tone({0.95f, 0.5f, 0.1f, 1}); });
+        c.Ellipse(80, 84, 70, 70, [=](float, float y) {
+            return tone(Color::Lerp({1.0f, 0.62f, 0.15f, 1}, {1.0f, 0.78f, 0.3f, 1}, y / 160));
         });
         c.Ellipse(80, 124, 40, 18, [](float, float) { return Color{1, 1, 1, 0.35f}; });
-        out.Save(*t, "round");
+        out.Save(*t, locked ? "round_locked" : "round");
     }
     {  // The back arrow drawn on a round button.
         auto t = Blank(96, 96);
@@ -319,11 +386,11 @@ bool WriteUISprites(const std::filesystem::path& outDir) {
             out.Save(*t, boosts[i].name);
         }
     }
-    for (int locked = 0; locked < 2; ++locked) {  // gift box, usable and locked
+    {  // the gift box on its round button
         auto t = Blank(160, 160);
         Canvas2D c(*t);
-        Color box = locked ? Color{0.6f, 0.62f, 0.68f, 1} : Color{0.95f, 0.3f, 0.45f, 1};
-        Color ribbon = locked ? Color{0.85f, 0.86f, 0.9f, 1} : Color{1.0f, 0.85f, 0.2f, 1};
+        Color box{0.95f, 0.3f, 0.45f, 1};
+        Color ribbon{1.0f, 0.85f, 0.2f, 1};
         c.Fill([](float x, float y) { return RoundRect(x, y, 20, 14, 140, 100, 10); },
                [](float, float) { return kInk; }, 0, 0, 160, 160);
         c.Fill([](float x, float y) { return RoundRect(x, y, 27, 20, 133, 94, 6); },
@@ -337,7 +404,7 @@ bool WriteUISprites(const std::filesystem::path& outDir) {
                [=](float, float) { return ribbon; }, 0, 0, 160, 160);
         c.Ellipse(60, 134, 20, 12, [=](float, float) { return ribbon; });
         c.Ellipse(100, 134, 20, 12, [=](float, float) { return ribbon; });
-        out.Save(*t, locked ? "giftbox_locked" : "giftbox");
+        out.Save(*t, "giftbox");
     }
     {  // The hall's sky with soft clouds.
         auto t = Blank(270, 480);
@@ -362,8 +429,28 @@ bool WriteUISprites(const std::filesystem::path& outDir) {
                8, 8);
         out.Save(*t, "white");
     }
-    DayButton(out, "sign_today", {1, 0.78f, 0.35f, 1}, {0.95f, 0.5f, 0.15f, 1});
-    DayButton(out, "sign_old", {0.85f, 0.85f, 0.85f, 1}, {0.65f, 0.65f, 0.68f, 1});
+    DayButton(out, "sign_today", {1, 0.85f, 0.2f, 1}, {1.0f, 0.6f, 0.15f, 1});
+    DayButton(out, "sign_old", {1, 0.98f, 0.93f, 1}, {0.93f, 0.86f, 0.72f, 1});
+    {  // The joystick's base: a see-through disc with a navy rim, the match showing through.
+        auto t = Blank(256, 256);
+        Canvas2D c(*t);
+        c.Ellipse(128, 128, 126, 126, [](float, float) {
+            return Color{0.12f, 0.16f, 0.35f, 0.75f};
+        });
+        c.Ellipse(128, 128, 116, 116, [](float, float) { return Color{1, 1, 1, 0.35f}; });
+        c.Ellipse(128, 128, 60, 60, [](float, float) { return Color{1, 1, 1, 0.2f}; });
+        out.Save(*t, "joystick_base");
+    }
+    {  // The joystick's knob: a glossy white ball outlined in navy.
+        auto t = Blank(128, 128);
+        Canvas2D c(*t);
+        c.Ellipse(64, 64, 62, 62, [](float, float) { return kInk; });
+        c.Ellipse(64, 64, 55, 55, [](float, float y) {
+            return Color::Lerp({0.78f, 0.86f, 0.95f, 1}, {1, 1, 1, 1}, y / 128);
+        });
+        c.Ellipse(64, 88, 30, 13, [](float, float) { return Color{1, 1, 1, 0.7f}; });
+        out.Save(*t, "joystick_knob");
+    }
     return out.ok;
 }
 

@@ -8,15 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DashboardPage.h"
+#include "RecordNames.h"
 #include "RecordSchema.h"
 
 namespace devserver {
 
 namespace {
 
-Korvo::DataNet::ByteMap LoadMap(const std::filesystem::path& file) {
+LumBasic::Common::ByteMap LoadMap(const std::filesystem::path& file) {
     std::string error;
-    auto map = Korvo::DataNet::ByteMap::Load(file, error);
+    auto map = LumBasic::Common::ByteMap::Load(file, error);
     if (!map) throw std::runtime_error(error);
     return *map;
 }
@@ -115,8 +117,25 @@ void DevServer::Routes() {
                                      {"rejected", rejected_.load()}};
         res.set_content(stats.dump(), "application/json");
     });
-    server_.Get("/", [this](const httplib::Request&, httplib::Response& res) {
+    server_.Get("/table", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(RecordsHtml(), "text/html; charset=utf-8");
+    });
+    server_.Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(DashboardPage::kHtml, "text/html; charset=utf-8");
+    });
+    server_.Get("/dashboard.json", [this](const httplib::Request& req, httplib::Response& res) {
+        int64_t after = 0;
+        const std::string text = req.get_param_value("after");
+        try {
+            size_t used = 0;
+            after = text.empty() ? 0 : std::stoll(text, &used);
+            if (used != text.size()) throw std::invalid_argument(text);
+        } catch (const std::exception&) {
+            res.status = 400;
+            res.set_content("after must be a record number\n", "text/plain");
+            return;
+        }
+        res.set_content(DashboardJson(after), "application/json");
     });
     server_.set_exception_handler(
         [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
@@ -152,7 +171,7 @@ void DevServer::OnRecord(const httplib::Request& req, httplib::Response& res) {
     if (kind.empty()) return Reject(res, 400, "unknown record id " + digits);
 
     std::vector<uint8_t> body(req.body.begin(), req.body.end());
-    Korvo::DataNet::ByteMap::Apply(map_.recv, body);
+    LumBasic::Common::ByteMap::Apply(map_.recv, body);
     const std::string text(body.begin(), body.end());
     nlohmann::ordered_json record = nlohmann::ordered_json::parse(text, nullptr, false);
     if (record.is_discarded())
@@ -169,7 +188,7 @@ void DevServer::OnRecord(const httplib::Request& req, httplib::Response& res) {
     std::vector<uint8_t> answer{static_cast<uint8_t>(wireId), static_cast<uint8_t>(wireId >> 8),
                                 static_cast<uint8_t>(wireId >> 16),
                                 static_cast<uint8_t>(wireId >> 24)};
-    Korvo::DataNet::ByteMap::Apply(map_.send, answer);
+    LumBasic::Common::ByteMap::Apply(map_.send, answer);
     res.set_content(std::string(answer.begin(), answer.end()), "application/octet-stream");
 }
 
@@ -184,6 +203,50 @@ std::string DevServer::RecordsJson() {
                         {"record", nlohmann::ordered_json::parse(r.json, nullptr, false)}});
     }
     return list.dump(1);
+}
+
+std::string DevServer::DashboardJson(int64_t after) {
+    // Ten-second spans, wider when the records cover more than a chart shows well.
+    std::vector<RecordStore::Bucket> buckets;
+    int64_t span = 10'000;
+    for (;; span *= 6) {
+        buckets = store_.Buckets(span);
+        if (buckets.empty() || span >= 3'600'000 ||
+            (buckets.back().startMs - buckets.front().startMs) / span < 300)
+            break;
+    }
+    nlohmann::ordered_json byKind = nlohmann::ordered_json::object();
+    nlohmann::ordered_json byMachine = nlohmann::ordered_json::object();
+    nlohmann::ordered_json timeline = nlohmann::ordered_json::array();
+    int64_t total = 0;
+    for (const RecordStore::Bucket& b : buckets) {
+        byKind[b.kind] = byKind.value(b.kind, int64_t{0}) + b.count;
+        byMachine[b.machine] = byMachine.value(b.machine, int64_t{0}) + b.count;
+        timeline.push_back(
+            {{"t", b.startMs}, {"kind", b.kind}, {"machine", b.machine}, {"n", b.count}});
+        total += b.count;
+    }
+    nlohmann::ordered_json records = nlohmann::ordered_json::array();
+    for (const StoredRecord& r : store_.After(after, kDashboardRecords)) {
+        auto record = nlohmann::ordered_json::parse(r.json, nullptr, false);
+        records.push_back({{"seq", r.seq},
+                           {"id", r.wireId},
+                           {"kind", r.kind},
+                           {"received", IsoTime(r.receivedMs)},
+                           {"receivedMs", r.receivedMs},
+                           {"machine", record.value("Machine", "")},
+                           {"record", record},
+                           {"decoded", RecordNames::Decode(r.wireId, record)}});
+    }
+    nlohmann::ordered_json j{{"accepted", accepted_.load()},
+                             {"rejected", rejected_.load()},
+                             {"total", total},
+                             {"byKind", byKind},
+                             {"byMachine", byMachine},
+                             {"names", RecordNames::All()},
+                             {"timeline", {{"bucketMs", span}, {"buckets", timeline}}},
+                             {"records", records}};
+    return j.dump();
 }
 
 std::string DevServer::RecordsHtml() {

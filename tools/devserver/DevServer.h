@@ -9,7 +9,7 @@
 #include <string>
 
 #include "RecordStore.h"
-#include "datanet/ByteMap.h"
+#include "framework/common/ByteMap.h"
 
 namespace devserver {
 
@@ -22,6 +22,8 @@ struct DevServerOptions {
 class DevServer {
 public:
     static constexpr const char* kStatisticsPath = "/GameStatic.asmx/GameStaticData";
+    // The newest records a dashboard poll returns at most.
+    static constexpr int kDashboardRecords = 500;
     static constexpr const char* kAdConfigPath = "/Config/1/3/ADRuleCfg_Android.json";
 
     // Throws std::runtime_error for a database or table file that cannot be used.
@@ -42,9 +44,11 @@ private:
     void Reject(httplib::Response& res, int status, const std::string& why);
     std::string RecordsJson();
     std::string RecordsHtml();
+    // The dashboard's view: counts, names, the timeline, and the records after `after`.
+    std::string DashboardJson(int64_t after);
 
     DevServerOptions options_;
-    Korvo::DataNet::ByteMap map_;
+    LumBasic::Common::ByteMap map_;
     RecordStore store_;
     httplib::Server server_;
     std::atomic<uint64_t> accepted_{0};

@@ -54,13 +54,26 @@ bool RecordStore::Add(uint32_t wireId, const std::string& kind, int64_t received
 }
 
 std::vector<StoredRecord> RecordStore::All() {
+    return Select(
+        "SELECT seq, wire_id, kind, received_ms, body FROM records WHERE seq > ?1 "
+        "ORDER BY seq LIMIT ?2",
+        0, -1);
+}
+
+std::vector<StoredRecord> RecordStore::After(int64_t seq, int limit) {
+    return Select(
+        "SELECT * FROM (SELECT seq, wire_id, kind, received_ms, body FROM records "
+        "WHERE seq > ?1 ORDER BY seq DESC LIMIT ?2) ORDER BY seq",
+        seq, limit);
+}
+
+std::vector<StoredRecord> RecordStore::Select(const char* sql, int64_t a, int64_t b) {
     std::lock_guard lock(mutex_);
     std::vector<StoredRecord> rows;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_,
-                           "SELECT seq, wire_id, kind, received_ms, body FROM records ORDER BY seq",
-                           -1, &stmt, nullptr) != SQLITE_OK)
-        return rows;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) return rows;
+    sqlite3_bind_int64(stmt, 1, a);
+    sqlite3_bind_int64(stmt, 2, b);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         StoredRecord r;
         r.seq = sqlite3_column_int64(stmt, 0);
@@ -72,6 +85,31 @@ std::vector<StoredRecord> RecordStore::All() {
     }
     sqlite3_finalize(stmt);
     return rows;
+}
+
+std::vector<RecordStore::Bucket> RecordStore::Buckets(int64_t bucketMs) {
+    std::lock_guard lock(mutex_);
+    std::vector<Bucket> buckets;
+    sqlite3_stmt* stmt = nullptr;
+    // Every stored body passed the schema check, so each has its machine id.
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT received_ms / ?1 * ?1 AS start, kind, "
+                           "json_extract(body, '$.Machine'), COUNT(*) FROM records "
+                           "GROUP BY start, kind, 3 ORDER BY start",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+        return buckets;
+    sqlite3_bind_int64(stmt, 1, bucketMs > 0 ? bucketMs : 1);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        Bucket b;
+        b.startMs = sqlite3_column_int64(stmt, 0);
+        b.kind = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        const unsigned char* machine = sqlite3_column_text(stmt, 2);
+        b.machine = machine ? reinterpret_cast<const char*>(machine) : "";
+        b.count = sqlite3_column_int64(stmt, 3);
+        buckets.push_back(std::move(b));
+    }
+    sqlite3_finalize(stmt);
+    return buckets;
 }
 
 }  // namespace devserver

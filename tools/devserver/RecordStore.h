@@ -31,9 +31,20 @@ public:
     bool Add(uint32_t wireId, const std::string& kind, int64_t receivedMs, const std::string& json,
              std::string& error);
     std::vector<StoredRecord> All();
+    // The newest `limit` records with a sequence number above `seq`, oldest first.
+    std::vector<StoredRecord> After(int64_t seq, int limit);
+    // How many records of each kind and machine arrived in each span of `bucketMs`.
+    struct Bucket {
+        int64_t startMs = 0;
+        std::string kind;
+        std::string machine;
+        int64_t count = 0;
+    };
+    std::vector<Bucket> Buckets(int64_t bucketMs);
 
 private:
     bool Exec(const char* sql);
+    std::vector<StoredRecord> Select(const char* sql, int64_t a, int64_t b);
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;

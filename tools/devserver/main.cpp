@@ -12,13 +12,14 @@
 
 #include "CommandLineVersion.h"
 #include "DevServer.h"
+#include "datanet/NetMgr.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Rondafel development server: statistics records and ad-rule configuration"};
     cmdline::Conventions(app, "rondafel-devserver");
     int port = 8080;
     devserver::DevServerOptions options;
-    options.bytemap = Korvo::DataNet::ByteMap::DefaultFile();
+    options.bytemap = LumBasic::Common::ByteMap::ContentFile(Korvo::DataNet::NetMgr::TableFile);
     app.add_option("--port", port, "TCP port on 127.0.0.1; 0 picks a free one")
         ->check(cmdline::Between(0, 65535));
     // Without --db the records go to records.db in the current folder, where they are seen.

@@ -1,6 +1,7 @@
-// rondafel-gateway --listen ADDRESS:PORT [--listen ...] [--gateway] [--fault NAME[:ARG] ...]
-// Prints "listening ADDRESS:PORT" for each listener once it accepts, then one line per
-// event. Stops on SIGINT or SIGTERM.
+// rondafel-gateway --listen ADDRESS:PORT [--listen ...] [--gateway] [--bytemap FILE]
+//                  [--fault NAME[:ARG] ...]
+// Prints the byte table in use, "listening ADDRESS:PORT" for each listener once it
+// accepts, then one line per event. Stops on SIGINT or SIGTERM.
 #include <atomic>
 #include <csignal>
 #include <iostream>
@@ -10,7 +11,9 @@
 #include "CommandLineVersion.h"
 #include "GatewayServer.h"
 #include "foundation/LogHelper.h"
+#include "framework/common/ByteMap.h"
 #include "framework/net/NetworkHelper.h"
+#include "framework/net/PacketParser.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -30,6 +33,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> faults;
     bool gateway = false;
     bool quiet = false, verbose = false;
+    std::string bytemap =
+        LumBasic::Common::ByteMap::ContentFile(LumBasic::Net::PacketParser::TableFile).string();
     app.add_option("--listen", listen, "ADDRESS:PORT to listen on (port 0 picks one)")->required();
     app.add_flag("--gateway", gateway, "bind and register connections as gateway servers");
     app.add_option("--fault", faults,
@@ -37,6 +42,9 @@ int main(int argc, char** argv) {
                    "oversized:N mute-heartbeat:N bind-fail:GATEWAYID");
     auto* verboseFlag = app.add_flag("-v,--verbose", verbose, "show the debug lines too");
     app.add_flag("-q,--quiet", quiet, "show warnings and errors only")->excludes(verboseFlag);
+    app.add_option("--bytemap", bytemap,
+                   "byte substitution table of the frames ({\"send\": [...], \"recv\": [...]})")
+        ->capture_default_str();
     if (int code = cmdline::Parse(app, argc, argv); code >= 0) return code;
 
     Gateway::Options options;
@@ -54,6 +62,13 @@ int main(int argc, char** argv) {
             return cmdline::Refuse("rondafel-gateway", "--fault: unknown fault " + f);
         }
     }
+    std::string error;
+    const auto map = LumBasic::Common::ByteMap::Load(bytemap, error);
+    if (!map) {
+        return cmdline::Refuse("rondafel-gateway", "--bytemap: " + error);
+    }
+    LumBasic::Net::PacketParser::UseByteMap(*map);
+    std::cout << "byte table " << bytemap << " (" << map->Fingerprint() << ")" << std::endl;
     LogHelper::Init();
     if (verbose) platform::Log::SetLevel(platform::LogLevel::Debug);
     if (quiet) platform::Log::SetLevel(platform::LogLevel::Warning);

@@ -15,6 +15,10 @@ namespace LumBasic::AD {
 
 ADCenter::ADCenter(std::vector<std::string> urls) : cfgurls(std::move(urls)), localpath(LocalCfg) {
     DownloadConfig();
+    // The local rules stand from the start, so their adverts load while the download runs:
+    // waiting for the first question left the session's first video unloaded, refused as
+    // a network failure while both networks would fill. A download replaces them later.
+    InitLocalConfig();
 }
 
 ADCenter::~ADCenter() {

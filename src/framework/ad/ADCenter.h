@@ -3,7 +3,8 @@
 // rule can play (CanPlay), sets its result listener (OnResult) and plays the rule (Play);
 // the result (rule id, Success or Fail) comes back later on the main thread. Which adverts
 // stand behind a rule comes from the ad-rule configuration, downloaded from a list of
-// addresses at start-up, with a local copy in content as fallback.
+// addresses at start-up; the local copy in content is in force from the start until a
+// download replaces it.
 #include <functional>
 #include <map>
 #include <memory>

@@ -9,7 +9,6 @@
 #include "framework/net/Define.h"
 #include "framework/net/IMessageDispatch.h"
 #include "framework/net/MessageError.h"
-#include "framework/net/NetworkHelper.h"
 #include "framework/net/Packet.h"
 #include "framework/net/TimeHelper.h"
 
@@ -59,10 +58,11 @@ void MutilSession::SetAddress(const std::any& value) {
         }
         Connect& c = *connects[i];
         c.id = a.nID;
-        const auto ep = NetworkHelper::ToIPEndPoint(a.strAddress, a.nPort);
+        // A host name is looked up when its connection starts.
+        const auto ep = platform::DnsEndPoint::Parse(a.strAddress + ":" + std::to_string(a.nPort));
         if (!ep)
             XDebug::LogError("MutilSession bad gateway address: " + a.strAddress, LogHelper::Net);
-        c.address = ep.value_or(platform::IPEndPoint{});
+        c.address = ep.value_or(platform::DnsEndPoint{});
         c.netLost.Reset();
         c.netSpeed.Reset();
     }

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "framework/net/MPInfo.h"
-#include "platform/net/IPEndPoint.h"
+#include "platform/net/DnsEndPoint.h"
 
 namespace LumBasic::Net {
 
@@ -46,7 +46,7 @@ struct MutilSessionConnect {
     NetLost netLost;
     NetSpeed netSpeed;
     std::shared_ptr<AChannel> channel;
-    platform::IPEndPoint address;
+    platform::DnsEndPoint address;
     std::deque<MPInfo> infoQueue;  // waiting for this connection's registration
     bool registered = false;
     int errorToken = 0;

@@ -3,16 +3,24 @@
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
 #include "framework/net/Packet.h"
+#include "framework/net/PacketParser.h"
 
 namespace LumBasic::Net {
 
-NetMgr::NetMgr() = default;
+NetMgr::NetMgr() {
+    std::string error;
+    started = PacketParser::ByteMapReady(error);
+    if (!started) XDebug::LogError("network refused to start: " + error, LogHelper::Net);
+}
 
 NetMgr::~NetMgr() {
     ClearAll();
 }
 
 void NetMgr::AddSession(enSocketType type, std::unique_ptr<Session> s) {
+    // Without the gateway's byte table no frame could be read or written: no session
+    // opens, and sends find none (each drop is logged).
+    if (!started) return;
     s->ErrorCallback.Add([this](Session& session, int code) {
         m_socketErrorCall.Invoke(session.ScocketType(), code);
     });

@@ -16,8 +16,12 @@ class Packet;
 
 class NetMgr {
 public:
+    // Refuses to start (logged, Started() false) when the gateway's byte table cannot be
+    // read or is no permutation.
     NetMgr();
     ~NetMgr();
+
+    bool Started() const { return started; }
 
     void AddSession(enSocketType type, std::unique_ptr<Session> s);
     Session* GetSession(enSocketType type);
@@ -45,6 +49,7 @@ private:
     void SendPacketInner(std::vector<uint8_t> data, int64_t size, int mainId, int subId,
                          enSocketType type);
 
+    bool started = false;
     std::unordered_map<enSocketType, std::unique_ptr<Session>> m_sessions;
     platform::Event<enSocketType, int> m_socketErrorCall;
 };

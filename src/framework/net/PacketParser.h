@@ -4,6 +4,11 @@
 // body, substituted byte by byte through a 256-entry table and checked by a sum.
 #include <array>
 #include <cstdint>
+#include <string>
+
+namespace LumBasic::Common {
+struct ByteMap;
+}
 
 namespace LumBasic::Net {
 
@@ -20,6 +25,7 @@ public:
         uint16_t wPacketSize = 0;
     };
 
+    // Throws when no byte table can be in force (see ByteMapReady).
     PacketParser(CircularBuffer& recvBuffer, CircularBuffer& sendBuffer,
                  MemoryStream& memoryStream);
 
@@ -36,9 +42,18 @@ public:
     // False when the checksum does not match.
     static bool UnmapperBuffer(uint8_t* buffer, int byteSize, const HeadInfo& head);
 
-    // The substitution agreed with the gateway servers: a permutation and its inverse.
-    static const std::array<uint8_t, 256> g_SendByteMap;
-    static const std::array<uint8_t, 256> g_RecvByteMap;
+    // The substitution agreed with the gateway servers: a permutation and its inverse,
+    // read from the content file TableFile on first need unless UseByteMap gave one.
+    static inline std::array<uint8_t, 256> g_SendByteMap{};
+    static inline std::array<uint8_t, 256> g_RecvByteMap{};
+    static constexpr const char* TableFile = "Net/ByteMap";
+
+    static void UseByteMap(const Common::ByteMap& map);
+    // True when a table is in force; otherwise the reason it could not be read (the
+    // content file is tried once).
+    static bool ByteMapReady(std::string& error);
+    // The table in force, for the log.
+    static std::string ByteMapFingerprint();
 
     MemoryStream& memoryStream;
 
@@ -49,6 +64,10 @@ private:
     HeadInfo sendinfo;
     HeadInfo recinfo;
     bool isOK = false;
+    // Frames of this connection that passed their checksum; while none has, a failing
+    // one points at a peer with another table, which is said once.
+    int verifiedFrames = 0;
+    bool mismatchTold = false;
 };
 
 }  // namespace LumBasic::Net

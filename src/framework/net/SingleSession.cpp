@@ -6,7 +6,6 @@
 #include "framework/net/AService.h"
 #include "framework/net/IMessageDispatch.h"
 #include "framework/net/MessageError.h"
-#include "framework/net/NetworkHelper.h"
 #include "framework/net/TimeHelper.h"
 
 namespace LumBasic::Net {
@@ -21,8 +20,12 @@ SingleSession::~SingleSession() {
 }
 
 void SingleSession::SetAddress(const std::any& value) {
-    const auto* ep = std::any_cast<platform::IPEndPoint>(&value);
-    address = ep ? std::optional(*ep) : std::nullopt;
+    if (const auto* ip = std::any_cast<platform::IPEndPoint>(&value))
+        address = platform::DnsEndPoint{ip->Address(), ip->Port()};
+    else if (const auto* named = std::any_cast<platform::DnsEndPoint>(&value))
+        address = *named;
+    else
+        address.reset();
     if (channel) {
         channel->Close();
         DropChannel();
@@ -30,7 +33,7 @@ void SingleSession::SetAddress(const std::any& value) {
 }
 
 void SingleSession::SetAddress(const std::string& text) {
-    const auto ep = NetworkHelper::ToIPEndPoint(text);
+    const auto ep = platform::DnsEndPoint::Parse(text);
     if (!ep) XDebug::LogError("SetAddress: not an address: " + text, LogHelper::Net);
     SetAddress(ep ? std::any(*ep) : std::any());
 }

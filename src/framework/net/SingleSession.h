@@ -9,7 +9,7 @@
 
 #include "framework/net/InOrderReceiver.h"
 #include "framework/net/Session.h"
-#include "platform/net/IPEndPoint.h"
+#include "platform/net/DnsEndPoint.h"
 
 namespace LumBasic::Net {
 
@@ -30,13 +30,14 @@ public:
     void Send(MPInfo info) override;
     void Close() override;
     void OnUpdate() override;
-    // A platform::IPEndPoint; anything else clears the address.
+    // A platform::IPEndPoint or platform::DnsEndPoint; anything else clears the address.
     void SetAddress(const std::any& address) override;
-    // "host:port"; a text that does not parse is logged and clears the address.
+    // "host:port", the host a name or a numeric address; a text that does not parse is
+    // logged and clears the address.
     void SetAddress(const std::string& address);
     void SetAddress(const std::string& host, const std::string& port);
 
-    const std::optional<platform::IPEndPoint>& Address() const { return address; }
+    const std::optional<platform::DnsEndPoint>& Address() const { return address; }
 
     const float HeartTime;
 
@@ -47,7 +48,7 @@ private:
     void OnChannelRead(MemoryStream& stream);
 
     std::shared_ptr<AChannel> channel;
-    std::optional<platform::IPEndPoint> address;
+    std::optional<platform::DnsEndPoint> address;
     IMessageDispatch* messageDispatch;
     float heartTimer = -1;
     float connectTimer = -1;

@@ -24,6 +24,12 @@ TChannel::TChannel(AService& service, const platform::IPEndPoint& ipEndPoint)
     socket = std::make_unique<platform::TcpSocket>();
 }
 
+TChannel::TChannel(AService& service, const platform::DnsEndPoint& endPoint)
+    : AChannel(service, ChannelType::Connect), remoteHost(endPoint) {
+    Init();
+    socket = std::make_unique<platform::TcpSocket>();
+}
+
 TChannel::TChannel(AService& service, std::unique_ptr<platform::TcpSocket> accepted)
     : AChannel(service, ChannelType::Accept), socket(std::move(accepted)) {
     Init();
@@ -52,11 +58,15 @@ std::weak_ptr<TChannel> TChannel::Weak() {
 void TChannel::Start() {
     if (!socket) return;
     if (!isConnected) {
-        socket->ConnectAsync(remoteAddress, [weak = Weak()](int error) {
+        auto done = [weak = Weak()](int error) {
             OneThreadSynchronizationContext::Instance().Post([weak, error] {
                 if (auto self = weak.lock()) self->OnConnectComplete(error);
             });
-        });
+        };
+        if (remoteHost)
+            socket->ConnectAsync(*remoteHost, std::move(done));
+        else
+            socket->ConnectAsync(remoteAddress, std::move(done));
         return;
     }
     if (!isRecving) {
@@ -69,9 +79,12 @@ void TChannel::Start() {
 void TChannel::OnConnectComplete(int error) {
     if (!socket) return;
     if (error != 0) {
+        if (remoteHost && error == platform::TcpSocket::HostNotFound)
+            XDebug::LogError("cannot resolve host \"" + remoteHost->host + "\"", LogHelper::Net);
         OnError(error);
         return;
     }
+    if (remoteHost) remoteAddress = socket->RemoteEndPoint();
     isConnected = true;
     OnConnect();
     if (socket) Start();

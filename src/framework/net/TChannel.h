@@ -3,10 +3,12 @@
 // received bytes become frames whose bodies go up through ReadCallback. Socket completions
 // come back on the main thread through OneThreadSynchronizationContext.
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "framework/net/AChannel.h"
+#include "platform/net/DnsEndPoint.h"
 
 namespace platform {
 class TcpSocket;
@@ -21,6 +23,8 @@ class TChannel : public AChannel {
 public:
     // A client channel for the address; Start connects.
     TChannel(AService& service, const platform::IPEndPoint& ipEndPoint);
+    // A client channel for a host name, resolved when Start connects.
+    TChannel(AService& service, const platform::DnsEndPoint& endPoint);
     // A channel over a socket accepted by a listening service; it is connected already.
     TChannel(AService& service, std::unique_ptr<platform::TcpSocket> accepted);
     ~TChannel() override;
@@ -49,6 +53,7 @@ private:
     std::weak_ptr<TChannel> Weak();
 
     std::unique_ptr<platform::TcpSocket> socket;
+    std::optional<platform::DnsEndPoint> remoteHost;  // a client channel's host by name
     std::unique_ptr<CircularBuffer> recvBuffer;
     std::unique_ptr<CircularBuffer> sendBuffer;
     // The raw receive buffer belongs to the platform socket, so a receive that completes

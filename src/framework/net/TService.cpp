@@ -77,9 +77,17 @@ std::shared_ptr<AChannel> TService::ConnectChannel(const platform::IPEndPoint& i
     return channel;
 }
 
+std::shared_ptr<AChannel> TService::ConnectChannel(const platform::DnsEndPoint& endPoint) {
+    if (auto ip = platform::IPEndPoint::Parse(endPoint.host, endPoint.port))
+        return ConnectChannel(*ip);
+    auto channel = std::make_shared<TChannel>(*this, endPoint);
+    idChannels[channel->Id()] = channel;
+    return channel;
+}
+
 std::shared_ptr<AChannel> TService::ConnectChannel(const std::string& address) {
     // Stored like every other channel, so that Update drives its sends.
-    const auto ep = NetworkHelper::ToIPEndPoint(address);
+    const auto ep = platform::DnsEndPoint::Parse(address);
     if (!ep) {
         XDebug::LogError("ConnectChannel bad address: " + address, LogHelper::Net);
         return nullptr;

@@ -27,6 +27,7 @@ public:
     std::shared_ptr<AChannel> GetChannel(int64_t id) override;
     std::shared_ptr<AChannel> ConnectChannel(const platform::IPEndPoint& ipEndPoint) override;
     // Null when the address does not parse.
+    std::shared_ptr<AChannel> ConnectChannel(const platform::DnsEndPoint& endPoint) override;
     std::shared_ptr<AChannel> ConnectChannel(const std::string& address) override;
     void Remove(int64_t id) override;
     void MarkNeedStartSend(int64_t id) override;

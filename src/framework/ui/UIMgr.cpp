@@ -1,5 +1,7 @@
 #include "framework/ui/UIMgr.h"
 
+#include <algorithm>
+
 #include <limits>
 
 #include "foundation/LogHelper.h"
@@ -81,6 +83,16 @@ void UIMgr::InitUIType(platform::Transform* main) {
 platform::Transform* UIMgr::GetUIParent(UIType type) const {
     auto it = m_UIParentCache.find(type);
     return it == m_UIParentCache.end() ? nullptr : it->second.get();
+}
+
+std::vector<UIBase*> UIMgr::OpenWindowsTopFirst() const {
+    std::vector<UIBase*> windows;
+    for (auto it = m_UIOpening.rbegin(); it != m_UIOpening.rend(); ++it)
+        if (UIBase* ui = it->second.get(); ui && ui->gameObject()->activeInHierarchy())
+            windows.push_back(ui);
+    std::stable_sort(windows.begin(), windows.end(),
+                     [](UIBase* a, UIBase* b) { return a->UIDepth() > b->UIDepth(); });
+    return windows;
 }
 
 int64_t UIMgr::GetNextGUID() {

@@ -73,6 +73,8 @@ public:
                             bool matchParent);
 
     size_t openCount() const { return m_UIOpening.size(); }
+    // The open windows, topmost first: by layer, then the later opened above.
+    std::vector<UIBase*> OpenWindowsTopFirst() const;
     size_t hiddenCount(const std::string& uiPath) const;
 
 private:

@@ -78,6 +78,7 @@ void BallInput::Deserialize(const platform::Fields& f) {
     crownObj = f.Object("crownObj");
     personPos = f.Object("personPos");
     carPos = f.Object("carPos");
+    playerMarker = f.Object("playerMarker");
     if (GameObject* body = f.Object("rigbody")) rigbody = body->GetComponent<platform::Rigidbody>();
 }
 
@@ -122,6 +123,7 @@ void BallInput::InitInput(int chairID) {
             camera->SetActive(true);
         }
         m->selfBallInput = this;
+        if (playerMarker) playerMarker->SetActive(true);
         platform::Ref<BallInput> self = this;
         JoystickParent::onPressing = [self](platform::Vec2 v, JoyType type) {
             if (BallInput* b = self.get()) b->OnPressing(v, type);

@@ -37,6 +37,8 @@ public:
     // Where the character and the car skins are mounted.
     platform::Ref<platform::GameObject> personPos;
     platform::Ref<platform::GameObject> carPos;
+    // Shown on the player's ball only, so it can be picked out among the others.
+    platform::Ref<platform::GameObject> playerMarker;
 
     bool isLocalPlayer = false;
     platform::Ref<BallDataSystem> dataSystem;

@@ -7,6 +7,7 @@
 #include "platform/core/RectTransform.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenShortcuts.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 
 namespace Korvo::Rondafel {
@@ -32,14 +33,22 @@ void BallTweenManage::PlayerShrinkAnim(platform::Transform* t, platform::Vec3 ta
     ScalePulse(t, targetScale, 0.8f, 0.08f, 0.05f);
 }
 
-void BallTweenManage::PlayHintTextAnim(platform::Transform* t, float time) {
+platform::Tween* BallTweenManage::PlayHintTextAnim(platform::Transform* t, float time) {
     auto* rect = dynamic_cast<platform::RectTransform*>(t);
-    if (!rect) return;
+    if (!rect) return nullptr;
     platform::Vec2 p = rect->anchoredPosition();
     p.y += 50;
     rect->set_anchoredPosition(p);
-    platform::DOAnchorPosY(rect, p.y + 100, time);
-    if (auto* graphic = t->gameObject()->GetComponent<platform::Graphic>()) {
+    platform::Tween* move = platform::DOAnchorPosY(rect, p.y + 100, time);
+    if (auto* group = t->gameObject()->GetComponent<platform::CanvasGroup>()) {
+        platform::Ref<platform::CanvasGroup> ref = group;
+        platform::Tweens::To<float>([ref] { return ref ? ref->alpha() : 0.0f; },
+                                    [ref](float a) {
+                                        if (ref) ref->set_alpha(a);
+                                    },
+                                    0.0f, time)
+            ->SetTarget(group);
+    } else if (auto* graphic = t->gameObject()->GetComponent<platform::Graphic>()) {
         platform::Ref<platform::Graphic> ref = graphic;
         platform::Tweens::To<float>([ref] { return ref ? ref->alpha() : 0.0f; },
                                     [ref](float a) {
@@ -48,6 +57,7 @@ void BallTweenManage::PlayHintTextAnim(platform::Transform* t, float time) {
                                     0.0f, time)
             ->SetTarget(graphic);
     }
+    return move;
 }
 
 platform::Tween* BallTweenManage::PlayGameSceneGoldAnim(platform::Transform* t) {

@@ -19,8 +19,10 @@ public:
     static void PlayExpandAnim(platform::Transform* t, platform::Vec3 targetScale);
     // A struck ball dips to 80 % and settles.
     static void PlayerShrinkAnim(platform::Transform* t, platform::Vec3 targetScale);
-    // A hint text jumps up 50, then floats up 100 more while it fades out over `time`.
-    static void PlayHintTextAnim(platform::Transform* t, float time);
+    // A hint text jumps up 50, then floats up 100 more while it fades out over `time` (the
+    // whole object through its canvas group when it has one, else its graphic). Returns the
+    // move, null without a rectangle.
+    static platform::Tween* PlayHintTextAnim(platform::Transform* t, float time);
     // The kill gold marker rises 3 units; null without a transform.
     static platform::Tween* PlayGameSceneGoldAnim(platform::Transform* t);
     // The coins (children of `t`) fly to their spread points, then to the gold counter;

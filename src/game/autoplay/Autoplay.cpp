@@ -12,8 +12,10 @@
 #include "game/GameMainBall.h"
 #include "game/autoplay/BotMatchRunner.h"
 #include "game/autoplay/ShowFPS_OnGUI.h"
+#include "game/autoplay/UILintTour.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
+#include "shell/AppSetup.h"
 
 namespace Korvo::Rondafel::Autoplay {
 
@@ -39,6 +41,11 @@ void AddOptions(CLI::App& cli, Options& options) {
         ->check(cmdline::AtLeast(0))
         ->needs(autoplay);
     cli.add_flag("--show-fps", options.showFps, "show the frame rate and the screen size");
+    auto* lint = cli.add_flag("--ui-lint", options.uiLint,
+                              "open every window in turn, report layout faults, exit 1 on any");
+    cli.add_option("--ui-lint-shots", options.uiLintShots,
+                   "with --ui-lint: write a picture of every window state into this folder")
+        ->needs(lint);
 }
 
 namespace {
@@ -94,19 +101,7 @@ int PrepareBotMatches(platform::AppOptions& options, const Options& autoplayOpti
     }
     options.fixedStepWindowed = true;
     if (!options.seed) options.seed = std::random_device{}();
-    if (options.dataDir.empty()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rondafel-autoplay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "rondafel: cannot create a data folder for the bot matches\n");
-            return platform::Application::kExitStore;
-        }
-        options.dataDir = pattern;
-        platform::Application::AddShutdownStep([pattern] {
-            std::error_code ignored;
-            std::filesystem::remove_all(pattern, ignored);
-        });
-    }
+    if (int code = shell::UseScratchDataDir(options, "the bot matches"); code != 0) return code;
     auto& bot = BotMatchRunner::options();
     bot.matches = autoplayOptions.matches;
     bot.seed = *options.seed;
@@ -118,14 +113,42 @@ int PrepareBotMatches(platform::AppOptions& options, const Options& autoplayOpti
     return 0;
 }
 
+// The layout check runs on a save of its own at a fixed step (the window backend draws off
+// screen where there is no display). Its waits are for animations to settle, so unless the
+// command line asks for another step it takes 20 frames a second of game time.
+int PrepareUiLint(platform::AppOptions& options, const Options& autoplayOptions) {
+    options.fixedStepWindowed = true;
+    if (options.fixedDt == platform::AppOptions{}.fixedDt) options.fixedDt = 0.05f;
+    if (!options.seed) options.seed = 1;
+    if (options.dataDir.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "rondafel-ui-lint-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "rondafel: cannot create a data folder for the layout check\n");
+            return platform::Application::kExitStore;
+        }
+        options.dataDir = pattern;
+        platform::Application::AddShutdownStep([pattern] {
+            std::error_code ignored;
+            std::filesystem::remove_all(pattern, ignored);
+        });
+    }
+    UILintTour::options().shots = autoplayOptions.uiLintShots;
+    AddToArenaModule<UILintTour>();
+    return 0;
+}
+
 }  // namespace
 
 int Prepare(platform::AppOptions& options, const Options& autoplayOptions) {
     if (autoplayOptions.showFps) AddToArenaModule<ShowFPS_OnGUI>();
+    if (autoplayOptions.uiLint)
+        if (int code = PrepareUiLint(options, autoplayOptions); code != 0) return code;
     if (!autoplayOptions.autoplay) return 0;
     if (int code = PrepareBotMatches(options, autoplayOptions); code != 0) return code;
     // Bot matches press the hall's buttons themselves.
     AddToArenaModule<BotMatchRunner>();
+    BotMatchRunner::WatchStart();
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The bot harness's part of the command line: bot matches and the frame-rate overlay,
-// added to the arena game's module when it starts.
+// The bot harness's part of the command line: bot matches, the frame-rate overlay and the
+// window layout check, added to the arena game's module when it starts.
 #include <string>
 
 #include "platform/app/AppOptions.h"
@@ -22,6 +22,9 @@ struct Options {
     bool dumpAi = false;
     int map = -1;
     bool showFps = false;  // the frame-rate overlay
+    // --ui-lint [--ui-lint-shots DIR]: every window's layout checked in turn.
+    bool uiLint = false;
+    std::string uiLintShots;
 };
 
 void AddOptions(CLI::App& cli, Options& options);

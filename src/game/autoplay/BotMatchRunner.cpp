@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
@@ -16,6 +15,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/assets/Content.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -77,6 +77,31 @@ int BotMatchRunner::MapVariants() {
     return -1;
 }
 
+namespace {
+int runnersStarted = 0;
+}  // namespace
+
+// A bot run whose arena module never comes (a module that fails to start, a damaged
+// scene) would wait for its hall forever: past the bound it ends with an error.
+void BotMatchRunner::WatchStart() {
+    platform::Engine::AddInstaller([](platform::Engine& e) {
+        const int startedBefore = runnersStarted;
+        e.AddHook(platform::FramePhase::Update, [startedBefore] {
+            if (runnersStarted == startedBefore &&
+                platform::Time::timeAsDouble() > kScreenWaitSeconds &&
+                !platform::Application::isQuitting())
+                Stuck("the arena module did not start");
+        });
+    });
+}
+
+void BotMatchRunner::Stuck(const std::string& what) {
+    platform::Log::Error("bot matches: " + what + " within " +
+                         std::to_string(static_cast<int>(kScreenWaitSeconds)) +
+                         " s of game time; the run cannot go on");
+    platform::Application::Quit(platform::Application::kExitStuck);
+}
+
 void BotMatchRunner::Start() {
     BallAI::steerPlayer = !options().idle;
     ArenaOutlets& out = ArenaOutlets::Get();
@@ -100,7 +125,16 @@ void BotMatchRunner::Start() {
         if (options().idle) decision_["idleSurvivalSeconds"] = Round4(manage->TotalSeconds);
     };
     observer_ = AdGate::Observe([this](const AdGate::PlayNote& note) { OnAdvert(note); });
-    StartRoutine(Run());
+    ++runnersStarted;
+    run_ = StartRoutine(Run());
+}
+
+void BotMatchRunner::Update() {
+    // The routine's exception is logged where it ran; the run cannot go on without it.
+    if (stopped_ || !run_.failed()) return;
+    stopped_ = true;
+    platform::Log::Error("bot matches: the bot player stopped on an error; the run cannot go on");
+    platform::Application::Quit(platform::Application::kExitStuck);
 }
 
 void BotMatchRunner::OnDestroy() {
@@ -202,6 +236,10 @@ platform::Routine BotMatchRunner::Run() {
         bool timedOut = false;
         while (!Shown(kContinueButton)) {
             co_await platform::Wait::NextFrame();
+            if (platform::Time::timeAsDouble() - released >= kTimeoutSeconds + kScreenWaitSeconds) {
+                Stuck("the finish screen did not come");
+                co_return;
+            }
             if (o.dumpAi) aiDump_.Observe(*manage, platform::Time::timeAsDouble() - released);
             if (manage->isDetectionGameOver &&
                 platform::Time::timeAsDouble() - released >= kTimeoutSeconds) {
@@ -346,11 +384,12 @@ double BotMatchRunner::IdleSurvivalMedian() const {
 bool BotMatchRunner::WriteReport() const {
     const std::string& file = options().report;
     if (file.empty()) return true;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << report_.dump(2) << '\n';
-    out.close();
-    if (!out) {
-        platform::Log::Error("bot matches: cannot write the report " + file);
+    std::string error;
+    if (!platform::WriteFileAtomically(
+            file,
+            report_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n',
+            error)) {
+        platform::Log::Error("bot matches: " + error);
         return false;
     }
     return true;

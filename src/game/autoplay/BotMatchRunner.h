@@ -50,8 +50,19 @@ public:
     static constexpr float kShowMaxSeconds = 60;
     // How long the bot waits for an advert it started to report.
     static constexpr float kAdvertWaitSeconds = 30;
+    // The hall (the bot's first screen) must be up this long after the start of the run, and
+    // the finish screen this long after a match's time-out: past either bound the run
+    // cannot go on and ends with Application::kExitStuck.
+    static constexpr float kScreenWaitSeconds = 60;
+
+    // Ends the run: `what` did not happen within kScreenWaitSeconds.
+    static void Stuck(const std::string& what);
+    // Every engine from now on ends the run when no bot runner has started in it within
+    // kScreenWaitSeconds.
+    static void WatchStart();
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // The report so far (the finished file's content).
@@ -91,6 +102,8 @@ private:
     std::vector<std::pair<size_t, size_t>> running_;
     size_t match_ = 0;
     int observer_ = 0;
+    platform::RoutineHandle run_;
+    bool stopped_ = false;
 };
 
 }  // namespace Korvo::Rondafel

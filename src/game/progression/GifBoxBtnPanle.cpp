@@ -67,9 +67,7 @@ void GifBoxBtnPanle::OnVideoBtn() {
         });
         return;
     }
-    LumBasic::UI::UIMgr* mgr = WinMgr();
-    if (auto* hint = mgr ? mgr->CreateUIByPath<UIHintText>(BallConst::UIHintText, true) : nullptr)
-        hint->hintTextEnum = UIHintText::HintTextEnum::NewWorkError;
+    UIHintText::Show(UIHintText::HintTextEnum::NewWorkError);
 }
 
 void GifBoxBtnPanle::RewardedRecive(int /*id*/, AdGate::Result result) {

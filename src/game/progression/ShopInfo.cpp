@@ -32,10 +32,21 @@ int ShopInfo::GetLevel(const std::vector<ShopInfoLevel>& person,
     return 0;
 }
 
+std::string ShopInfo::BonusText() const {
+    // The same first bonus, in the same order, as the shop entry's badge.
+    if (skinForceAddition != 0) return "+" + std::to_string(skinForceAddition) + " force";
+    if (skinGoldAddition != 0) return "+" + std::to_string(skinGoldAddition) + "% gold";
+    if (skinSpeedAddition != 0) return "+" + std::to_string(skinSpeedAddition) + " speed";
+    if (skinStabilizationAddition != 0)
+        return "+" + std::to_string(skinStabilizationAddition) + " stability";
+    return {};
+}
+
 void ShopInfo::Deserialize(const platform::Fields& f) {
     f.Get("buyEnum", buyEnum);
     f.Get("sprite", sprite);
     f.Get("obj", obj);
+    f.Get("name", name);
     f.Get("gold", gold);
     f.Get("videoNumber", videoNumber);
     f.Get("tryText", tryText);

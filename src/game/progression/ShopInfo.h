@@ -29,6 +29,8 @@ public:
     std::string sprite;
     // Asset path of the model template shown in previews and mounted on the ball.
     std::string obj;
+    // What the player calls it ("Panda"); the sprite's asset name when none is authored.
+    std::string name;
     int gold = 0;
     int videoNumber = 0;
     std::string tryText;
@@ -39,6 +41,9 @@ public:
 
     // The sprite's asset name: "hashiqi" for "Games/Rondafel/Sprites/Skins/hashiqi".
     std::string_view spriteName() const;
+    std::string displayName() const { return name.empty() ? std::string(spriteName()) : name; }
+    // The bonus the shop's badge shows ("+5 force", "+20% gold"); empty without one.
+    std::string BonusText() const;
     // 1-based index of the level of the current match data's catalogues that holds this very
     // skin; 0 when no catalogue holds it (not cached: asked again next time).
     int level();

@@ -1,5 +1,7 @@
 #include "game/progression/SignView.h"
 
+#include <cmath>
+
 #include "game/arena/BallGameManage.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/screens/ScreenUtil.h"
@@ -9,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/store/PlayerPrefs.h"
@@ -47,10 +50,7 @@ void SignView::Awake() {
         buttons[i] = day->gameObject()->GetComponent<platform::Button>();
         if (day->childCount() > 0)
             toggles[i] = day->GetChild(0)->gameObject()->GetComponent<platform::Toggle>();
-        if (toggles[i])
-            if (platform::Transform* label = Child(toggles[i]->transform(), "dayText"))
-                if (auto* text = label->gameObject()->GetComponent<platform::Text>())
-                    text->set_text("Day" + std::to_string(i + 1));
+        if (platform::Text* text = DayLabel(i)) text->set_text("Day" + std::to_string(i + 1));
         if (buttons[i])
             buttons[i]->onClick.AddListener([this, i] {
                 if (toggles[i] && !toggles[i]->isOn()) OnSignClick(i);
@@ -67,9 +67,33 @@ void SignView::Start() {
         signData = platform::DateTime::MinValue();
     }
     signNum = PlayerPrefs::GetInt(SignNumPrefs, 0);
-    if (!IsSameDay(signData, today) && signNum < kDays)
+    if (!IsSameDay(signData, today) && signNum < kDays) {
         Paint(signNum, toDaySprite.get(), toDayColor);
+        MarkClaimable(signNum);
+    }
     RefreshView();
+}
+
+void SignView::Update() {
+    if (claimable_ < 0 || !buttons[claimable_]) return;
+    float k = 1 + 0.06f * std::sin(platform::Time::unscaledTime() * 2 * 3.14159265f * 1.2f);
+    buttons[claimable_]->transform()->set_localScale({k, k, 1});
+}
+
+platform::Text* SignView::DayLabel(int i) const {
+    if (i < 0 || i >= kDays || !toggles[i]) return nullptr;
+    platform::Transform* label = Child(toggles[i]->transform(), "dayText");
+    return label ? label->gameObject()->GetComponent<platform::Text>() : nullptr;
+}
+
+void SignView::MarkClaimable(int i) {
+    if (claimable_ >= 0) {
+        if (buttons[claimable_]) buttons[claimable_]->transform()->set_localScale({1, 1, 1});
+        if (platform::Text* text = DayLabel(claimable_))
+            text->set_text("Day" + std::to_string(claimable_ + 1));
+    }
+    claimable_ = i;
+    if (platform::Text* text = DayLabel(i)) text->set_text(kClaimText);
 }
 
 bool SignView::IsSameDay(platform::DateTime t1, platform::DateTime t2) {
@@ -110,6 +134,7 @@ void SignView::Paint(int i, platform::Sprite* sprite, platform::Color color) {
 void SignView::OnSignClick(int sub) {
     // A stored count past the calendar (a damaged store) signs nothing.
     if (sub != signNum || signNum >= kDays || IsSameDay(signData, today)) return;
+    MarkClaimable(-1);
     Paint(signNum, oldSprite.get(), oldColor);
     ShowEffect();
     signNum += 1;

@@ -14,6 +14,7 @@
 namespace platform {
 class Button;
 class Sprite;
+class Text;
 class Toggle;
 }  // namespace platform
 
@@ -41,7 +42,13 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void Deserialize(const platform::Fields& fields) override;
+
+    // The day that can be signed now reads "Tap to claim" and pulses, so the window's big
+    // OK is not taken for claiming; -1 when none can.
+    int claimableDay() const { return claimable_; }
+    static constexpr const char* kClaimText = "Tap to claim";
 
     static bool IsSameDay(platform::DateTime t1, platform::DateTime t2);
     bool NeedClean() const;
@@ -57,6 +64,11 @@ public:
     };
     static Gift GiftOf(int day);
     static constexpr const char* kTrialCar = "CarLevel_3_3";
+
+private:
+    platform::Text* DayLabel(int i) const;
+    void MarkClaimable(int i);
+    int claimable_ = -1;
 
 private:
     // Button picture and day-label colour of day `i`.

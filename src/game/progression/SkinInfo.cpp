@@ -10,6 +10,7 @@
 #include "game/progression/ShopInfo.h"
 #include "game/progression/SkinInterfaceManage.h"
 #include "game/screens/ScreenUtil.h"
+#include "game/screens/UIHintText.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -173,7 +174,11 @@ void SkinInfo::OnSkinButton() {
         int price = 0;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), price);
         if (ec != std::errc() || end != s.data() + s.size()) return;
-        if (prefs->Gold() < price) return;
+        // Too little gold buys nothing, and the player is told why.
+        if (prefs->Gold() < price) {
+            UIHintText::Show(UIHintText::HintTextEnum::GoldInsufficient);
+            return;
+        }
         prefs->AddGold(-static_cast<long long>(price));
         skinButtonEnum = SkinButtonEnum::UseButton;
         prefs->AddOwnObj(skinInterfaceManage->nowSkinSelectEnum, IconName());

@@ -1,11 +1,13 @@
 #include "game/progression/UIAward.h"
 
+#include "game/GameMainBall.h"
 #include "game/arena/BallGameManage.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/progression/ShopInfo.h"
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIAddGoldAnim.h"
 #include "game/screens/UIBallHall.h"
+#include "platform/assets/AssetGroup.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace Korvo::Rondafel {
@@ -22,6 +25,7 @@ PLATFORM_COMPONENT(UIAward);
 void UIAward::Deserialize(const platform::Fields& f) {
     whiteObj = f.Object("whiteObj");
     if (platform::GameObject* g = f.Object("tail")) tail = g->transform();
+    tailIcon = f.Component<platform::Image>("tailIcon");
     closeBtn = f.Component<platform::Button>("closeBtn");
     goldObj = f.Object("goldObj");
     goldSprite = LoadSprite(f, "goldSprite");
@@ -72,6 +76,12 @@ void UIAward::Init(bool /*isWatchAwardVideo*/) {
 
 void UIAward::ShowTail(ShopInfo& skin) {
     BallGameManage* manage = FindBallGameManage();
+    platform::AssetGroup* assets =
+        manage && manage->gameMainBall ? manage->gameMainBall->Assets : nullptr;
+    if (tailIcon && assets && !skin.sprite.empty()) {
+        tailIcon->set_sprite(assets->Load<platform::Sprite>(skin.sprite));
+        tailIcon->gameObject()->SetActive(true);
+    }
     platform::GameObject* model =
         manage && tail ? manage->CerateGameObj(skin.obj, tail->gameObject()) : nullptr;
     if (!model) return;

@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 
 namespace platform {
+class Image;
 class Button;
 class Sprite;
 class Transform;
@@ -23,6 +24,8 @@ public:
 
     platform::Ref<platform::GameObject> whiteObj;
     platform::Ref<platform::Transform> tail;
+    // The won trail's icon, shown beside its model (a trail draws little while it stands).
+    platform::Ref<platform::Image> tailIcon;
     platform::Ref<platform::Sprite> goldSprite;
     platform::Ref<platform::Button> closeBtn;
     platform::Ref<platform::GameObject> goldObj;

@@ -103,9 +103,8 @@ void UIAdditionAttribute::OnGoldBtn() {
     if (prefs->Gold() >= price) {
         prefs->AddGold(-static_cast<long long>(price));
         AddAttrobute();
-    } else if (LumBasic::UI::UIMgr* mgr = WinMgr()) {
-        if (auto* hint = mgr->CreateUIByPath<UIHintText>(BallConst::UIHintText, true))
-            hint->hintTextEnum = UIHintText::HintTextEnum::GoldInsufficient;
+    } else {
+        UIHintText::Show(UIHintText::HintTextEnum::GoldInsufficient);
     }
 }
 

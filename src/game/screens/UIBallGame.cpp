@@ -17,6 +17,7 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -33,6 +34,7 @@ void UIBallGame::Deserialize(const platform::Fields& f) {
     thirdlyRankingText = f.Component<platform::Text>("thirdlyRankingText");
     selfRankingText = f.Component<platform::Text>("selfRankingText");
     selfName = f.Component<platform::Text>("selfName");
+    tagBacking = LoadSprite(f, "tagBacking");
     killNum = f.Component<platform::Image>("killNum");
     killSprites = LoadSprites(f, "killSprites");
     ready_Go_Animator = f.Component<platform::Animator>("ready_Go_Animator");
@@ -104,8 +106,8 @@ void UIBallGame::PlayKillUiAnim(int kill) {
 
 void UIBallGame::UpdataKillText(const std::string&, const std::string&) {}
 
-int UIBallGame::NameTagScale(int height) {
-    return height > 1366 ? height / 1366 : 1;
+float UIBallGame::NameTagScale(int height) {
+    return static_cast<float>(height) / kReferenceHeight;
 }
 
 platform::GameObject* UIBallGame::uiNamesParent() {
@@ -138,6 +140,14 @@ void UIBallGame::InitUiNameDict(int key, const std::string& name) {
     rt->pivot = model->pivot;
     rt->sizeDelta = model->sizeDelta;
     rt->set_localScale(model->localScale());
+    // A navy pill behind the name keeps it readable over water, magma and other balls.
+    if (tagBacking) {
+        auto* backing = tag->AddComponent<platform::Image>();
+        backing->set_sprite(tagBacking.get());
+        backing->type = platform::Image::Type::Sliced;
+        backing->set_color({0.118f, 0.165f, 0.353f, 0.6f});
+        backing->raycastTarget = false;
+    }
     auto* text = tag->AddComponent<platform::Text>();
     text->fontSize = uiName->fontSize;
     text->alignment = uiName->alignment;
@@ -150,14 +160,15 @@ void UIBallGame::InitUiNameDict(int key, const std::string& name) {
         o->effectColor = outline->effectColor;
         o->effectDistance = outline->effectDistance;
     }
-    float k = static_cast<float>(NameTagScale(platform::Screen::height()));
-    rt->set_localScale(rt->localScale() * k);
+    rt->sizeDelta = {text->preferredWidth() + 0.9f * text->fontSize, 1.5f * text->fontSize};
+    rt->set_localScale(rt->localScale() * NameTagScale(platform::Screen::height()));
     // Off screen until the ball's controller places it.
     rt->set_anchoredPosition({-10000, -10000});
     tag->SetActive(true);
     if (auto old = uiNameDict.find(key); old != uiNameDict.end() && old->second)
         platform::Destroy(old->second->gameObject());
     uiNameDict[key] = rt;
+    uiNameScale[key] = rt->localScale().x;
 }
 
 void UIBallGame::UpdataUiNamePos(int key, platform::Vec3 position) {
@@ -166,6 +177,13 @@ void UIBallGame::UpdataUiNamePos(int key, platform::Vec3 position) {
     if (it == uiNameDict.end() || !it->second || !cam) return;
     platform::Vec3 p = cam->WorldToScreenPoint(position);
     it->second->set_anchoredPosition({p.x, p.y});
+    if (BallGameManage* m = FindBallGameManage()) {
+        auto ball = m->ballInputDict.find(key);
+        if (ball != m->ballInputDict.end() && ball->second && ball->second->dataSystem) {
+            float k = uiNameScale[key] * ball->second->dataSystem->diameter;
+            it->second->set_localScale({k, k, k});
+        }
+    }
 }
 
 void UIBallGame::HideUiName(int key) {

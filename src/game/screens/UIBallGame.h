@@ -34,7 +34,11 @@ public:
     std::vector<platform::Sprite*> killSprites;
     platform::Animator* ready_Go_Animator = nullptr;
     platform::Text* uiName = nullptr;
+    // The picture behind every name tag.
+    platform::Ref<platform::Sprite> tagBacking;
     std::map<int, platform::Ref<platform::RectTransform>> uiNameDict;
+    // Each tag's scale for a ball of diameter 1; a tag grows with its ball.
+    std::map<int, float> uiNameScale;
 
     void Start() override;
     void Deserialize(const platform::Fields& f) override;
@@ -51,8 +55,10 @@ public:
     void HideUiName(int key);
     void OnBackBtn();
 
-    // Scale of a name tag on a screen `height` pixels tall: whole multiples of 1366.
-    static int NameTagScale(int height);
+    // Scale of a name tag (drawn in screen pixels) on a screen `height` pixels tall: the
+    // windows' canvas scale, so a tag keeps its share of the screen at every resolution.
+    static constexpr float kReferenceHeight = 1920;
+    static float NameTagScale(int height);
     static int ClampKill(int kill) { return kill < 1 ? 1 : (kill > 10 ? 10 : kill); }
 
 private:

@@ -1,10 +1,17 @@
 #include "game/screens/UIJoystickArea.h"
 
+#include <algorithm>
+
 #include "game/arena/JoystickParent.h"
+#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/GamepadFocus.h"
+#include "platform/ui/UILayout.h"
 
 namespace Korvo::Rondafel {
 
@@ -18,12 +25,27 @@ void UIJoystickArea::OnDisable() {
     platform::GamepadFocus::SetStickSteers(false);
 }
 
+void UIJoystickArea::Deserialize(const platform::Fields& f) {
+    stick = f.Component<platform::CanvasGroup>("stick");
+    if (platform::GameObject* g = f.Object("stickBase"))
+        stickBase = static_cast<platform::RectTransform*>(g->transform());
+    if (platform::GameObject* g = f.Object("stickKnob"))
+        stickKnob = static_cast<platform::RectTransform*>(g->transform());
+}
+
 void UIJoystickArea::Start() {
     joystick_ = GetComponent<JoystickParent>();
     if (!joystick_) joystick_ = gameObject()->AddComponent<JoystickParent>();
+    if (stick) {
+        stick->set_alpha(0);
+        // The stick only shows: the area under it keeps every touch.
+        stick->blocksRaycasts = false;
+    }
 }
 
 void UIJoystickArea::Update() {
+    if (stick && !shown_ && stick->alpha() > 0)
+        stick->set_alpha(stick->alpha() - platform::Time::unscaledDeltaTime() / kFadeSeconds);
     if (!joystick_ || JoystickParent::isPressed_left) return;
     platform::Vec2 keys{platform::Input::GetAxisRaw("Horizontal"),
                         platform::Input::GetAxisRaw("Vertical")};
@@ -31,16 +53,34 @@ void UIJoystickArea::Update() {
         if (JoystickParent::onPressing) JoystickParent::onPressing(keys, joystick_->joytype);
 }
 
+platform::Vec2 UIJoystickArea::KnobOffset(platform::Vec2 delta, float radius) {
+    float length = delta.magnitude();
+    return length > radius && length > 0 ? delta * (radius / length) : delta;
+}
+
+void UIJoystickArea::PlaceKnob(platform::Vec2 screen) {
+    if (!stickBase || !stickKnob) return;
+    float radius = platform::UILayout::ScreenRect(*stickBase).width * 0.5f;
+    platform::UILayout::SetScreenPosition(*stickKnob, press_ + KnobOffset(screen - press_, radius));
+}
+
 void UIJoystickArea::OnPointerDown(platform::PointerEventData& e) {
     if (joystick_) joystick_->OnPointerDown(e.position);
+    press_ = e.position;
+    shown_ = true;
+    if (stick) stick->set_alpha(1);
+    if (stickBase) platform::UILayout::SetScreenPosition(*stickBase, press_);
+    PlaceKnob(press_);
 }
 
 void UIJoystickArea::OnDrag(platform::PointerEventData& e) {
     if (joystick_) joystick_->OnDrag(e.position);
+    if (shown_) PlaceKnob(e.position);
 }
 
 void UIJoystickArea::OnPointerUp(platform::PointerEventData& e) {
     if (joystick_) joystick_->OnPointerUp(e.position);
+    shown_ = false;
 }
 
 }  // namespace Korvo::Rondafel

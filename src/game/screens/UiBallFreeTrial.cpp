@@ -1,5 +1,6 @@
 #include "game/screens/UiBallFreeTrial.h"
 
+#include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/BallGameManage.h"
@@ -9,14 +10,17 @@
 #include "game/screens/Rotate.h"
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIBallHall.h"
+#include "platform/assets/AssetGroup.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace Korvo::Rondafel {
 
@@ -37,6 +41,9 @@ void UiBallFreeTrial::Deserialize(const platform::Fields& f) {
     personModel = anchor("personModel");
     tailModel = anchor("tailModel");
     carModel = anchor("carModel");
+    skinIcon = f.Component<platform::Image>("skinIcon");
+    skinName = f.Component<platform::Text>("skinName");
+    skinBonus = f.Component<platform::Text>("skinBonus");
 }
 
 void UiBallFreeTrial::Start() {
@@ -50,6 +57,8 @@ void UiBallFreeTrial::Start() {
     }
     if (closeButton) closeButton->onClick.AddListener([this] { CloseWithBackdrop(); });
     if (freeTrialButton) freeTrialButton->onClick.AddListener([this] { OnFreeTrial(); });
+    if (shopInfo && skinName) skinName->set_text(shopInfo->displayName());
+    if (shopInfo && skinBonus) skinBonus->set_text(shopInfo->BonusText());
     if (m) ShowModel(*m);
 }
 
@@ -61,13 +70,22 @@ void UiBallFreeTrial::ShowModel(BallGameManage& m) {
     for (platform::Transform* spot : {personModel, carModel, tailModel})
         if (spot) spot->gameObject()->SetActive(spot == at && shopInfo && !shopInfo->obj.empty());
     if (skinSelectEnum == SkinSelectEnum::Tail && whiteObj) whiteObj->SetActive(false);
+    platform::AssetGroup* assets = m.gameMainBall ? m.gameMainBall->Assets : nullptr;
+    if (skinSelectEnum == SkinSelectEnum::Tail && skinIcon && shopInfo && assets) {
+        skinIcon->set_sprite(assets->Load<platform::Sprite>(shopInfo->sprite));
+        skinIcon->gameObject()->SetActive(true);
+    }
     if (!at || !shopInfo || shopInfo->obj.empty()) return;
-    // The offered skin turns on a stage of its own, far from the hall's turntable, drawn into
-    // the raw image on the kind's spot of the window.
-    preview_ = std::make_unique<ModelPreview>(
-        "FreeTrialModel", kPreviewLayer, platform::Vec3{1000, 0, 0},
-        platform::Quat::Euler(0, 150, 0), at->GetComponent<platform::RawImage>());
-    preview_->stage()->AddComponent<Rotate>();
+    // The offered skin stands on a stage of its own, far from the hall's turntable, drawn into
+    // the raw image on the kind's spot of the window: a character or a car faces the player
+    // (the preview camera looks along +z, the models face +z), turned a little to the side;
+    // a trail only draws while it moves, so its stage spins.
+    bool trail = skinSelectEnum == SkinSelectEnum::Tail;
+    preview_ =
+        std::make_unique<ModelPreview>("FreeTrialModel", kPreviewLayer, platform::Vec3{1000, 0, 0},
+                                       platform::Quat::Euler(0, trail ? 150.0f : 205.0f, 0),
+                                       at->GetComponent<platform::RawImage>());
+    if (trail) preview_->stage()->AddComponent<Rotate>();
     platform::GameObject* model = m.CerateGameObj(shopInfo->obj, preview_->stage());
     if (!model) return;
     preview_->Adopt(model);

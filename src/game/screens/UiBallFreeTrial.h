@@ -12,6 +12,8 @@
 namespace platform {
 class Button;
 class GameObject;
+class Image;
+class Text;
 class Transform;
 }  // namespace platform
 
@@ -34,6 +36,11 @@ public:
     platform::Transform* personModel = nullptr;
     platform::Transform* tailModel = nullptr;
     platform::Transform* carModel = nullptr;
+    // The offered skin's name and bonus, and its icon (shown for a trail, which draws little
+    // while it stands on the preview stage).
+    platform::Image* skinIcon = nullptr;
+    platform::Text* skinName = nullptr;
+    platform::Text* skinBonus = nullptr;
 
     // The engine layer of the offer's preview stage (the hall's turntable uses another).
     static constexpr int kPreviewLayer = 10;

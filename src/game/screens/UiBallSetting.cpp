@@ -22,6 +22,9 @@ void UiBallSetting::Deserialize(const platform::Fields& f) {
     soundToggle = f.Component<platform::Toggle>("soundToggle");
     bgmToggle = f.Component<platform::Toggle>("bgmToggle");
     markObj = f.Object("markObj");
+    closeBtns.clear();
+    for (platform::Button* b : f.Components<platform::Button>("closeBtns"))
+        closeBtns.emplace_back(b);
 }
 
 void UiBallSetting::Start() {
@@ -34,6 +37,12 @@ void UiBallSetting::Start() {
     bind(shakeToggle, &UiBallSetting::ChangedShake);
     bind(soundToggle, &UiBallSetting::ChangedSound);
     bind(bgmToggle, &UiBallSetting::ChangedBgm);
+    // The open panel also closes from its X and from the dimmed screen around it.
+    for (auto& b : closeBtns)
+        if (b)
+            b->onClick.AddListener([this] {
+                if (settingToggle) settingToggle->set_isOn(false);
+            });
     UpdateSetting();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The settings panel of the hall: a settings button that opens and closes the panel, and
 // the vibration, sound and music switches, each stored at once.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
 namespace platform {
 class Animator;
+class Button;
 class Toggle;
 }  // namespace platform
 
@@ -18,6 +21,8 @@ public:
     platform::Ref<platform::Toggle> shakeToggle, soundToggle, bgmToggle;
     // Shown on the settings button until it is first used.
     platform::Ref<platform::GameObject> markObj;
+    // Buttons that close the open panel (its X, the dimmed screen around it).
+    std::vector<platform::Ref<platform::Button>> closeBtns;
 
     void Start() override;
     void Deserialize(const platform::Fields& fields) override;

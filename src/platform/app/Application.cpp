@@ -16,11 +16,13 @@
 #include "platform/app/SceneDump.h"
 #include "platform/app/ScriptRunner.h"
 #include "platform/assets/SceneManager.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace platform {
 namespace {
@@ -174,7 +176,8 @@ int Application::StartClockAndReplay() {
         h.startTicks = start.ticks;
         h.utcOffsetTicks = Clock::UtcOffset().ticks;
         h.headless = backend_->headless();
-        h.freshSave = !std::filesystem::exists(std::filesystem::path(dataPath_) / "settings.db");
+        h.freshSave =
+            !std::filesystem::exists(std::filesystem::path(dataPath_) / PlayerPrefs::kFileName);
         h.args = options_.playArgs;
         std::string error;
         if (!Replay::StartRecording(options_.record, h, error)) {
@@ -220,18 +223,25 @@ void Application::Loop(Engine& engine) {
 }
 
 void Application::DumpScene(const std::string& file) {
-    std::ofstream out(file);
-    if (!out) {
-        Log::Error("cannot write the scene dump " + file);
-        return;
+    std::string error;
+    if (!WriteFileAtomically(
+            file,
+            SceneDump::ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+                "\n",
+            error)) {
+        Log::Error("scene dump: " + error);
+        FailExit(kExitUsage);
     }
-    out << SceneDump::ToJson().dump(2) << "\n";
 }
 
 void Application::Quit(int exitCode) {
     if (!current_) return;
     if (!current_->quit_) current_->exitCode_ = exitCode;
     current_->quit_ = true;
+}
+
+void Application::FailExit(int exitCode) {
+    if (current_ && current_->exitCode_ == kExitOk) current_->exitCode_ = exitCode;
 }
 
 bool Application::isQuitting() {

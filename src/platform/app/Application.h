@@ -21,6 +21,9 @@ public:
     static constexpr int kExitUsage = 2;
     static constexpr int kExitStore = 3;
     static constexpr int kExitScript = 4;
+    // The run's main flow cannot go on (a headless run waiting for a screen that never
+    // comes, a module that fails to start, the bot player stopped by an error).
+    static constexpr int kExitStuck = 5;
 
     Application(AppOptions options, std::unique_ptr<AppBackend> backend);
     ~Application();
@@ -30,6 +33,9 @@ public:
     int Run();
 
     static void Quit(int exitCode = kExitOk);
+    // A failure found on the way out (a dump that cannot be written, progress that could
+    // not be saved): the run ends with `exitCode` unless it already ends with another code.
+    static void FailExit(int exitCode);
     static bool isQuitting();
     // The run plays as one without a window: adverts close by themselves, bot matches skip
     // the show. A replay plays as its recording did, whatever it draws to.

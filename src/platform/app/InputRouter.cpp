@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/app/Replay.h"
+#include "platform/input/BackKey.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GamepadFocus.h"
@@ -67,6 +68,10 @@ struct State {
     std::set<std::string> keys;
     std::map<std::string, float> axes;
     std::set<std::string> buttons;
+    // With multi-touch off the finger that went down first is the only one: the others are
+    // not seen at all until it lifts.
+    int onlyTouch = kNoTouch;
+    static constexpr int kNoTouch = -2;
 };
 using K = ReplayEvent::Kind;
 
@@ -74,10 +79,20 @@ State& S() {
     static State s;
     return s;
 }
+
+// False for a touch that multi-touch being off hides; a finger going down may become the
+// one that is seen.
+bool Seen(int id, bool down) {
+    if (id == InputRouter::kMouse || Input::multiTouchEnabled()) return true;
+    int& only = S().onlyTouch;
+    if (only == State::kNoTouch && down) only = id;
+    return only == id;
+}
 }  // namespace
 
 void InputRouter::PointerDown(int id, Vec2 s) {
     if (!Replay::Input({K::PointerDown, id, 0, s.x, s.y})) return;
+    if (!Seen(id, true)) return;
     if (id == kMouse) {
         Input::FeedMousePosition(s);
         Input::FeedMouseButton(0, true);
@@ -88,6 +103,7 @@ void InputRouter::PointerDown(int id, Vec2 s) {
 }
 void InputRouter::PointerMove(int id, Vec2 s) {
     if (!Replay::Input({K::PointerMove, id, 0, s.x, s.y})) return;
+    if (!Seen(id, false)) return;
     if (id == kMouse) {
         Input::FeedMousePosition(s);
     } else {
@@ -97,11 +113,13 @@ void InputRouter::PointerMove(int id, Vec2 s) {
 }
 void InputRouter::PointerUp(int id, Vec2 s) {
     if (!Replay::Input({K::PointerUp, id, 0, s.x, s.y})) return;
+    if (!Seen(id, false)) return;
     if (id == kMouse) {
         Input::FeedMousePosition(s);
         Input::FeedMouseButton(0, false);
     } else {
         Input::FeedTouch(id, TouchPhase::Ended, s);
+        if (S().onlyTouch == id) S().onlyTouch = State::kNoTouch;
     }
     EventSystem::PointerUp(id, s);
 }
@@ -111,6 +129,7 @@ void InputRouter::KeyDown(const std::string& name) {
     S().keys.insert(name);
     if (KeyCode k = KeyFromName(name); k != KeyCode::None) Input::FeedKey(k, true);
     EventSystem::Key(name);
+    if (name == "Escape") BackKey::Press();
 }
 void InputRouter::KeyUp(const std::string& name) {
     if (!Replay::Input({K::KeyUp, 0, 0, 0, 0, name})) return;
@@ -137,6 +156,7 @@ void InputRouter::GamepadButton(const std::string& button, bool down) {
     else
         S().buttons.erase(button);
     if (int i = ButtonIndex(button); i >= 0) Input::FeedGamepadButton(i, down);
+    if (button == "b" && down) BackKey::Press();
     if (down) GamepadFocus::Button(button);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Every input the application receives passes through here, from the window's events and
 // from the input script alike: pointers (the mouse is pointer -1, touches 0 and up),
-// keys by name ("W", "Left", "Space", "Return", "Escape" for the phone's back key),
+// keys by name ("W", "Left", "Space", "Return", "Escape": the phone's back key, as is a
+// gamepad's B),
 // typed text, and gamepad axes. The UI's event system gets the pointers, keys and text;
 // held keys and axes are kept for whoever polls them. A recorded run notes each input
 // here; a replay feeds its own and drops the live ones.

@@ -131,8 +131,9 @@ void Replay::AfterEvents() {
             case K::Quit:
                 Application::Quit(e.a);
                 break;
-            case K::Adverts:
-                break;  // a budget of the networks' pump
+            case K::Adverts:    // a budget of the networks' pump
+            case K::WebAnswer:  // the web requests' poll takes them
+                break;
         }
     }
     s->feeding = false;
@@ -174,6 +175,11 @@ int Replay::AdvertBudget(int network) {
         for (const ReplayEvent& e : s->frame->events)
             if (e.kind == ReplayEvent::Kind::Adverts && e.a == network) budget += e.b;
     return budget;
+}
+
+const std::vector<ReplayEvent>* Replay::FrameEvents() {
+    Session* s = session().get();
+    return s && s->reader && s->frame ? &s->frame->events : nullptr;
 }
 
 void Replay::AdvertsDelivered(int network, int count) {

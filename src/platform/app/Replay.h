@@ -7,6 +7,7 @@
 // same paths while the live ones are ignored, so the game runs to the same end.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/ReplayData.h"
 
@@ -50,6 +51,9 @@ public:
     // recording says when replaying, else -1 (all that are due).
     static int AdvertBudget(int network);
     static void AdvertsDelivered(int network, int count);
+    // The events of the frame a replay plays now (its web answers ...); nullptr when not
+    // replaying.
+    static const std::vector<ReplayEvent>* FrameEvents();
 
 private:
     struct Session;

@@ -3,8 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "platform/app/ReplayData.h"
-
 namespace platform {
 
 void ReplayCodec::PutVarint(std::vector<uint8_t>& out, uint64_t v) {
@@ -30,8 +28,8 @@ void ReplayCodec::PutU32(std::vector<uint8_t>& out, uint32_t v) {
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void ReplayCodec::PutText(std::vector<uint8_t>& out, const std::string& s) {
-    size_t n = std::min(s.size(), replay::kMaxText);
+void ReplayCodec::PutText(std::vector<uint8_t>& out, const std::string& s, size_t limit) {
+    size_t n = std::min(s.size(), limit);
     PutVarint(out, n);
     out.insert(out.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
 }
@@ -76,10 +74,10 @@ bool ReplayCodec::Cursor::Float(float& v) {
     return true;
 }
 
-bool ReplayCodec::Cursor::Text(std::string& s) {
+bool ReplayCodec::Cursor::Text(std::string& s, size_t limit) {
     uint64_t n;
     if (!Varint(n)) return false;
-    if (n > replay::kMaxText) {
+    if (n > limit) {
         bad = true;
         return false;
     }

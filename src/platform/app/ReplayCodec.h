@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/ReplayData.h"
+
 namespace platform {
 
 class ReplayCodec {
@@ -14,7 +16,8 @@ public:
     static void PutSigned(std::vector<uint8_t>& out, int64_t v);
     static void PutFloat(std::vector<uint8_t>& out, float v);
     static void PutU32(std::vector<uint8_t>& out, uint32_t v);
-    static void PutText(std::vector<uint8_t>& out, const std::string& s);
+    static void PutText(std::vector<uint8_t>& out, const std::string& s,
+                        size_t limit = replay::kMaxText);
 
     // Reads from `data` at `pos`, advancing it; false when the bytes run out, or with `bad`
     // set when they cannot be a record (a varint over 10 bytes, a text over kMaxText).
@@ -28,7 +31,7 @@ public:
         bool Signed(int64_t& v);
         bool Float(float& v);
         bool U32(uint32_t& v);
-        bool Text(std::string& s);
+        bool Text(std::string& s, size_t limit = replay::kMaxText);
     };
 
     static uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);

@@ -22,10 +22,11 @@ struct ReplayEvent {
         Button = 17,
         Pause = 18,
         ReleaseAll = 19,
-        Screen = 20,   // the drawable's size: a, b
-        Adverts = 21,  // network a (0 AdMob, 1 Mintegral) delivered b answers this frame
-        Script = 22,   // the input script ran line a: text
-        Quit = 23,     // the window asked to quit with exit code a
+        Screen = 20,     // the drawable's size: a, b
+        Adverts = 21,    // network a (0 AdMob, 1 Mintegral) delivered b answers this frame
+        Script = 22,     // the input script ran line a: text
+        Quit = 23,       // the window asked to quit with exit code a
+        WebAnswer = 24,  // web request number a ended with result b (and the fields below)
     };
     ReplayEvent() = default;
     ReplayEvent(Kind k, int a_ = 0, int b_ = 0, float x_ = 0, float y_ = 0, std::string t = {})
@@ -34,7 +35,12 @@ struct ReplayEvent {
     Kind kind = Kind::Quit;
     int a = 0, b = 0;    // pointer id, pause/button state, size, network and count, line, code
     float x = 0, y = 0;  // pointer position, axis value
-    std::string text;    // key, text, axis or button name, script command
+    std::string text;    // key, text, axis or button name, script command, web error
+    // A web answer's status, whether it was cut at its size limit, its final address and
+    // its body.
+    long status = 0;
+    bool tooLarge = false;
+    std::string url, body;
 
     bool operator==(const ReplayEvent&) const = default;
 };
@@ -68,6 +74,7 @@ inline constexpr double kRealUnit = 1e-4;
 // A checksum record after this many frames.
 inline constexpr int kCheckEvery = 60;
 inline constexpr size_t kMaxText = 4096;
+inline constexpr size_t kMaxBody = 64u << 20;  // above any web answer's own limit
 // The first line of a file: its JSON header starts with this.
 inline constexpr const char* kMagic = "{\"rondafelReplay\":1";
 

@@ -60,6 +60,18 @@ bool ReadEvent(ReplayCodec::Cursor& c, ReplayEvent& e) {
             if (!c.Signed(s)) return false;
             e.a = static_cast<int>(s);
             return true;
+        case K::WebAnswer:
+            if (!c.Varint(u) || !c.Varint(v) || !c.Signed(s)) return false;
+            e.a = static_cast<int>(std::min<uint64_t>(u, 1u << 30));
+            e.b = static_cast<int>(std::min<uint64_t>(v, 255));
+            e.status = static_cast<long>(s);
+            if (!c.Varint(u) || !c.Text(e.text) || !c.Text(e.url) ||
+                !c.Text(e.body, replay::kMaxBody))
+                return false;
+            e.tooLarge = u != 0;
+            // Results: 1 success, 2 connection error, 3 protocol error.
+            if (v < 1 || v > 3 || u > 1) c.bad = true;
+            return !c.bad;
     }
     c.bad = true;
     return false;
@@ -164,7 +176,7 @@ bool ReplayReader::Parse(const std::string& bytes, std::string& error) {
                 exitCode_ = static_cast<int>(code);
             }
         } else if (tag >= static_cast<uint8_t>(K::PointerDown) &&
-                   tag <= static_cast<uint8_t>(K::Quit)) {
+                   tag <= static_cast<uint8_t>(K::WebAnswer)) {
             ReplayEvent e;
             e.kind = static_cast<K>(tag);
             whole = ReadEvent(c, e);

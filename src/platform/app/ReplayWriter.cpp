@@ -108,6 +108,15 @@ void ReplayWriter::Add(const ReplayEvent& e) {
         case K::Quit:
             ReplayCodec::PutSigned(pending_, e.a);
             break;
+        case K::WebAnswer:
+            ReplayCodec::PutVarint(pending_, static_cast<uint64_t>(e.a));
+            ReplayCodec::PutVarint(pending_, static_cast<uint64_t>(e.b));
+            ReplayCodec::PutSigned(pending_, e.status);
+            ReplayCodec::PutVarint(pending_, e.tooLarge ? 1 : 0);
+            ReplayCodec::PutText(pending_, e.text);
+            ReplayCodec::PutText(pending_, e.url);
+            ReplayCodec::PutText(pending_, e.body, replay::kMaxBody);
+            break;
     }
 }
 

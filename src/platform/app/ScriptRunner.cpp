@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/app/Application.h"
 #include "platform/app/InputRouter.h"
@@ -100,6 +101,19 @@ void Match(GameObject* g, const std::vector<std::string>& parts, size_t i, GameO
     for (auto& c : g->children())
         Match(c.get(), parts, i + 1, found);
 }
+
+GameObject* WalkPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream ss(path);
+    std::string p;
+    while (std::getline(ss, p, '/'))
+        if (!p.empty()) parts.push_back(p);
+    if (parts.empty()) return nullptr;
+    GameObject* found = nullptr;
+    for (GameObject* root : Scene::Roots())
+        Match(root, parts, 0, found);
+    return found;
+}
 }  // namespace
 
 bool ScriptRunner::Parse(const std::string& text, std::vector<Command>& out, std::string& error) {
@@ -174,16 +188,16 @@ void ScriptRunner::Unload() {
 }
 
 GameObject* ScriptRunner::FindPath(const std::string& path) {
-    std::vector<std::string> parts;
-    std::stringstream ss(path);
-    std::string p;
-    while (std::getline(ss, p, '/'))
-        if (!p.empty()) parts.push_back(p);
-    if (parts.empty()) return nullptr;
-    GameObject* found = nullptr;
-    for (GameObject* root : Scene::Roots())
-        Match(root, parts, 0, found);
-    return found;
+    // Bot matches ask for the same few buttons every frame: an answer holds until the scene
+    // changes.
+    struct Answer {
+        uint64_t revision = 0;
+        GameObject* found = nullptr;
+    };
+    static std::unordered_map<std::string, Answer> answers;
+    Answer& answer = answers[path];
+    if (answer.revision != Scene::revision()) answer = {Scene::revision(), WalkPath(path)};
+    return answer.found;
 }
 
 ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands, bool player)

@@ -166,6 +166,12 @@ void SdlBackend::HandleEvent(const void* ev) {
                                    touch(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_KEYDOWN:
+            // The desktop's full-screen keys are the window's own, not the game's.
+            if (e.key.keysym.sym == SDLK_F11 ||
+                (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                if (!e.key.repeat) window_.ToggleFullScreen();
+                break;
+            }
             if (!e.key.repeat)
                 InputRouter::KeyDown(SDL_GetKeyName(e.key.keysym.sym));
             else if (e.key.keysym.sym == SDLK_BACKSPACE)

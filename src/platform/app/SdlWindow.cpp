@@ -102,6 +102,18 @@ bool SdlWindow::Open(const Options& o, std::string& error) {
     return true;
 }
 
+void SdlWindow::ToggleFullScreen() {
+    auto* w = static_cast<SDL_Window*>(window_);
+    if (!w) return;
+    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (SDL_SetWindowFullscreen(w, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("cannot change the full-screen mode: ") + SDL_GetError());
+        return;
+    }
+    Screen::SetFullScreen(full);
+    UpdateScreenSize();
+}
+
 void SdlWindow::Close() {
     if (context_) {
         GLDevice::Shutdown();

@@ -28,6 +28,8 @@ public:
     void Swap();
     // Drawable size in pixels; also what Screen reports.
     void UpdateScreenSize();
+    // Between the whole screen and the window (F11, Alt+Enter).
+    void ToggleFullScreen();
     float pixelsPerPoint() const;
     void* handle() const { return window_; }
 

@@ -5,7 +5,11 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <optional>
 
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
@@ -27,7 +31,9 @@ uint16_t U16(const uint8_t* p) {
 }
 
 // RIFF/WAVE: the "fmt " chunk gives the rate and layout, the "data" chunk the samples.
-bool ParseWav(const std::vector<uint8_t>& b, float& length, int& freq, int& channels,
+// `b` may be only the head of a file of `total` bytes; the chunks up to the data's header
+// must be in it.
+bool ParseWav(const std::vector<uint8_t>& b, size_t total, float& length, int& freq, int& channels,
               std::string& error) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
         std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
@@ -38,8 +44,9 @@ bool ParseWav(const std::vector<uint8_t>& b, float& length, int& freq, int& chan
     for (size_t pos = 12; pos + 8 <= b.size();) {
         uint32_t size = U32(&b[pos + 4]);
         const uint8_t* body = &b[pos + 8];
-        if (pos + 8 + size > b.size()) size = static_cast<uint32_t>(b.size() - pos - 8);
-        if (std::memcmp(&b[pos], "fmt ", 4) == 0 && size >= 16) {
+        if (pos + 8 + size > total) size = static_cast<uint32_t>(total - pos - 8);
+        bool whole = pos + 8 + size <= b.size();
+        if (std::memcmp(&b[pos], "fmt ", 4) == 0 && size >= 16 && whole) {
             channels = U16(body + 2);
             freq = static_cast<int>(U32(body + 4));
             byteRate = U32(body + 8);
@@ -53,6 +60,22 @@ bool ParseWav(const std::vector<uint8_t>& b, float& length, int& freq, int& chan
     error = "WAV file without format or data";
     return false;
 }
+
+// Up to `limit` bytes of a file (all of it by default), and the file's size.
+std::optional<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& file, size_t& total,
+                                              size_t limit = SIZE_MAX) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    total = static_cast<size_t>(in.tellg());
+    std::vector<uint8_t> out(std::min(total, limit));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size())))
+        return std::nullopt;
+    return out;
+}
+
+// Enough of a WAV file for its format and data headers, whatever chunks come first.
+constexpr size_t kWavHead = 4096;
 }  // namespace
 
 AudioClip::~AudioClip() {
@@ -74,7 +97,8 @@ std::unique_ptr<AudioClip> AudioClip::FromBytes(std::vector<uint8_t> bytes, std:
         clip->channels_ = info.channels;
         clip->length_ = stb_vorbis_stream_length_in_seconds(v);
         stb_vorbis_close(v);
-    } else if (!ParseWav(bytes, clip->length_, clip->frequency_, clip->channels_, error)) {
+    } else if (!ParseWav(bytes, bytes.size(), clip->length_, clip->frequency_, clip->channels_,
+                         error)) {
         return nullptr;
     }
     clip->bytes_ = std::move(bytes);
@@ -124,16 +148,35 @@ std::unique_ptr<Asset> AudioClip::Load(const std::string& path, AssetGroup&) {
         Log::Error("no audio clip \"" + path + "\" in the content");
         return nullptr;
     }
-    auto text = Content::ReadFile(*file);
     std::string error = "cannot read";
+    size_t total = 0;
+    auto head = ReadBytes(*file, total, kWavHead);
+    if (head && head->size() >= 4 && std::memcmp(head->data(), "RIFF", 4) == 0) {
+        auto clip = std::make_unique<AudioClip>();
+        if (ParseWav(*head, total, clip->length_, clip->frequency_, clip->channels_, error)) {
+            clip->file_ = *file;
+            return clip;
+        }
+        if (total <= head->size()) head.reset();  // the whole file, and it is broken
+    }
     std::unique_ptr<AudioClip> clip;
-    if (text) clip = FromBytes(std::vector<uint8_t>(text->begin(), text->end()), error);
+    if (head && head->size() < total) head = ReadBytes(*file, total);
+    if (head) clip = FromBytes(std::move(*head), error);
     if (!clip) Log::Error(file->string() + ": " + error);
     return clip;
 }
 
+const std::vector<uint8_t>& AudioClip::bytes() const {
+    if (bytes_.empty() && !file_.empty()) {
+        size_t total = 0;
+        if (auto all = ReadBytes(file_, total)) bytes_ = std::move(*all);
+        if (bytes_.empty()) Log::Error("cannot read the clip " + file_.string());
+    }
+    return bytes_;
+}
+
 void* AudioClip::chunk() {
-    if (chunk_ || !AudioDevice::isOpen() || bytes_.empty()) return chunk_;
+    if (chunk_ || !AudioDevice::isOpen() || bytes().empty()) return chunk_;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
     chunk_ = Mix_LoadWAV_RW(rw, 1);
     if (!chunk_) Log::Error("cannot decode the clip " + name() + ": " + Mix_GetError());

@@ -3,17 +3,36 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <memory>
 #include <string>
 
+#include "platform/audio/MixLimiter.h"
 #include "platform/core/Log.h"
 
 namespace platform {
 namespace {
 bool g_open = false;
+std::unique_ptr<MixLimiter> g_limiter;
 
+void Limit(void*, Uint8* stream, int bytes) {
+    if (g_limiter)
+        g_limiter->Process(reinterpret_cast<float*>(stream),
+                           bytes / static_cast<int>(sizeof(float)) / g_limiter->channels());
+}
+
+// The channels are summed in floats, which keep what goes past full scale, so the limiter
+// at the end of the mix can bring it back instead of finding it already clipped.
 bool TryOpen() {
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) return false;
     Mix_AllocateChannels(AudioDevice::kChannels);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_F32SYS) {
+        g_limiter = std::make_unique<MixLimiter>(channels, frequency);
+        Mix_SetPostMix(Limit, nullptr);
+    } else {
+        Log::Warning("audio: the mix is not in floats; it plays without its limiter");
+    }
     return true;
 }
 }  // namespace
@@ -44,7 +63,9 @@ bool AudioDevice::Open() {
 void AudioDevice::Close() {
     if (!g_open) return;
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
+    g_limiter.reset();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;

@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Fields.h"
@@ -24,7 +25,57 @@ uint64_t g_nextSerial = 1;
 bool Owns(int channel, uint64_t serial) {
     return channel >= 0 && channel < AudioDevice::kChannels && g_owner[channel] == serial;
 }
+
+// Every voice sounding, by clip: twenty coins landing at once must not stack twenty
+// copies of their sound.
+struct LiveVoice {
+    AudioSource* source;
+    uint64_t serial;
+    const AudioClip* clip;
+    double start;
+    float length;
+    bool loop;
+};
+std::vector<LiveVoice> g_live;
+
+void Forget(uint64_t serial) {
+    std::erase_if(g_live, [serial](const LiveVoice& l) { return l.serial == serial; });
+}
 }  // namespace
+
+float AudioSource::Admit(const AudioClip* c) {
+    double now = Now();
+    std::erase_if(g_live,
+                  [now](const LiveVoice& l) { return !l.loop && now - l.start >= l.length; });
+    auto copies = [c] {
+        return std::count_if(g_live.begin(), g_live.end(),
+                             [c](const LiveVoice& l) { return l.clip == c; });
+    };
+    while (copies() >= kMaxCopiesPerClip) {
+        auto oldest = g_live.end();
+        for (auto it = g_live.begin(); it != g_live.end(); ++it)
+            if (it->clip == c && (oldest == g_live.end() || it->start < oldest->start)) oldest = it;
+        LiveVoice victim = *oldest;
+        g_live.erase(oldest);
+        victim.source->Evict(victim.serial);
+    }
+    // Copies over one another add up: each new one comes in softer.
+    return 1 / std::sqrt(static_cast<float>(1 + copies()));
+}
+
+void AudioSource::Evict(uint64_t serial) {
+    if (mainActive_ && main_.serial == serial) {
+        HaltVoice(main_);
+        mainActive_ = false;
+        return;
+    }
+    for (auto it = shots_.begin(); it != shots_.end(); ++it)
+        if (it->serial == serial) {
+            HaltVoice(*it);
+            shots_.erase(it);
+            return;
+        }
+}
 
 double AudioSource::Now() {
     return Time::realtimeSinceStartupAsDouble();
@@ -43,6 +94,7 @@ void AudioSource::StartVoice(Voice& v, AudioClip* c, bool loopVoice, float scale
     v.length = c->length();
     v.loop = loopVoice;
     v.scale = scale;
+    g_live.push_back({this, v.serial, c, v.start, v.length, loopVoice});
     if (!AudioDevice::isOpen()) return;
     auto* chunk = static_cast<Mix_Chunk*>(c->chunk());
     if (!chunk) return;
@@ -54,6 +106,7 @@ void AudioSource::StartVoice(Voice& v, AudioClip* c, bool loopVoice, float scale
 }
 
 void AudioSource::HaltVoice(Voice& v) {
+    Forget(v.serial);
     if (AudioDevice::isOpen() && Owns(v.channel, v.serial)) {
         Mix_HaltChannel(v.channel);
         g_owner[v.channel] = 0;
@@ -78,7 +131,8 @@ void AudioSource::Play() {
     mainActive_ = false;
     paused_ = false;
     if (!clip) return;
-    StartVoice(main_, clip.get(), loop, 1);
+    float scale = Admit(clip.get());
+    StartVoice(main_, clip.get(), loop, scale);
     mainActive_ = true;
 }
 
@@ -114,7 +168,8 @@ void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
     if (!c) return;
     double now = Now();
     std::erase_if(shots_, [now](const Voice& v) { return !v.Sounding(now); });
-    StartVoice(shots_.emplace_back(), c, false, volumeScale);
+    float scale = Admit(c) * volumeScale;
+    StartVoice(shots_.emplace_back(), c, false, scale);
 }
 
 bool AudioSource::isPlaying() const {

@@ -13,6 +13,10 @@ namespace platform {
 
 class AudioSource : public Component {
 public:
+    // At most this many copies of one clip sound at once, over every source: a further one
+    // replaces the oldest, and each copy starts softer the more are already sounding.
+    static constexpr int kMaxCopiesPerClip = 3;
+
     Ref<AudioClip> clip;
     bool loop = false;
     bool playOnAwake = false;
@@ -49,6 +53,10 @@ private:
         bool loop = false;
         bool Sounding(double now) const { return loop || now - start < length; }
     };
+    // Makes room for one more copy of `c` (stopping the oldest beyond the limit); returns
+    // the gain for the new copy.
+    static float Admit(const AudioClip* c);
+    void Evict(uint64_t serial);
     void StartVoice(Voice& v, AudioClip* c, bool loopVoice, float scale);
     void HaltVoice(Voice& v);
     void ApplyVolume(const Voice& v) const;

@@ -23,6 +23,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::set_enabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    Scene::Touch();
     if (IsDestroyed() || !gameObject_ || !gameObject_->activeInHierarchy()) return;
     if (value) {
         Engine::Get().Enable(this);

@@ -57,27 +57,72 @@ bool Engine::Exists() {
 }
 
 int Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
-    auto& list = hooks_[static_cast<int>(phase)];
     int token = nextHook_++;
-    list.push_back({token, order, std::move(fn)});
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Hook& a, const Hook& b) { return a.order < b.order; });
+    Hook hook{token, order, std::move(fn)};
+    if (static_cast<int>(phase) == runningPhase_) {
+        addedWhileRunning_.push_back({phase, std::move(hook)});
+    } else {
+        InsertHook(phase, std::move(hook));
+    }
     return token;
 }
 
+void Engine::InsertHook(FramePhase phase, Hook hook) {
+    auto& list = hooks_[static_cast<int>(phase)];
+    list.push_back(std::move(hook));
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Hook& a, const Hook& b) { return a.order < b.order; });
+}
+
 void Engine::RemoveHook(int token) {
-    for (auto& list : hooks_)
-        std::erase_if(list, [token](const Hook& h) { return h.token == token; });
+    std::erase_if(addedWhileRunning_, [token](auto& p) { return p.second.token == token; });
+    for (int phase = 0; phase < static_cast<int>(FramePhase::Count); ++phase) {
+        auto& list = hooks_[phase];
+        if (phase == runningPhase_) {
+            for (Hook& h : list)
+                if (h.token == token) h.removed = true;
+        } else {
+            std::erase_if(list, [token](const Hook& h) { return h.token == token; });
+        }
+    }
 }
 
 void Engine::RunPhaseHooks(FramePhase phase) {
-    auto snapshot = hooks_[static_cast<int>(phase)];
-    for (auto& h : snapshot)
-        h.fn();
+    auto& list = hooks_[static_cast<int>(phase)];
+    int outer = runningPhase_;
+    runningPhase_ = static_cast<int>(phase);
+    // Index loop: hooks may add and remove hooks, but this list does not change meanwhile.
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!list[i].removed) list[i].fn();
+    runningPhase_ = outer;
+    std::erase_if(list, [](const Hook& h) { return h.removed; });
+    for (size_t i = 0; i < addedWhileRunning_.size();) {
+        if (addedWhileRunning_[i].first != phase) {
+            ++i;
+            continue;
+        }
+        Hook h = std::move(addedWhileRunning_[i].second);
+        addedWhileRunning_.erase(addedWhileRunning_.begin() + static_cast<long>(i));
+        InsertHook(phase, std::move(h));
+    }
 }
 
 void Engine::Register(Component* c) {
     components_.push_back(c);
+    unstarted_.push_back(c);
+    updates_.push_back(c);
+    fixedUpdates_.push_back(c);
+    lateUpdates_.push_back(c);
+}
+
+void Engine::CompactLists() {
+    listsDirty_ = false;
+    auto drop = [](std::vector<Component*>& list, uint16_t hook) {
+        std::erase_if(list, [hook](Component* c) { return c->IsDestroyed() || c->Lacks(hook); });
+    };
+    drop(updates_, Component::kLacksUpdate);
+    drop(fixedUpdates_, Component::kLacksFixedUpdate);
+    drop(lateUpdates_, Component::kLacksLateUpdate);
 }
 
 void Engine::Awaken(Component* c) {
@@ -134,6 +179,7 @@ void Engine::Destroy(GameObject* obj) {
             mark(child.get());
     };
     mark(obj);
+    Scene::Touch();
     destroyObjects_.push_back(obj);
     componentsDirty_ = true;
 }
@@ -145,6 +191,7 @@ void Engine::Destroy(Component* c) {
     routines_->StopAll(c);
     invokes_->CancelAll(c);
     c->MarkDestroyed();
+    Scene::Touch();
     destroyComponents_.push_back(c);
     componentsDirty_ = true;
 }
@@ -173,8 +220,12 @@ void Engine::FlushDestroyed() {
     }
     if (componentsDirty_) {
         std::erase_if(components_, [](Component* c) { return c->IsDestroyed(); });
+        std::erase_if(unstarted_, [](Component* c) { return c->IsDestroyed(); });
         componentsDirty_ = false;
+        listsDirty_ = true;
+        Scene::Touch();
     }
+    if (listsDirty_) CompactLists();
     for (Component* c : destroyComponents_) {
         GameObject* owner = c->gameObject();
         if (owner->IsDestroyed()) continue;  // freed with its object below
@@ -199,17 +250,25 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::RunUpdates() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+    // Components made during this phase (by a Start or an Update) wait for the next frame.
+    size_t starting = unstarted_.size(), updating = updates_.size();
+    bool anyStarted = false;
+    for (size_t i = 0; i < starting; ++i) {
+        Component* c = unstarted_[i];
         if (!c->started_ && c->awakened_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            anyStarted = true;
             c->Start();
         }
     }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    if (anyStarted)
+        std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->IsDestroyed(); });
+    for (size_t i = 0; i < updating; ++i) {
+        Component* c = updates_[i];
+        if (c->started_ && c->isActiveAndEnabled() && !c->Lacks(Component::kLacksUpdate)) {
+            c->Update();
+            listsDirty_ |= c->Lacks(Component::kLacksUpdate);
+        }
     }
     RunPhaseHooks(FramePhase::Update);
 }
@@ -221,10 +280,13 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator_ >= fixed - 1e-6f) {
         fixedAccumulator_ -= fixed;
         Time::EnterFixedStep();
-        size_t n = components_.size();
+        size_t n = fixedUpdates_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+            Component* c = fixedUpdates_[i];
+            if (c->started_ && c->isActiveAndEnabled() && !c->Lacks(Component::kLacksFixedUpdate)) {
+                c->FixedUpdate();
+                listsDirty_ |= c->Lacks(Component::kLacksFixedUpdate);
+            }
         }
         RunPhaseHooks(FramePhase::FixedStep);
         Time::LeaveFixedStep();
@@ -233,10 +295,13 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunLateUpdates() {
-    size_t n = components_.size();
+    size_t n = lateUpdates_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        Component* c = lateUpdates_[i];
+        if (c->started_ && c->isActiveAndEnabled() && !c->Lacks(Component::kLacksLateUpdate)) {
+            c->LateUpdate();
+            listsDirty_ |= c->Lacks(Component::kLacksLateUpdate);
+        }
     }
     RunPhaseHooks(FramePhase::LateUpdate);
 }

@@ -89,14 +89,29 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<InvokeScheduler> invokes_;
+    void CompactLists();
+    struct Hook;
+    void InsertHook(FramePhase phase, Hook hook);
+
     std::vector<Component*> components_;  // creation order; compacted at end of frame
+    // Components still waiting for Start, and those whose class may have its own Update,
+    // FixedUpdate or LateUpdate (one found empty leaves its list at the end of the frame):
+    // each in creation order.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> updates_, fixedUpdates_, lateUpdates_;
     bool componentsDirty_ = false;
+    bool listsDirty_ = false;  // a list holds a destroyed component or one found empty
     struct Hook {
         int token;
         int order;
         std::function<void()> fn;
+        bool removed = false;
     };
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    // While a phase's hooks run, hooks added to it wait here and removed ones are only
+    // marked: the list being walked stays as it was.
+    int runningPhase_ = -1;
+    std::vector<std::pair<FramePhase, Hook>> addedWhileRunning_;
     int nextHook_ = 1;
     std::vector<GameObject*> destroyObjects_;
     struct DelayedDestroy {

@@ -23,6 +23,18 @@ GameObject::GameObject(const std::string& name, bool rect) : name_(name) {
 
 GameObject::~GameObject() = default;
 
+void GameObject::set_name(const std::string& n) {
+    if (n == name_) return;
+    name_ = n;
+    Scene::Touch();
+}
+
+void GameObject::set_tag(const std::string& tag) {
+    if (tag == tag_) return;
+    tag_ = tag;
+    Scene::Touch();
+}
+
 std::unique_ptr<GameObject> GameObject::Make(const std::string& name, bool rect) {
     return std::unique_ptr<GameObject>(new GameObject(name, rect));
 }
@@ -33,6 +45,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent, bool 
     Scene& scene = Engine::Get().scene();
     obj->scene_ = &scene;
     if (parent) {
+        Scene::Touch();
         obj->parent_ = parent->gameObject();
         obj->activeInHierarchy_ = obj->parent_->activeInHierarchy_;
         obj->parent_->children_.push_back(std::move(owned));
@@ -46,6 +59,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent, bool 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->typeId();  // known before any query (and before a destructor could be running)
     components_.push_back(std::move(c));
     Engine& engine = Engine::Get();
     engine.Register(raw);
@@ -69,6 +83,7 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && !IsDestroyed();
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    Scene::Touch();
     Engine& engine = Engine::Get();
     if (!engine.batching()) {
         // Index loop: a callback may add components to this object.

@@ -23,12 +23,12 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void set_name(const std::string& n) { name_ = n; }
+    void set_name(const std::string& n);
     Transform* transform() const { return transform_; }
     int layer() const { return layer_; }
     void set_layer(int layer) { layer_ = layer; }
     const std::string& tag() const { return tag_; }
-    void set_tag(const std::string& tag) { tag_ = tag; }
+    void set_tag(const std::string& tag);
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -57,14 +57,14 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+            if (auto* t = TypeCast<T>(c.get()); t && !c->IsDestroyed()) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+            if (auto* t = TypeCast<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
         return out;
     }
     template <typename T>
@@ -114,7 +114,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+            if (auto* t = TypeCast<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
         for (auto& child : children_)
             child->CollectInChildren<T>(out, includeInactive);
     }

@@ -22,14 +22,20 @@ public:
     Object& operator=(const Object&) = delete;
 
     // True once Destroy was called, even before the end of the frame frees the object.
-    bool IsDestroyed() const { return !life_->alive; }
+    // Kept inline as well as in the shared record: the engine asks this of every object it
+    // visits, and the record is one pointer further away.
+    bool IsDestroyed() const { return destroyed_; }
     const std::shared_ptr<ObjectLife>& life() const { return life_; }
 
 protected:
-    void MarkDestroyed() { life_->alive = false; }
+    void MarkDestroyed() {
+        destroyed_ = true;
+        life_->alive = false;
+    }
 
 private:
     std::shared_ptr<ObjectLife> life_;
+    bool destroyed_ = false;
 };
 
 template <typename T>

@@ -6,6 +6,31 @@
 #include "platform/core/GameObject.h"
 
 namespace platform {
+namespace {
+uint64_t g_revision = 1;
+
+// Sibling indices from the root down; persistent roots come before the scene's own.
+std::vector<int> TreeKey(const GameObject* g) {
+    std::vector<int> key;
+    for (; g->parent(); g = g->parent())
+        key.push_back(g->transform()->GetSiblingIndex());
+    key.push_back(g->transform()->GetSiblingIndex() + (g->persistent() ? 0 : 1 << 24));
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+}  // namespace
+
+uint64_t Scene::revision() {
+    return g_revision;
+}
+
+void Scene::Touch() {
+    ++g_revision;
+}
+
+bool Scene::InTreeOrder(const GameObject* a, const GameObject* b) {
+    return TreeKey(a) < TreeKey(b);
+}
 
 Scene& Scene::Active() {
     return Engine::Get().scene();
@@ -23,6 +48,7 @@ std::vector<GameObject*> Scene::Roots() {
 }
 
 void Scene::AddRoot(std::unique_ptr<GameObject> obj) {
+    Touch();
     obj->scene_ = this;
     if (obj->persistent_) {
         persistent_.push_back(std::move(obj));
@@ -32,6 +58,7 @@ void Scene::AddRoot(std::unique_ptr<GameObject> obj) {
 }
 
 std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* obj) {
+    Touch();
     for (auto* list : {&roots_, &persistent_}) {
         auto it = std::find_if(list->begin(), list->end(), [&](auto& r) { return r.get() == obj; });
         if (it != list->end()) {
@@ -46,6 +73,7 @@ std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* obj) {
 void Scene::MakePersistent(GameObject* root) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == root; });
     if (it == roots_.end()) return;
+    Touch();
     auto owned = std::move(*it);
     roots_.erase(it);
     persistent_.push_back(std::move(owned));

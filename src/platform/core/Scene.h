@@ -1,5 +1,6 @@
 #pragma once
 // The loaded scene: its root objects, and the roots kept across scene loads.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,14 @@ public:
     // Persistent roots first, then the scene's own roots, each in creation order.
     static std::vector<GameObject*> Roots();
     static Scene& Active();
+
+    // A number that changes whenever an object is created, destroyed, freed, renamed,
+    // retagged, moved in the tree, activated or deactivated, or a component is enabled or
+    // disabled: lookups remember their answers until it moves on.
+    static uint64_t revision();
+    static void Touch();
+    // Whether `a` comes before `b` in a walk of the scene from its roots (depth first).
+    static bool InTreeOrder(const GameObject* a, const GameObject* b);
 
     // Engine use.
     void AddRoot(std::unique_ptr<GameObject> obj);

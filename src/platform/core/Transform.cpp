@@ -13,10 +13,39 @@ Transform* Transform::parent() const {
     return p ? p->transform() : nullptr;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
+void Transform::MarkSubtree() {
+    worldDirty_ = true;
+    inverseDirty_ = true;
+    ++poseRevision_;
+    for (auto& child : gameObject()->children())
+        child->transform()->Moved();
+}
+
+void Transform::Refresh() const {
     Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    if (const Transform* p = parent()) {
+        world_ = p->localToWorldMatrix() * local;
+        worldRotation_ = (p->rotation() * localRotation_).normalized();
+        worldScale_ = Vec3::Scale(p->lossyScale(), localScale_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    if (worldDirty_) Refresh();
+    return world_;
+}
+
+const Mat4& Transform::worldToLocalMatrix() const {
+    if (worldDirty_ || inverseDirty_) {
+        worldInverse_ = localToWorldMatrix().inverse();
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
 }
 
 Vec3 Transform::position() const {
@@ -27,21 +56,23 @@ Vec3 Transform::position() const {
 void Transform::set_position(Vec3 pos) {
     Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
+    Moved();
 }
 
 Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+    if (worldDirty_) Refresh();
+    return worldRotation_;
 }
 
 void Transform::set_rotation(Quat q) {
     Transform* p = parent();
     localRotation_ = p ? (p->rotation().inverse() * q).normalized() : q.normalized();
+    Moved();
 }
 
 Vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
+    if (worldDirty_) Refresh();
+    return worldScale_;
 }
 
 void Transform::Translate(Vec3 delta, bool worldSpace) {
@@ -54,6 +85,7 @@ void Transform::Rotate(Vec3 e, bool worldSpace) {
         set_rotation(r * rotation());
     } else {
         localRotation_ = (localRotation_ * r).normalized();
+        Moved();
     }
 }
 
@@ -73,6 +105,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
 
+    Scene::Touch();
     std::unique_ptr<GameObject> owned;
     Scene& scene = Engine::Get().scene();
     if (GameObject* old = self->parent()) {
@@ -84,6 +117,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         owned = scene.DetachRoot(self);
     }
     self->parent_ = target;
+    Moved();
     if (target) {
         target->children_.push_back(std::move(owned));
         self->persistent_ = false;
@@ -96,6 +130,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3::one();
         auto div = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        Moved();
     }
     self->RefreshActive(target ? target->activeInHierarchy() : true);
 }
@@ -149,6 +184,7 @@ void Transform::SetSiblingIndex(int index) {
                                          : Engine::Get().scene().roots());
     auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == self; });
     if (it == list.end()) return;
+    Scene::Touch();
     auto owned = std::move(*it);
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
@@ -180,6 +216,7 @@ void Transform::Deserialize(const Fields& f) {
     Vec3 euler;
     if (f.Get("rotation", euler)) localRotation_ = Quat::Euler(euler);
     f.Get("scale", localScale_);
+    Moved();
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
-// Position, rotation and scale of a GameObject relative to its parent.
+// Position, rotation and scale of a GameObject relative to its parent. The world matrix,
+// rotation and scale are kept and recomputed only after this transform or one above it
+// changed (a change marks the whole subtree; a subtree already marked stops the walk).
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -10,13 +12,25 @@ namespace platform {
 class Transform : public Component {
 public:
     Vec3 localPosition() const { return localPosition_; }
-    void set_localPosition(Vec3 p) { localPosition_ = p; }
+    void set_localPosition(Vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     Quat localRotation() const { return localRotation_; }
-    void set_localRotation(Quat q) { localRotation_ = q.normalized(); }
+    void set_localRotation(Quat q) {
+        localRotation_ = q.normalized();
+        Moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void set_localScale(Vec3 s) { localScale_ = s; }
+    void set_localScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void set_localEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+    void set_localEulerAngles(Vec3 e) {
+        localRotation_ = Quat::Euler(e);
+        Moved();
+    }
 
     Vec3 position() const;
     void set_position(Vec3 p);
@@ -30,8 +44,8 @@ public:
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
 
-    Mat4 localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    const Mat4& localToWorldMatrix() const;
+    const Mat4& worldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
@@ -40,6 +54,13 @@ public:
     void Translate(Vec3 delta, bool worldSpace = false);
     void Rotate(Vec3 eulerDegrees, bool worldSpace = false);
     void LookAt(Vec3 worldPoint, Vec3 up = Vec3::up());
+
+    // Changes whenever the world pose of this transform may have changed (it or one above
+    // it moved): a reader that saw the same number before can skip reading the pose.
+    uint32_t poseRevision() const {
+        if (worldDirty_) Refresh();
+        return poseRevision_;
+    }
 
     Transform* parent() const;
     // Moves this object under `parent` (nullptr: a scene root). worldPositionStays keeps the
@@ -59,9 +80,25 @@ public:
     void Deserialize(const Fields& fields) override;
 
 private:
+    void Moved() {
+        if (!worldDirty_) MarkSubtree();
+    }
+    void MarkSubtree();
+    void Refresh() const;
+
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    // The world pose, computed as parent's times local, exactly as without the cache.
+    mutable Mat4 world_;
+    mutable Mat4 worldInverse_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_;
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    // Counted when the pose is marked out of date; a reader of poseRevision() leaves it
+    // up to date, so the next change anywhere above marks it (and counts) again.
+    uint32_t poseRevision_ = 0;
 };
 
 }  // namespace platform

@@ -73,6 +73,36 @@ void TcpSocket::ConnectAsync(const IPEndPoint& remote, ConnectHandler handler) {
     });
 }
 
+void TcpSocket::ConnectAsync(const DnsEndPoint& remote, ConnectHandler handler) {
+    if (!pacing_) {
+        pacing_ = true;
+        WallClockDemand::Acquire();
+    }
+    asio::post(detail::IoContext(), [impl = impl_, remote, handler = std::move(handler)] {
+        auto resolver = std::make_shared<asio::ip::tcp::resolver>(detail::IoContext());
+        resolver->async_resolve(
+            remote.host, std::to_string(remote.port),
+            [impl, resolver, handler](const asio::error_code& ec,
+                                      const asio::ip::tcp::resolver::results_type& results) {
+                if (ec || results.empty()) {
+                    handler(HostNotFound);
+                    return;
+                }
+                asio::async_connect(
+                    impl->socket, results,
+                    [impl, handler](const asio::error_code& e, const asio::ip::tcp::endpoint& to) {
+                        if (!e) {
+                            asio::error_code ignored;
+                            impl->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+                            std::lock_guard lock(impl->remoteLock);
+                            impl->remote = FromAsio(to);
+                        }
+                        handler(e ? e.value() : 0);
+                    });
+            });
+    });
+}
+
 void TcpSocket::ReceiveAsync(ReceiveHandler handler) {
     asio::post(detail::IoContext(), [impl = impl_, handler = std::move(handler)] {
         impl->socket.async_read_some(asio::buffer(impl->recv),

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/net/DnsEndPoint.h"
 #include "platform/net/IPEndPoint.h"
 
 namespace platform {
@@ -21,6 +22,9 @@ public:
     using SendHandler = std::function<void(int error, size_t n)>;
 
     static constexpr size_t ReceiveBufferSize = 16384;
+    // The connect handler's error when the host name does not resolve (the number the
+    // socket layer of the phones reports for it).
+    static constexpr int HostNotFound = 11001;
 
     TcpSocket();
     ~TcpSocket();
@@ -29,6 +33,10 @@ public:
 
     // Opens the socket with no send coalescing (no-delay) and connects.
     void ConnectAsync(const IPEndPoint& remote, ConnectHandler handler);
+    // Resolves the host name on the I/O thread (the lookup itself runs beside it, so no
+    // other socket waits), then connects to its addresses, IPv4 or IPv6, in the order the
+    // lookup gives them, until one answers. HostNotFound when the name does not resolve.
+    void ConnectAsync(const DnsEndPoint& remote, ConnectHandler handler);
     // One receive of up to ReceiveBufferSize bytes; one at a time.
     void ReceiveAsync(ReceiveHandler handler);
     // Sends some of the bytes (they are copied first); one send at a time.

@@ -105,7 +105,7 @@ bool PhysicsWorld::Accepts(const PhysicsProxy& a, const PhysicsProxy& b) const {
 Rigidbody* PhysicsWorld::AttachedRigidbody(const Collider* c) const {
     for (GameObject* g = c->gameObject(); g; g = g->parent())
         for (auto& comp : g->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->body_) return rb;
+            if (auto* rb = TypeCast<Rigidbody>(comp.get()); rb && rb->body_) return rb;
     return nullptr;
 }
 
@@ -385,10 +385,15 @@ void PhysicsWorld::ReadPoses(float dt) {
     for (PhysicsBody* bp : order_) {
         PhysicsBody& b = *bp;
         Transform* t = b.owner->transform();
+        Rigidbody* rb = b.rigidbody;
+        if (!rb) {
+            if (b.poseRead && b.poseRevision == t->poseRevision()) continue;
+            b.poseRead = true;
+            b.poseRevision = t->poseRevision();
+        }
         Vec3 pos = t->position();
         Quat rot = t->rotation();
         Vec3 scale = t->lossyScale();
-        Rigidbody* rb = b.rigidbody;
         btRigidBody& body = *b.body;
         if (!SamePose(pos, b.pos, rot, b.rot)) {
             b.pos = pos;
@@ -446,27 +451,32 @@ void PhysicsWorld::Tick() {
 }
 
 PhysicsWorld::Side PhysicsWorld::MakeSide(const PhysicsBody& body, Collider* collider) const {
-    Side s;
-    s.collider = collider;
-    s.rigidbody = body.rigidbody;
-    s.velocity = body.preStepVelocity;
-    return s;
+    return {collider, body.rigidbody, body.preStepVelocity};
 }
 
 GameObject* PhysicsWorld::Side::object() const {
-    Collider* c = collider.get();
-    return c ? c->gameObject() : nullptr;
+    return collider && !collider->IsDestroyed() ? collider->gameObject() : nullptr;
 }
 
 GameObject* PhysicsWorld::Side::bodyObject() const {
-    Rigidbody* rb = rigidbody.get();
-    return rb ? rb->gameObject() : object();
+    return rigidbody && !rigidbody->IsDestroyed() ? rigidbody->gameObject() : object();
+}
+
+bool PhysicsWorld::StillLive(Pair& p) const {
+    for (Side* s : {&p.a, &p.b}) {
+        if (!s->collider || !s->collider->registered_ || !liveIds_.count(s->collider->physicsId_))
+            return false;
+        auto it = colliderBody_.find(s->collider);
+        if (it == colliderBody_.end()) return false;
+        s->rigidbody = it->second->rigidbody;
+    }
+    return true;
 }
 
 void PhysicsWorld::CollectPairs() {
-    current_.clear();
-    auto& index = pairIndex_;
-    index.clear();
+    ++step_;
+    std::swap(touching_, touchedBefore_);
+    touching_.clear();
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -479,27 +489,37 @@ void PhysicsWorld::CollectPairs() {
         uint32_t lo = std::min(p0->id, p1->id), hi = std::max(p0->id, p1->id);
         uint64_t key = (static_cast<uint64_t>(lo) << 32) | hi;
         Pair* pair = nullptr;
+        auto found = pairs_.find(key);
+        bool wasTouching = false;
+        if (found != pairs_.end()) {
+            const Pair& f = found->second;
+            wasTouching = f.step == step_ ? f.stay : f.step + 1 == step_;
+        }
         // A pair starts touching with penetration; once touching it stays so while the
         // manifold keeps points (a resting contact hovers around distance 0).
-        float limit = previous_.count(key) ? m->getContactBreakingThreshold() : 0.0f;
+        float limit = wasTouching ? m->getContactBreakingThreshold() : 0.0f;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > limit) continue;
             Collider* c0 = p0->trigger ? p0->trigger : SolidCollider(*p0->body, pt.m_index0);
             Collider* c1 = p1->trigger ? p1->trigger : SolidCollider(*p1->body, pt.m_index1);
             if (!pair) {
-                auto [it, added] = index.try_emplace(key, current_.size());
-                if (added) {
-                    current_.emplace_back();
-                    Pair& np = current_.back();
-                    np.key = key;
-                    np.trigger = trigger;
-                    np.idA = p0->id;
-                    np.idB = p1->id;
-                    np.a = MakeSide(*p0->body, c0);
-                    np.b = MakeSide(*p1->body, c1);
+                bool fresh = found == pairs_.end();
+                if (fresh) found = pairs_.try_emplace(key).first;
+                pair = &found->second;
+                if (pair->step != step_) {
+                    // First manifold of the pair in this step (two bodies may share several).
+                    pair->key = key;
+                    pair->trigger = trigger;
+                    pair->idA = p0->id;
+                    pair->idB = p1->id;
+                    pair->a = MakeSide(*p0->body, c0);
+                    pair->b = MakeSide(*p1->body, c1);
+                    pair->contacts.clear();
+                    pair->stay = !fresh && pair->step + 1 == step_;
+                    pair->step = step_;
+                    touching_.push_back(pair);
                 }
-                pair = &current_[it->second];
             }
             if (trigger) break;
             bool same = pair->idA == p0->id;
@@ -516,22 +536,19 @@ void PhysicsWorld::CollectPairs() {
 }
 
 void PhysicsWorld::Deliver() {
-    for (const Pair& p : current_)
-        DeliverOne(p, previous_.count(p.key) ? Phase::Stay : Phase::Enter);
-    std::unordered_map<uint64_t, Pair> next;
-    next.reserve(current_.size());
-    for (auto& [key, p] : previous_) {
-        if (pairIndex_.count(key)) continue;  // still touching
+    // Enter or stay for this step's pairs in the order found; then exit for the last
+    // step's pairs that no longer touch, in their order.
+    for (Pair* p : touching_)
+        DeliverOne(*p, p->stay ? Phase::Stay : Phase::Enter);
+    for (Pair* p : touchedBefore_) {
+        if (p->step == step_) continue;  // still touching
+        uint64_t key = p->key;
         // A side that left the world (disabled, destroyed, deactivated) ends silently.
-        if (!liveIds_.count(p.idA) || !liveIds_.count(p.idB)) continue;
-        DeliverOne(p, Phase::Exit);
+        if (liveIds_.count(p->idA) && liveIds_.count(p->idB) && StillLive(*p))
+            DeliverOne(*p, Phase::Exit);
+        pairs_.erase(key);
     }
-    for (Pair& p : current_)
-        next.emplace(p.key, std::move(p));
-    previous_ = std::move(next);
-    current_.clear();
 }
-
 void PhysicsWorld::DeliverOne(const Pair& p, Phase phase) {
     Call(p.a, p.b, p, true, phase);
     Call(p.b, p.a, p, false, phase);
@@ -549,8 +566,9 @@ void PhysicsWorld::Call(const Side& self, const Side& other, const Pair& p, bool
     collision.relativeVelocity = {};
     if (!p.trigger) {
         collision.gameObject = other.object();
-        collision.collider = other.collider.get();
-        collision.rigidbody = other.rigidbody.get();
+        collision.collider = other.collider;
+        collision.rigidbody =
+            other.rigidbody && !other.rigidbody->IsDestroyed() ? other.rigidbody : nullptr;
         collision.transform = other.bodyObject()->transform();
         if (phase != Phase::Exit) {
             collision.relativeVelocity = other.velocity - self.velocity;
@@ -562,19 +580,27 @@ void PhysicsWorld::Call(const Side& self, const Side& other, const Pair& p, bool
                 }
         }
     }
+    static constexpr uint16_t kHooks[2][3] = {
+        {Component::kLacksCollisionEnter, Component::kLacksCollisionStay,
+         Component::kLacksCollisionExit},
+        {Component::kLacksTriggerEnter, Component::kLacksTriggerStay,
+         Component::kLacksTriggerExit}};
+    const uint16_t hook = kHooks[p.trigger][static_cast<int>(phase)];
     GameObject* targets[2] = {self.object(), self.bodyObject()};
     if (targets[1] == targets[0]) targets[1] = nullptr;
     for (GameObject* target : targets) {
         if (!target) continue;
-        auto& components = receivers_;  // a snapshot: callbacks may add components
+        // A snapshot (callbacks may add components) of those whose class may have this
+        // callback: one found empty is not asked again.
+        auto& components = receivers_;
         components.clear();
         for (auto& c : target->components())
-            components.push_back(c.get());
+            if (!c->Lacks(hook)) components.push_back(c.get());
         for (size_t i = 0; i < components.size(); ++i) {
             Component* c = components[i];
             if (!alive(self) || !alive(other) || !target->activeInHierarchy()) return;
             if (c->IsDestroyed()) continue;
-            Collider* oc = other.collider.get();
+            Collider* oc = other.collider;
             switch (phase) {
                 case Phase::Enter:
                     p.trigger ? c->OnTriggerEnter(oc) : c->OnCollisionEnter(collision);

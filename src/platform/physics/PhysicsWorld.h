@@ -56,6 +56,9 @@ struct PhysicsBody {
     Quat rot;
     Vec3 scale{1, 1, 1};
     Vec3 preStepVelocity;
+    // Static geometry is read again only when its transform's pose revision moved on.
+    bool poseRead = false;
+    uint32_t poseRevision = 0;
 };
 
 class PhysicsWorld {
@@ -92,19 +95,25 @@ public:
     bool Accepts(const PhysicsProxy& a, const PhysicsProxy& b) const;
 
 private:
+    // One side of a touching pair. Plain pointers: within the step that found the pair
+    // nothing is freed; a pair kept to the next step is checked against liveIds_ first.
     struct Side {
-        Ref<Collider> collider;    // alive means its object is too
-        Ref<Rigidbody> rigidbody;  // nullptr for static geometry
+        Collider* collider = nullptr;
+        Rigidbody* rigidbody = nullptr;  // nullptr for static geometry
         Vec3 velocity;
-        GameObject* object() const;      // the collider's object
+        GameObject* object() const;      // the collider's object, nullptr once destroyed
         GameObject* bodyObject() const;  // the rigidbody's object, or the collider's
     };
+    // A touching pair, kept in one table from step to step: its storage (the contact
+    // list) is reused while the pair keeps touching.
     struct Pair {
         uint64_t key = 0;
         bool trigger = false;
         Side a, b;
         std::vector<ContactPoint> contacts;  // for side a (normals toward a)
         uint32_t idA = 0, idB = 0;
+        uint64_t step = 0;  // the last step that found it touching
+        bool stay = false;  // it touched in the step before that one too
     };
     enum class Phase { Enter, Stay, Exit };
 
@@ -121,6 +130,9 @@ private:
     void DeliverOne(const Pair& p, Phase phase);
     void Call(const Side& self, const Side& other, const Pair& p, bool selfIsA, Phase phase);
     Side MakeSide(const PhysicsBody& body, Collider* collider) const;
+    // A pair found in an earlier step: whether both colliders are still in the world, with
+    // their bodies' current rigidbodies filled in.
+    bool StillLive(Pair& p) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -137,12 +149,12 @@ private:
     std::unordered_map<const Collider*, PhysicsBody*> colliderBody_;
     std::vector<Collider*> pending_;  // colliders to (re)attach
     bool anyDirty_ = false;
-    std::vector<Pair> current_;
-    std::unordered_map<uint64_t, Pair> previous_;
+    std::unordered_map<uint64_t, Pair> pairs_;     // touching in this step or the one before
+    std::vector<Pair*> touching_, touchedBefore_;  // this step's and the last one's, found order
+    uint64_t step_ = 0;
     std::unordered_set<uint32_t> liveIds_;
-    std::unordered_map<uint64_t, size_t> pairIndex_;  // scratch of CollectPairs
-    std::vector<Component*> receivers_;               // scratch of Call
-    Collision collision_;                             // scratch of Call
+    std::vector<Component*> receivers_;  // scratch of Call
+    Collision collision_;                // scratch of Call
 };
 
 }  // namespace platform

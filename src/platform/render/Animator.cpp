@@ -168,7 +168,7 @@ void Animator::Apply() {
                 break;
             case AnimProperty::Color:
                 for (auto& c : target->gameObject()->components())
-                    if (auto* ct = dynamic_cast<ColorTarget*>(c.get()))
+                    if (auto* ct = TypeCast<ColorTarget>(c.get()))
                         ct->set_animatedColor({v[0], v[1], v[2], v[3]});
                 break;
         }

@@ -16,19 +16,48 @@ Mat4 FlipZ() {
     m.at(2, 2) = -1;
     return m;
 }
+
+// Every live camera, in creation order: the scene is never walked to find one.
+std::vector<Camera*>& Registry() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+struct MainCache {
+    uint64_t revision = 0;
+    Camera* camera = nullptr;
+};
+MainCache g_main;
 }  // namespace
+
+Camera::Camera() {
+    Registry().push_back(this);
+    Scene::Touch();
+}
+
+Camera::~Camera() {
+    std::erase(Registry(), this);
+    Scene::Touch();
+}
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : GameObject::FindObjectsOfType<Camera>())
+    for (Camera* c : Registry())
         if (c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        return Scene::InTreeOrder(a->gameObject(), b->gameObject());
+    });
     return out;
 }
 
 Camera* Camera::main() {
-    for (Camera* c : allCameras())
-        if (c->gameObject()->CompareTag("MainCamera")) return c;
-    return nullptr;
+    if (g_main.revision == Scene::revision()) return g_main.camera;
+    Camera* found = nullptr;
+    for (Camera* c : Registry())
+        if (c->isActiveAndEnabled() && c->gameObject()->CompareTag("MainCamera") &&
+            (!found || Scene::InTreeOrder(c->gameObject(), found->gameObject())))
+            found = c;
+    g_main = {Scene::revision(), found};
+    return found;
 }
 
 Rect Camera::pixelRect() const {

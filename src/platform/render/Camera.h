@@ -19,6 +19,9 @@ struct Ray {
 
 class Camera : public Component {
 public:
+    Camera();
+    ~Camera() override;
+
     float fieldOfView = 60;  // vertical, degrees
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height in world units
@@ -31,8 +34,10 @@ public:
     Rect rect{0, 0, 1, 1};  // normalised viewport
     RenderTexture* targetTexture = nullptr;
 
-    // The camera tagged "MainCamera" (first enabled), or nullptr.
+    // The camera tagged "MainCamera" (first enabled), or nullptr. Remembered until the
+    // scene changes (Scene::revision), so asking every frame costs nothing.
     static Camera* main();
+    // The enabled cameras of active objects, in scene order.
     static std::vector<Camera*> allCameras();
 
     // Size of what the camera draws into, in pixels.

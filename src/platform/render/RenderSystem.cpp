@@ -43,13 +43,13 @@ void Gather(GameObject* g, Gathered& out) {
     for (auto& c : g->components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
         Component* p = c.get();
-        if (auto* r = dynamic_cast<Renderer*>(p))
+        if (auto* r = TypeCast<Renderer>(p))
             out.renderers.push_back(r);
-        else if (auto* s = dynamic_cast<BlobShadow*>(p))
+        else if (auto* s = TypeCast<BlobShadow>(p))
             out.shadows.push_back(s);
-        else if (auto* cam = dynamic_cast<Camera*>(p))
+        else if (auto* cam = TypeCast<Camera>(p))
             out.cameras.push_back(cam);
-        else if (auto* l = dynamic_cast<Light*>(p); l && !out.light)
+        else if (auto* l = TypeCast<Light>(p); l && !out.light)
             out.light = l;
     }
     for (auto& child : g->children())

@@ -3,7 +3,9 @@
 #include <exception>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -19,15 +21,28 @@ Routine Routine::promise_type::get_return_object() {
     return Routine(std::move(owner));
 }
 
+namespace {
+// "BotMatchRunner on KRMain/GameMainBall": where the routine runs, for its error.
+std::string Origin(const Component* host) {
+    if (!host) return "a routine without a host";
+    std::string path;
+    for (Transform* t = host->transform(); t; t = t->parent())
+        path = t->gameObject()->name() + (path.empty() ? "" : "/" + path);
+    return "a routine of " + ComponentRegistry::TypeName(*host) + " on \"" + path + "\"";
+}
+}  // namespace
+
 void Routine::promise_type::unhandled_exception() {
     // A routine that throws ends there; the rest of the frame goes on.
+    std::string what = "an unknown exception";
     try {
         std::rethrow_exception(std::current_exception());
     } catch (const std::exception& e) {
-        Log::Error(std::string("routine stopped by an exception: ") + e.what());
+        what = std::string("an exception: ") + e.what();
     } catch (...) {
-        Log::Error("routine stopped by an unknown exception");
     }
+    Log::Error(Origin(state->hostComponent) + " stopped by " + what);
+    state->failed = true;
     state->done = true;
 }
 
@@ -39,7 +54,8 @@ bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
     child->hostComponent = parentState->hostComponent;
     auto& scheduler = Engine::Get().routines();
     scheduler.Resume(child);
-    if (child->done) return false;  // finished at once: the parent goes on
+    if (child->done && !child->failed) return false;  // finished at once: the parent goes on
+    // A failed child ends the parent at its next tick; a running one is waited for.
     scheduler.Adopt(child);
     parentState->kind = WaitKind::Child;
     parentState->child = child;

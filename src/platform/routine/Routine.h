@@ -7,7 +7,9 @@
 //     co_await Wait::EndOfFrame();
 //     co_await Wait::Until([&] { return done; });
 //     co_await OtherRoutine();        // runs it as a child and waits for it to finish
-// A routine stops when its host component is destroyed or its object deactivated.
+// A routine stops when its host component is destroyed or its object deactivated. An
+// exception ends it (and the routines waiting on it) with an error naming its host; the
+// rest of the frame goes on, and RoutineHandle::failed tells the starter.
 // Name a wait before awaiting it when it holds captured state
 // (`auto done = Wait::Until([p] { ... }); co_await done;`): GCC 12 may destroy a temporary
 // inside a co_await expression twice.
@@ -34,6 +36,8 @@ struct RoutineState {
     bool done = false;
     bool stopped = false;
     bool running = false;
+    // Ended by an exception (its own or a child's): done, and never resumed again.
+    bool failed = false;
     ~RoutineState();
 };
 
@@ -80,6 +84,7 @@ public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool done() const { return !state_ || state_->done || state_->stopped; }
+    bool failed() const { return state_ && state_->failed; }
     bool valid() const { return state_ != nullptr; }
     const std::shared_ptr<RoutineState>& state() const { return state_; }
 

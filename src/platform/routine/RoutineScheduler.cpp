@@ -71,7 +71,16 @@ void RoutineScheduler::Tick() {
             state->stopped = true;
             continue;
         }
-        if (Ready(*state, false)) Resume(state);
+        if (!Ready(*state, false)) continue;
+        // A routine whose child failed fails with it instead of going on as if it had
+        // finished.
+        if (state->kind == WaitKind::Child && state->child && state->child->failed) {
+            state->failed = true;
+            state->done = true;
+            state->child.reset();
+            continue;
+        }
+        Resume(state);
     }
     Sweep();
 }

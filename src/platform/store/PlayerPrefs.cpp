@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 namespace {
@@ -79,7 +81,32 @@ void PlayerPrefs::InstallAppSteps() {
         }
         return Application::kExitOk;
     });
-    Application::AddShutdownStep([] { Close(); });
+    Application::AddShutdownStep([] {
+        // The last chance for values whose write failed; a run that ends with progress the
+        // disk never took says so and ends with the store's exit code.
+        if (SettingsStore* s = Current().get(); s && !s->Flush()) {
+            std::fprintf(stderr,
+                         "rondafel: progress could not be saved: %zu value(s) never reached %s\n",
+                         s->unsavedCount(), s->file().c_str());
+            Application::FailExit(Application::kExitStore);
+        }
+        Close();
+    });
 }
+
+namespace {
+// While a write has failed, the store tries again every few seconds of real time (a disk
+// that was full may have room again).
+constexpr double kRetrySeconds = 2;
+
+[[maybe_unused]] const bool retries = Engine::AddInstaller([](Engine& e) {
+    e.AddHook(FramePhase::LateUpdate, [next = 0.0]() mutable {
+        SettingsStore* s = Current().get();
+        if (!s || !s->unsaved() || Time::realtimeSinceStartupAsDouble() < next) return;
+        next = Time::realtimeSinceStartupAsDouble() + kRetrySeconds;
+        s->Flush();
+    });
+});
+}  // namespace
 
 }  // namespace platform

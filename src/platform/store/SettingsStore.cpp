@@ -1,11 +1,13 @@
 #include "platform/store/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/core/Log.h"
 #include "platform/core/Saturate.h"
+#include "platform/core/Utf8.h"
 
 namespace platform {
 namespace {
@@ -76,6 +78,25 @@ bool IsBusy(int rc) {
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& file, std::string& error) {
     std::error_code ec;
+    const std::filesystem::path path(file);
+    // SQLite would read a zero-byte file as a new, empty store and the game would seed it as
+    // a first launch over what was lost; a link could point the writes anywhere.
+    if (std::filesystem::is_symlink(path, ec)) {
+        error =
+            "the settings store " + file + " is a symbolic link; the game only uses a plain file";
+        return nullptr;
+    }
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0) {
+        error =
+            "the settings store " + file + " is damaged (the file is empty). It was left as it is";
+        return nullptr;
+    }
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    if (std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK) != 0) {
+        error = "the data folder " + folder.string() +
+                " is read-only: the settings store cannot be written there";
+        return nullptr;
+    }
     const std::string wal = file + "-wal";
     const bool walExisted = std::filesystem::exists(wal, ec);
     std::unique_ptr<SettingsStore> store(new SettingsStore());
@@ -155,6 +176,19 @@ bool SettingsStore::Prepare(std::string& error) {
                      "key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)");
         rc != SQLITE_OK)
         return fail(rc, sqlite3_errmsg(db));
+    // Proves the file takes writes, inside a transaction that is rolled back: a damaged
+    // header or a file without write permission opens but refuses every write, and a
+    // session on it would lose all its progress.
+    if (int rc = Run(db, "SAVEPOINT probe"); rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+    int probe = Run(db, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES('', 'text', '')");
+    std::string probeError = sqlite3_errmsg(db);
+    Run(db, "ROLLBACK TO probe");
+    Run(db, "RELEASE probe");
+    if (probe != SQLITE_OK) {
+        error = "the settings store " + file_ + " cannot be written (" + probeError +
+                "). It was left as it is";
+        return false;
+    }
     // Takes the write lock now, so a second instance is refused at its start rather than
     // at its first write.
     if (int rc = Run(db, "BEGIN EXCLUSIVE"); rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
@@ -174,14 +208,21 @@ bool SettingsStore::Prepare(std::string& error) {
 
 bool SettingsStore::Load(std::string& error) {
     Statement rows(db_, "SELECT key, kind, value FROM settings");
+    std::string repaired;  // keys whose text was not valid UTF-8
     while (rows.Step() == SQLITE_ROW) {
         if (sqlite3_column_type(rows.stmt, 0) == SQLITE_NULL) continue;
         Value v;
         v.kind = KindOf(sqlite3_column_text(rows.stmt, 1));
         switch (v.kind) {
-            case Kind::Text:
-                v.text = rows.Text(2);
+            case Kind::Text: {
+                // Everything above takes texts as UTF-8 (JSON reports, the font, the
+                // network): an edited or damaged value reads with U+FFFD in place of its
+                // ill-formed bytes. The row itself stays as it is until the game writes it.
+                bool changed = false;
+                v.text = ValidUtf8(rows.Text(2), &changed);
+                if (changed) repaired += (repaired.empty() ? "\"" : ", \"") + rows.Text(0) + "\"";
                 break;
+            }
             case Kind::Int:
                 v.integer = sqlite3_column_int64(rows.stmt, 2);
                 break;
@@ -199,6 +240,9 @@ bool SettingsStore::Load(std::string& error) {
         error = "the settings store " + file_ + " cannot be read: " + sqlite3_errmsg(db_);
         return false;
     }
+    if (!repaired.empty())
+        Log::Warning("settings store " + file_ + ": the text of " + ValidUtf8(repaired) +
+                     " is not valid UTF-8; its ill-formed bytes read as U+FFFD");
     return true;
 }
 
@@ -209,9 +253,12 @@ SettingsStore::~SettingsStore() {
     sqlite3_close(db_);
 }
 
-void SettingsStore::Fail(const char* what, std::string_view key) const {
+void SettingsStore::Fail(const char* what, std::string_view key) {
+    // One error per outage: the writes after it fail the same way until the disk recovers.
+    if (unsaved()) return;
     Log::Error(std::string("settings store: cannot ") + what + " \"" + std::string(key) + "\" in " +
-               file_ + ": " + sqlite3_errmsg(db_));
+               file_ + ": " + sqlite3_errmsg(db_) +
+               "; the game keeps its values in memory and tries again");
 }
 
 const SettingsStore::Value* SettingsStore::Find(std::string_view key, Kind wanted) {
@@ -246,34 +293,87 @@ bool SettingsStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+bool SettingsStore::Store(std::string_view key, const Value* value) {
+    sqlite3_stmt* st = value ? upsert_ : delete_;
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value) {
+        sqlite3_bind_text(st, 2, KindName(value->kind), -1, SQLITE_STATIC);
+        switch (value->kind) {
+            case Kind::Text:
+                sqlite3_bind_text(st, 3, value->text.data(), static_cast<int>(value->text.size()),
+                                  SQLITE_STATIC);
+                break;
+            case Kind::Int:
+                sqlite3_bind_int64(st, 3, value->integer);
+                break;
+            case Kind::Float:
+                sqlite3_bind_double(st, 3, value->real);
+                break;
+            case Kind::Unknown:
+                sqlite3_reset(st);
+                return true;  // never written by this store: nothing to keep
+        }
+    }
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) Fail(value ? "write" : "delete", key);
+    return rc == SQLITE_DONE;
+}
+
+bool SettingsStore::StoreDeleteAll() {
+    int rc = sqlite3_step(deleteAll_);
+    sqlite3_reset(deleteAll_);
+    if (rc != SQLITE_DONE) Fail("delete", "every key");
+    return rc == SQLITE_DONE;
+}
+
+bool SettingsStore::Settle(std::string_view key, bool stored, bool deleteAll) {
+    const bool wasUnsaved = unsaved();
+    if (deleteAll) {
+        unsaved_.clear();
+        unsavedDeleteAll_ = !stored;
+    } else if (stored) {
+        if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+    } else if (!unsaved_.contains(key)) {
+        unsaved_.emplace(key);
+    }
+    // The disk takes writes again: the values it missed follow at once.
+    if (stored) StoreUnsaved();
+    Changed(wasUnsaved);
+    return stored;
+}
+
+void SettingsStore::StoreUnsaved() {
+    if (unsavedDeleteAll_ && StoreDeleteAll()) unsavedDeleteAll_ = false;
+    if (unsavedDeleteAll_) return;
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        auto v = values_.find(*it);
+        if (!Store(*it, v == values_.end() ? nullptr : &v->second)) return;
+        it = unsaved_.erase(it);
+    }
+}
+
+void SettingsStore::Changed(bool wasUnsaved) {
+    if (wasUnsaved == unsaved()) return;
+    if (!unsaved()) Log::Info("settings store: every value is on disk again in " + file_);
+    SaveStateChanged.Invoke(unsaved());
+}
+
+bool SettingsStore::Flush() {
+    const bool wasUnsaved = unsaved();
+    StoreUnsaved();
+    Changed(wasUnsaved);
+    return !unsaved();
+}
+
 bool SettingsStore::Write(std::string_view key, Value value) {
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(upsert_, 2, KindName(value.kind), -1, SQLITE_STATIC);
-    switch (value.kind) {
-        case Kind::Text:
-            sqlite3_bind_text(upsert_, 3, value.text.data(), static_cast<int>(value.text.size()),
-                              SQLITE_STATIC);
-            break;
-        case Kind::Int:
-            sqlite3_bind_int64(upsert_, 3, value.integer);
-            break;
-        case Kind::Float:
-            sqlite3_bind_double(upsert_, 3, value.real);
-            break;
-        case Kind::Unknown:
-            return false;
-    }
-    int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    if (rc != SQLITE_DONE) {
-        Fail("write", key);
-        return false;
-    }
+    if (value.kind == Kind::Unknown) return false;
+    const bool stored = Store(key, &value);
     if (auto it = values_.find(key); it != values_.end())
         it->second = std::move(value);
     else
         values_.emplace(std::string(key), std::move(value));
-    return true;
+    return Settle(key, stored);
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
@@ -298,26 +398,15 @@ bool SettingsStore::SetFloat(std::string_view key, float value) {
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
-    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(delete_);
-    sqlite3_reset(delete_);
-    if (rc != SQLITE_DONE) {
-        Fail("delete", key);
-        return false;
-    }
+    const bool stored = Store(key, nullptr);
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-    return true;
+    return Settle(key, stored);
 }
 
 bool SettingsStore::DeleteAll() {
-    int rc = sqlite3_step(deleteAll_);
-    sqlite3_reset(deleteAll_);
-    if (rc != SQLITE_DONE) {
-        Fail("delete", "every key");
-        return false;
-    }
+    const bool stored = StoreDeleteAll();
     values_.clear();
-    return true;
+    return Settle({}, stored, true);
 }
 
 void SettingsStore::Save() {

@@ -3,10 +3,11 @@
 // settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value), kind "text", "int" or "float".
 //
 // Every write is one autocommit upsert in WAL mode with synchronous=NORMAL: when a Set call
-// returns the row is in the operating system's hands, so a process killed right after it
-// loses nothing and a crash never corrupts the file. Reads are served from an in-memory
-// copy of the table that every write and delete updates after SQLite accepted it, so a read
-// always returns what is on disk.
+// returns true the row is in the operating system's hands, so a process killed right after
+// it loses nothing and a crash never corrupts the file. Reads are served from an in-memory
+// copy of the table. A write the disk refuses (full, gone read-only) still changes that
+// copy, so the game goes on with its values; the key is kept as unsaved and written again
+// by Flush (and by every later write that succeeds) until the disk takes it.
 //
 // One process owns the store: the file is opened with an exclusive lock, held until Close.
 // A second process that shares the data folder is refused at Open instead of working on a
@@ -18,6 +19,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "platform/core/Event.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,7 +47,7 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0.0f);
     bool HasKey(std::string_view key) const;
 
-    // True when the value is on disk; a failed write is logged and changes nothing.
+    // True when the value is on disk; false when it is kept in memory only, for Flush.
     bool SetString(std::string_view key, std::string_view value);
     bool SetInt(std::string_view key, int value);
     bool SetFloat(std::string_view key, float value);
@@ -52,6 +55,15 @@ public:
     bool DeleteAll();
     // Every write is already on disk; this folds the write-ahead log into the main file.
     void Save();
+
+    // Values (and deletions) that only the memory holds since their write failed.
+    size_t unsavedCount() const { return unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0); }
+    bool unsaved() const { return unsavedCount() != 0; }
+    // Writes the unsaved values again; true when nothing is left unsaved.
+    bool Flush();
+    // True when a write first fails and the store becomes unsaved, false when everything is
+    // on disk again.
+    Event<bool> SaveStateChanged;
 
     const std::string& file() const { return file_; }
     size_t count() const { return values_.size(); }
@@ -73,8 +85,17 @@ private:
     bool Prepare(std::string& error);
     bool Load(std::string& error);
     bool Write(std::string_view key, Value value);
+    // One row written or deleted (`value` null) on disk; false when SQLite refused it.
+    bool Store(std::string_view key, const Value* value);
+    bool StoreDeleteAll();
     const Value* Find(std::string_view key, Kind wanted);
-    void Fail(const char* what, std::string_view key) const;
+    void Fail(const char* what, std::string_view key);
+    // Records the outcome of a write of `key` (or of every key) and retries the others
+    // after a success.
+    bool Settle(std::string_view key, bool stored, bool deleteAll = false);
+    void StoreUnsaved();
+    // Tells SaveStateChanged's listeners when unsaved() is no longer `wasUnsaved`.
+    void Changed(bool wasUnsaved);
 
     std::string file_;
     sqlite3* db_ = nullptr;
@@ -83,6 +104,10 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     Table values_;
     std::unordered_set<std::string, KeyHash, std::equal_to<>> mismatchLogged_;
+    // Keys whose row on disk is behind the memory (their value, or their deletion when
+    // values_ no longer holds them).
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved_;
+    bool unsavedDeleteAll_ = false;
 };
 
 }  // namespace platform

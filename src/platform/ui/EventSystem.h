@@ -38,7 +38,7 @@ public:
     static GameObject* GetEventHandler(GameObject* g) {
         for (; g; g = g->parent())
             for (auto& c : g->components())
-                if (dynamic_cast<H*>(c.get()) && !c->IsDestroyed() && c->isActiveAndEnabled())
+                if (TypeCast<H>(c.get()) && !c->IsDestroyed() && c->isActiveAndEnabled())
                     return g;
         return nullptr;
     }
@@ -51,7 +51,7 @@ public:
         auto& comps = g->components();
         for (size_t i = 0; i < comps.size() && keep; ++i) {
             Component* c = comps[i].get();
-            auto* h = dynamic_cast<H*>(c);
+            auto* h = TypeCast<H>(c);
             if (!h || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
             f(*h);
             any = true;

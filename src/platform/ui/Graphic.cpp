@@ -21,7 +21,7 @@ void AddUIQuad(std::vector<Vertex>& out, const Mat4& w, const Rect& pos, const R
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return TypeCast<RectTransform>(transform());
 }
 
 Canvas* Graphic::canvas() const {

@@ -25,13 +25,13 @@ void GridLayoutGroup::LateUpdate() {
 }
 
 void GridLayoutGroup::Layout() {
-    auto* self = dynamic_cast<RectTransform*>(transform());
+    auto* self = TypeCast<RectTransform>(transform());
     if (!self) return;
     int columns = std::max(1, constraintCount);
     float rowWidth = columns * cellSize.x + (columns - 1) * spacing.x;
     int n = 0;
     for (int i = 0; i < self->childCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(self->GetChild(i));
+        auto* child = TypeCast<RectTransform>(self->GetChild(i));
         if (!child || !child->gameObject()->activeSelf() || child->gameObject()->IsDestroyed())
             continue;
         int row = n / columns, col = n % columns;

@@ -13,7 +13,7 @@ namespace platform {
 PLATFORM_COMPONENT(ScrollRect);
 
 const RectTransform* ScrollRect::view() const {
-    return viewport ? viewport.get() : dynamic_cast<const RectTransform*>(transform());
+    return viewport ? viewport.get() : TypeCast<const RectTransform>(transform());
 }
 
 bool ScrollRect::Bounds(Rect& viewRect, Rect& contentRect) const {
@@ -158,10 +158,10 @@ void ScrollRect::LateUpdate() {
 void ScrollRect::Deserialize(const Fields& f) {
     if (f.Has("content"))
         if (GameObject* g = f.Object("content"))
-            content = dynamic_cast<RectTransform*>(g->transform());
+            content = TypeCast<RectTransform>(g->transform());
     if (f.Has("viewport"))
         if (GameObject* g = f.Object("viewport"))
-            viewport = dynamic_cast<RectTransform*>(g->transform());
+            viewport = TypeCast<RectTransform>(g->transform());
     f.Get("horizontal", horizontal);
     f.Get("vertical", vertical);
     f.Get("movementType", movementType);

@@ -22,7 +22,7 @@ UIRect UILayout::Child(const UIRect& parent, const Transform& child) {
     UIRect r;
     const Rect& pr = parent.rect;
     Vec3 local;
-    if (auto* rt = dynamic_cast<const RectTransform*>(&child)) {
+    if (auto* rt = TypeCast<const RectTransform>(&child)) {
         Vec2 amin{pr.x + pr.width * rt->anchorMin.x, pr.y + pr.height * rt->anchorMin.y};
         Vec2 amax{pr.x + pr.width * rt->anchorMax.x, pr.y + pr.height * rt->anchorMax.y};
         Vec2 size = amax - amin + rt->sizeDelta;

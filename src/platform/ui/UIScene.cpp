@@ -1,6 +1,7 @@
 #include "platform/ui/UIScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
@@ -41,7 +42,7 @@ void Walk(GameObject* g, const UIRect& frame, WalkState st, std::vector<UIElemen
     for (auto& c : g->components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
         Component* p = c.get();
-        if (auto* graphic = dynamic_cast<Graphic*>(p)) {
+        if (auto* graphic = TypeCast<Graphic>(p)) {
             UIElement& e = out.emplace_back();
             e.graphic = graphic;
             e.frame = frame;
@@ -49,7 +50,7 @@ void Walk(GameObject* g, const UIRect& frame, WalkState st, std::vector<UIElemen
             e.clip = st.clip;
             e.clipRect = st.clipRect;
             e.canvas = st.root;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(p)) {
+        } else if (auto* group = TypeCast<CanvasGroup>(p)) {
             if (group->ignoreParentGroups) {
                 st.alpha = group->alpha();
                 st.blocks = group->blocksRaycasts;
@@ -57,11 +58,11 @@ void Walk(GameObject* g, const UIRect& frame, WalkState st, std::vector<UIElemen
                 st.alpha *= group->alpha();
                 st.blocks = st.blocks && group->blocksRaycasts;
             }
-        } else if (auto* canvas = dynamic_cast<Canvas*>(p)) {
+        } else if (auto* canvas = TypeCast<Canvas>(p)) {
             if (canvas != st.root && canvas->overrideSorting) st.order = canvas->sortingOrder;
-        } else if (dynamic_cast<RectMask2D*>(p)) {
+        } else if (TypeCast<RectMask2D>(p)) {
             masks = true;
-        } else if (auto* mask = dynamic_cast<Mask*>(p)) {
+        } else if (auto* mask = TypeCast<Mask>(p)) {
             masks = true;
             hideOwn = !mask->showMaskGraphic;  // its graphic clips without being drawn
         }
@@ -104,7 +105,7 @@ void UIScene::Collect(std::vector<UIElement>& out) {
     for (Canvas* c : canvases) {
         if (c->renderMode == RenderMode::WorldSpace) continue;  // not drawn by this UI
         UIRect frame = UILayout::CanvasRoot(*c);
-        if (auto* rt = dynamic_cast<RectTransform*>(c->transform()))
+        if (auto* rt = TypeCast<RectTransform>(c->transform()))
             rt->sizeDelta = frame.rect.size();
         WalkState st;
         st.order = c->sortingOrder;
@@ -126,6 +127,13 @@ std::vector<RaycastResult> UIScene::RaycastAll(Vec2 screen) {
         const UIElement& e = elements[i];
         if (!e.graphic->raycastTarget || !e.blocksRaycasts) continue;
         if (e.clip && !e.clipRect.Contains(screen)) continue;
+        // A graphic collapsed to nothing (scaled to zero while a panel is closed) shows
+        // nothing and catches nothing.
+        const Rect& r = e.frame.rect;
+        Vec3 o = e.frame.world.MultiplyPoint3x4({r.x, r.y, 0});
+        Vec3 u = e.frame.world.MultiplyPoint3x4({r.xMax(), r.y, 0}) - o;
+        Vec3 v = e.frame.world.MultiplyPoint3x4({r.x, r.yMax(), 0}) - o;
+        if (std::fabs(u.x * v.y - u.y * v.x) < 0.5f) continue;
         Vec3 local = e.frame.world.inverse().MultiplyPoint3x4({screen.x, screen.y, 0});
         if (!e.graphic->Raycast({local.x, local.y}, e.frame.rect)) continue;
         hits.push_back({e.graphic->gameObject(), screen, e.sortingOrder, static_cast<int>(i)});

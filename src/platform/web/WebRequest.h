@@ -115,6 +115,7 @@ private:
     std::string statusLine_;
     bool overLimit_ = false;
     int redirectsTaken_ = 0;
+    uint64_t number_ = 0;                           // the run's how-manieth request started
     std::string hostKey_;                           // the host whose connections it counts against
     std::chrono::steady_clock::time_point leftAt_;  // when it left for its host
     void* easy_ = nullptr;                          // CURL*

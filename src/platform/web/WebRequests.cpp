@@ -8,11 +8,13 @@
 #include <cctype>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/app/Replay.h"
 #include "platform/core/Engine.h"
 #include "platform/web/WebRequest.h"
 
@@ -264,16 +266,49 @@ std::string WebRequests::HostOf(const std::string& url) {
     return host;
 }
 
+namespace {
+// Requests are numbered as they start. A replay answers each from its file, at the frame
+// the recorded run saw the answer, and sends nothing.
+uint64_t startedRequests = 0;
+std::map<uint64_t, RequestPtr>& ReplayWaiting() {
+    static std::map<uint64_t, RequestPtr> waiting;
+    return waiting;
+}
+}  // namespace
+
 void WebRequests::Start(const std::shared_ptr<WebRequest>& request) {
+    request->number_ = startedRequests++;
+    if (Replay::replaying()) {
+        ReplayWaiting()[request->number_] = request;
+        return;
+    }
     web().Submit(request);
 }
 
 void WebRequests::Abort(WebRequest& request) {
+    if (Replay::replaying()) {
+        ReplayWaiting().erase(request.number_);
+        return;
+    }
     if (WebThread::Gone()) return;
     web().Cancel(request.shared_from_this());
 }
 
 void WebRequests::Poll() {
+    if (const auto* events = Replay::FrameEvents()) {
+        for (const ReplayEvent& e : *events) {
+            if (e.kind != ReplayEvent::Kind::WebAnswer) continue;
+            auto it = ReplayWaiting().find(static_cast<uint64_t>(e.a));
+            if (it == ReplayWaiting().end()) continue;  // the replay went its own way
+            WebRequest& r = *it->second;
+            r.outcome_ = {static_cast<WebRequest::Result>(e.b), e.text, e.status, e.url,
+                          e.tooLarge};
+            r.incoming_.assign(e.body.begin(), e.body.end());
+            r.Publish();
+            ReplayWaiting().erase(it);
+        }
+        return;
+    }
     WebThread& t = web();
     std::vector<RequestPtr> ended;
     t.Collect(ended);
@@ -282,6 +317,19 @@ void WebRequests::Poll() {
         if (request->isDone()) continue;
         request->Publish();
         --t.inFlight;
+        if (Replay::recording()) {
+            ReplayEvent e{ReplayEvent::Kind::WebAnswer,
+                          static_cast<int>(request->number_),
+                          static_cast<int>(request->result()),
+                          0,
+                          0,
+                          request->error()};
+            e.status = request->responseCode();
+            e.tooLarge = request->isTooLarge();
+            e.url = request->finalUrl();
+            e.body.assign(request->bytes().begin(), request->bytes().end());
+            Replay::Input(e);
+        }
     }
 }
 

@@ -72,9 +72,8 @@ protected:
 
 TEST_F(ADCenterTest, RulesHoldOnlyTheAdvertsThatExist) {
     ADCenter center({});
-    EXPECT_EQ(center.config(), nullptr);
-    EXPECT_FALSE(center.CanPlay(2)) << "the first question loads the local copy";
-    ASSERT_NE(center.config(), nullptr);
+    ASSERT_NE(center.config(), nullptr) << "the local copy is in force from the start";
+    EXPECT_FALSE(center.CanPlay(2));
     EXPECT_EQ(center.managers().size(), 2u) << "no manager for network 1";
     EXPECT_EQ(center.wrappers().size(), 3u) << "rv1 (shared by 1 and 9), m-rv1, is1";
 
@@ -94,6 +93,13 @@ TEST_F(ADCenterTest, RulesHoldOnlyTheAdvertsThatExist) {
     EXPECT_EQ(center.GetRule(0)->Ads[0], shared) << "found under id 1 too";
     EXPECT_EQ(center.GetRule(3)->Ads[0], shared);
     EXPECT_EQ(shared->ADType(), ADType::RewardedVideo);
+}
+
+TEST_F(ADCenterTest, TheFirstQuestionFindsTheAdvertsLoadedSinceStartUp) {
+    Networks("admob:latency=1;mintegral:latency=1");
+    ADCenter center({});
+    Tick(center, 1.2f);
+    EXPECT_TRUE(center.CanPlay(0));
 }
 
 TEST_F(ADCenterTest, PlaysTheFirstReadyAdvertAndKeepsTheCooldown) {
@@ -272,7 +278,7 @@ TEST_F(ADCenterHttpTest, ALaterDownloadReplacesTheLocalCopyAndKeepsLoadedUnits) 
 TEST_F(ADCenterHttpTest, RedirectsAndEndlessBodiesAreNotTheRules) {
     struct Case {
         const char* path;
-        bool loaded;     // the configuration came from /remote
+        bool loaded;     // the configuration came from /remote (else the local copy stays)
         int remoteHits;  // how often /remote was asked
     };
     for (const Case& c : {Case{"/to-here", true, 1}, Case{"/to-elsewhere", false, 0},
@@ -282,20 +288,15 @@ TEST_F(ADCenterHttpTest, RedirectsAndEndlessBodiesAreNotTheRules) {
         UntilDownloaded(center);
         EXPECT_EQ(Hits(c.path), 1) << c.path;
         EXPECT_EQ(Hits("/remote"), c.remoteHits) << c.path;
-        EXPECT_EQ(center.config() != nullptr, c.loaded) << c.path;
+        const ADRule* one = center.GetRule(1);
+        EXPECT_EQ(one && one->PlayDur == 5, c.loaded) << c.path << ": rule 1 as /remote has it";
     }
 }
 
 TEST_F(ADCenterHttpTest, TheMirrorIsAskedInTheUpdateThatSeesThePrimaryFail) {
     ADCenter center({http.Url("/missing"), http.Url("/remote")});
-    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!center.config() && std::chrono::steady_clock::now() < limit) {
-        Frame();
-        center.OnUpdate();
-        if (!center.config()) {
-            ASSERT_TRUE(center.downloading()) << "a gap between the two addresses";
-        }
-    }
+    // A gap between the two addresses would end the download before the mirror is asked.
+    UntilDownloaded(center);
     EXPECT_EQ(Hits("/missing"), 1);
     EXPECT_EQ(Hits("/remote"), 1);
     ASSERT_NE(center.GetRule(1), nullptr);
@@ -314,23 +315,15 @@ TEST_F(ADCenterHttpTest, ABadBodyKeepsTheConfigurationInForce) {
             std::lock_guard lock(mutex);
             badBody = body;
         }
-        // A configuration in force: the local copy, loaded before the body arrives.
+        // The local copy is in force from the start, before the body arrives.
         hold = true;
         ADCenter center({http.Url("/bad"), http.Url("/remote")});
-        center.CanPlay(0);
         const ADCenterConfig* local = center.config();
         ASSERT_NE(local, nullptr);
         UntilDownloaded(center);
         EXPECT_EQ(center.config(), local) << body.substr(0, 40);
         EXPECT_NE(center.GetRule(3), nullptr);
         EXPECT_EQ(Hits("/remote"), 0) << "a refused body ends the download";
-
-        // None in force: the local copy is loaded at the next question.
-        ADCenter fresh({http.Url("/bad")});
-        UntilDownloaded(fresh);
-        EXPECT_EQ(fresh.config(), nullptr);
-        fresh.CanPlay(0);
-        EXPECT_NE(fresh.config(), nullptr);
         hold = false;
     }
 }

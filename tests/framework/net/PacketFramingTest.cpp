@@ -62,6 +62,8 @@ TEST(PacketFraming, MappingThenRestoringGivesThePlainBytesAndAZeroCheck) {
     EXPECT_EQ(uint8_t(head.cbCheckCode + sum), 0);
     EXPECT_TRUE(PacketParser::UnmapperBuffer(body.data(), static_cast<int>(body.size()), head));
     EXPECT_EQ(body, plain);
+    std::string error;
+    ASSERT_TRUE(PacketParser::ByteMapReady(error)) << error;
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(PacketParser::g_RecvByteMap[PacketParser::g_SendByteMap[i]], i);
     }

@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "framework/common/ByteMap.h"
 #include "framework/net/MemoryStream.h"
 #include "framework/net/MessageError.h"
 #include "framework/net/MessagePacker.h"
 #include "framework/net/NetMgr.h"
 #include "framework/net/NetworkHelper.h"
+#include "framework/net/PacketParser.h"
 #include "framework/net/SingleSession.h"
 #include "framework/net/TChannel.h"
+#include "framework/net/TService.h"
+#include "platform/net/DnsEndPoint.h"
+#include "platform/net/TcpSocket.h"
 #include "support/GatewayProcess.h"
 #include "support/NetPump.h"
 
@@ -238,3 +247,120 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"oversized:1", 0, 2, 1, ""},
         FaultCase{"drop-after:1", MessageError::RemoteShut, 1, 0, ""},
         FaultCase{"delay:150", 0, 2, 0, ""}));
+
+TEST(SingleSessionAddress, HostNamesAndNumericAddressesParse) {
+    struct Case {
+        const char* text;
+        const char* host;  // nullptr: refused
+        uint16_t port;
+    };
+    for (const Case& c :
+         {Case{"localhost:9000", "localhost", 9000},
+          Case{"login.example-1.net:1", "login.example-1.net", 1},
+          Case{"127.0.0.9:9000", "127.0.0.9", 9000}, Case{"[::1]:9000", "::1", 9000},
+          Case{"::1:9000", "::1", 9000}, Case{"bad host:9000", nullptr, 0},
+          Case{"host:99999", nullptr, 0}, Case{"host", nullptr, 0}, Case{":9000", nullptr, 0},
+          Case{"-x:1", nullptr, 0}, Case{"a..b:1", nullptr, 0}}) {
+        const auto ep = platform::DnsEndPoint::Parse(c.text);
+        ASSERT_EQ(ep.has_value(), c.host != nullptr) << c.text;
+        if (!ep) continue;
+        EXPECT_EQ(ep->host, c.host) << c.text;
+        EXPECT_EQ(ep->port, c.port) << c.text;
+    }
+}
+
+TEST_F(SessionFixture, AHostNameResolvesAndConnects) {
+    int got = 0;
+    std::shared_ptr<AChannel> peer;
+    TService server(*NetworkHelper::ToIPEndPoint("127.0.0.1", 0), [&](AChannel& c) {
+        peer = c.shared_from_this();
+        c.ReadCallback.Add([&](MemoryStream&) { ++got; });
+        c.Start();
+    });
+    auto s = std::make_unique<SingleSession>(enSocketType::Login, net.m_service,
+                                             net.m_messageDispatch, -1.0f);
+    session = s.get();
+    session->SetAddress("localhost", std::to_string(server.LocalEndPoint().Port()));
+    ASSERT_TRUE(session->Address());
+    EXPECT_EQ(session->Address()->host, "localhost");
+    net.AddSession(enSocketType::Login, std::move(s));
+    Send(7, 1, Bytes{1});
+    Send(7, 1, Bytes{2});
+    ASSERT_TRUE(Pump([&] {
+        server.Update();
+        return got == 2;
+    }));
+}
+
+TEST_F(SessionFixture, AHostNameThatDoesNotResolveIsAnErrorNamingIt) {
+    testsupport::LogCapture log;
+    auto s = std::make_unique<SingleSession>(enSocketType::Login, net.m_service,
+                                             net.m_messageDispatch, 30.0f);
+    session = s.get();
+    session->SetAddress(std::string("nohost.invalid:9000"));
+    net.AddSession(enSocketType::Login, std::move(s));
+    net.AddSocketErrorCallBack([this](enSocketType, int code) { errors.push_back(code); });
+    Send(7, 1, Bytes{1});
+    ASSERT_TRUE(Pump([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, std::vector<int>{platform::TcpSocket::HostNotFound});
+    EXPECT_TRUE(log.Contains("cannot resolve host \"nohost.invalid\""));
+    EXPECT_FALSE(session->IsConnect());
+}
+
+namespace {
+
+// A table of the test's own (every byte value reversed) in a file, and the one in force
+// put back afterwards.
+struct OwnTable {
+    OwnTable() {
+        std::string error;
+        EXPECT_TRUE(PacketParser::ByteMapReady(error)) << error;
+        saved.send = PacketParser::g_SendByteMap;
+        saved.recv = PacketParser::g_RecvByteMap;
+        std::ofstream out(file);
+        std::string row;
+        for (int i = 0; i < 256; ++i)
+            row += (i ? "," : "") + std::to_string(255 - i);
+        out << R"({"send": [)" << row << R"(], "recv": [)" << row << "]}";
+    }
+    ~OwnTable() {
+        PacketParser::UseByteMap(saved);
+        std::filesystem::remove(file);
+    }
+    std::string file = (std::filesystem::temp_directory_path() /
+                        ("own-bytemap-" + std::to_string(::getpid()) + ".json"))
+                           .string();
+    LumBasic::Common::ByteMap saved;
+};
+
+}  // namespace
+
+TEST_F(SessionFixture, ClientAndGatewayWithATableOfTheirOwnUnderstandEachOther) {
+    OwnTable own;
+    testsupport::GatewayProcess gateway(1, {"--bytemap", own.file});
+    std::string error;
+    auto map = LumBasic::Common::ByteMap::Load(own.file, error);
+    ASSERT_TRUE(map) << error;
+    PacketParser::UseByteMap(*map);
+    Use(gateway.Endpoints()[0], -1.0f);
+    net.RegisterRequest(7, 1, enSocketType::Login, MessageHandler::Of<&Received::OnEcho>(&r));
+    Send(7, 1, Bytes{1, 2, 3});
+    ASSERT_TRUE(Pump([&] { return r.got.size() == 1; }));
+    EXPECT_EQ(r.got[0].second, (Bytes{1, 2, 3}));
+    EXPECT_TRUE(gateway.WaitForLine("byte table " + own.file + " (" + map->Fingerprint() + ")"));
+}
+
+TEST_F(SessionFixture, AGatewayWithAnotherTableIsToldAsAMismatch) {
+    OwnTable own;  // the gateway's; the client keeps the shipped one
+    testsupport::GatewayProcess gateway(1, {"--bytemap", own.file});
+    Use(gateway.Endpoints()[0], -1.0f);
+    Send(7, 1, Bytes{1, 2, 3});
+    Send(7, 1, Bytes{4});
+    EXPECT_TRUE(Pump([&] {
+        return gateway.Output().find("its byte table does not match ours") != std::string::npos;
+    }));
+    EXPECT_TRUE(gateway.WaitForLine("UnmapperBuffer error"));
+    // Said once per connection, however many frames fail.
+    const std::string out = gateway.Output();
+    EXPECT_EQ(out.find("does not match"), out.rfind("does not match"));
+}

@@ -155,8 +155,10 @@ TEST_F(MatchTest, TheLastOpponentFallingWinsWithCreditGrowthAndGold) {
     EXPECT_FLOAT_EQ(Ball(0)->dataSystem->diameter, 1 + 2 * data->killRiseScale);
     EXPECT_EQ(Ball(0)->dataSystem->ranking, 1);
     for (int seat = 3; seat <= last; ++seat) {
-        Strike(0, seat);
+        // The field starts packed: the player's strike comes last, after the frames in
+        // which the balls may bump one another.
         Run(0.05f);
+        Strike(0, seat);
         Fall(seat);
     }
     BallDataSystem& self = *Ball(0)->dataSystem;

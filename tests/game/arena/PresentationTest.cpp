@@ -194,14 +194,16 @@ TEST_F(PresentationTest, HitAnimationByStrikerAngle) {
 }
 
 TEST_F(PresentationTest, SoundPoolGrowsToTheOverlapAndReusesFinishedPlayers) {
+    // Five kills at once: three copies of the clip sound, the newest in place of the oldest
+    // (whose player is taken again).
     for (int i = 0; i < 5; ++i)
         audio->PlayAudio(AudioSourceEnum::kill, false);
-    EXPECT_EQ(audio->audioSources.size(), 5u);
-    EXPECT_EQ(Playing(), 5);
+    EXPECT_EQ(Playing(), platform::AudioSource::kMaxCopiesPerClip);
+    EXPECT_EQ(audio->audioSources.size(), 4u);
     Run(1.1f);
     EXPECT_EQ(Playing(), 0);
     audio->PlayAudio(AudioSourceEnum::gold, false);
-    EXPECT_EQ(audio->audioSources.size(), 5u);
+    EXPECT_EQ(audio->audioSources.size(), 4u);
     EXPECT_EQ(audio->audioSources[0]->clip.get(), audio->goldAudil.get());
     EXPECT_TRUE(audio->audioSources[0]->isPlaying());
 

@@ -10,6 +10,7 @@
 #include "game/progression/UIAward.h"
 #include "game/screens/UIBallHall.h"
 #include "game/screens/UIHintText.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override {
         ArenaOutlets::Reset();
+        platform::AdNetworks::Reset();
         ArenaModuleFixture::TearDown();
     }
     void Frames(int n = 1) {
@@ -134,6 +136,13 @@ TEST_F(GiftBoxAwardTest, ATrailAwardIsOwnedAndSelectedAndShown) {
 }
 
 TEST_F(GiftBoxAwardTest, TheFreeAwardRestartsTheCountdownWhenItsWindowCloses) {
+    // Started again on networks that never fill: the video the panel offers tells of the
+    // network below.
+    ArenaModuleFixture::TearDown();
+    platform::AdNetworks::Reset();
+    std::string error;
+    ASSERT_TRUE(platform::AdNetworks::Configure("admob:fill=0;mintegral:fill=0", error)) << error;
+    SetUp();
     BallGameManage* manage = FindBallGameManage();
     prefs->set_awardResidueMinutes(0.01f);
     manage->UpdataAwardTime();
@@ -165,7 +174,7 @@ TEST_F(GiftBoxAwardTest, TheFreeAwardRestartsTheCountdownWhenItsWindowCloses) {
     Frames(2);
     EXPECT_EQ(hall->giftBoxTime->text(), "09:30");
     EXPECT_FALSE(hall->isForbiddenGiftBoxBtn());  // no lock after a free award
-    // While it counts down the panel offers the video, which tells of the network here.
+    // While it counts down the panel offers the video, which tells of the network.
     hall->giftBoxBtn->onClick.Invoke();
     EXPECT_TRUE(panel->videoBtn->gameObject()->activeSelf());
     EXPECT_FALSE(panel->freeBtn->gameObject()->activeSelf());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 
 #include "game/progression/SignView.h"
 #include "platform/ui/Button.h"
@@ -40,16 +41,39 @@ protected:
     SignView* view = nullptr;
 };
 
-TEST_F(SignInTest, TheViewLabelsItsSevenDays) {
+TEST_F(SignInTest, TheViewLabelsItsSevenDaysAndTheClaimableOnePulses) {
     ASSERT_TRUE(Open());
+    ASSERT_EQ(view->claimableDay(), 0);
     for (int i = 0; i < 7; ++i) {
         ASSERT_TRUE(view->buttons[i] && view->toggles[i]);
         auto* label = view->toggles[i]->transform()->Find("dayText");
         ASSERT_TRUE(label);
         EXPECT_EQ(label->gameObject()->GetComponent<platform::Text>()->text(),
-                  "Day" + std::to_string(i + 1));
+                  i == 0 ? std::string(SignView::kClaimText) : "Day" + std::to_string(i + 1));
         EXPECT_FALSE(SignedOn(i));
     }
+    std::set<float> scales;
+    for (int f = 0; f < 30; ++f) {
+        Frame();
+        scales.insert(view->buttons[0]->transform()->localScale().x);
+        EXPECT_EQ(view->buttons[1]->transform()->localScale().x, 1);
+    }
+    EXPECT_GT(scales.size(), 10u) << "the day to claim pulses";
+    EXPECT_GT(*scales.rbegin(), 1.03f);
+
+    Click(0);
+    EXPECT_EQ(view->claimableDay(), -1);
+    EXPECT_EQ(view->toggles[0]
+                  ->transform()
+                  ->Find("dayText")
+                  ->gameObject()
+                  ->GetComponent<platform::Text>()
+                  ->text(),
+              "Day1");
+    EXPECT_EQ(view->buttons[0]->transform()->localScale().x, 1);
+    NextDay();
+    Open();
+    EXPECT_EQ(view->claimableDay(), 1);
 }
 
 TEST_F(SignInTest, DayOnePaysOnceAndOnlyTheNextDayCanBeSigned) {

@@ -2,9 +2,13 @@
 
 #include <tuple>
 
+#include "framework/ui/UIMgr.h"
 #include "game/arena/ArenaOutlets.h"
+#include "game/arena/BallConst.h"
 #include "game/progression/SkinInfo.h"
 #include "game/progression/SkinInterfaceManage.h"
+#include "game/screens/ScreenUtil.h"
+#include "game/screens/UIHintText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -128,10 +132,16 @@ TEST_F(SkinShopTest, BuyingWithExactlyThePriceOwnsAndSelectsTheSkin) {
     EXPECT_EQ(prefs->Gold(), 0);
 }
 
-TEST_F(SkinShopTest, TooLittleGoldBuysNothing) {
+TEST_F(SkinShopTest, TooLittleGoldBuysNothingAndSaysSo) {
     prefs->set_Gold(499);
     SkinInfo* e = Entry("xiaozhu");
+    LumBasic::UI::UIMgr* mgr = WinMgr();
+    ASSERT_TRUE(mgr);
+    EXPECT_EQ(mgr->GetUIByPath(BallConst::UIHintText), nullptr);
     e->OnSkinButton();
+    auto* hint = dynamic_cast<UIHintText*>(mgr->GetUIByPath(BallConst::UIHintText));
+    ASSERT_TRUE(hint) << "the short-of-gold hint";
+    EXPECT_EQ(hint->hintTextEnum, UIHintText::HintTextEnum::GoldInsufficient);
     EXPECT_EQ(prefs->Gold(), 499);
     EXPECT_FALSE(prefs->GetExistObj("xiaozhu"));
     EXPECT_EQ(e->skinButtonEnum, SkinButtonEnum::GoldButton);

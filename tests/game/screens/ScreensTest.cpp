@@ -28,9 +28,11 @@
 #include "platform/app/ScriptRunner.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UILayout.h"
@@ -185,6 +187,22 @@ TEST_F(ScreensTest, TooLittleGoldShowsTheHintAndChangesNothing) {
     EXPECT_EQ(Open<UIHintText>(BallConst::UIHintText), nullptr);
 }
 
+TEST_F(ScreensTest, TheHintJumpsThenGlidesUpEasedWhileItFades) {
+    auto* hint = mgr->CreateUIByPath<UIHintText>(BallConst::UIHintText, true);
+    ASSERT_TRUE(hint);
+    auto* rect = static_cast<platform::RectTransform*>(hint->transform());
+    float placed = rect->anchoredPosition().y;
+    Frames(1);
+    EXPECT_NEAR(rect->anchoredPosition().y, placed + 50, 3);
+    // Half way: the default ease (out-quad) has covered three quarters of the glide, a
+    // linear move would have covered half of it.
+    Frames(60);
+    EXPECT_NEAR(rect->anchoredPosition().y, placed + 50 + 75, 4);
+    auto* group = hint->GetComponent<platform::CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_NEAR(group->alpha(), 0.25f, 0.05f);
+}
+
 TEST_F(ScreensTest, PlaceTwelveShowsOneAndTwoAndFiveKillsQuadrupleTheGold) {
     StartMatch()->OnCloseBtn();
     Frames(2);
@@ -328,6 +346,16 @@ TEST_F(ScreensTest, TheLoadingCoverSitsOnTopAndSwallowsTouches) {
     EXPECT_EQ(loading->transform()->parent()->gameObject()->name(), "TopUI");
     auto* picture = loading->transform()->Find("Picture")->GetComponent<platform::Image>();
     EXPECT_TRUE(picture->sprite());
+    // The portrait picture fills the whole screen, a tall phone's and a tablet's too.
+    for (auto [w, h] : {std::pair{1080, 1920}, {1080, 2340}, {600, 800}}) {
+        platform::Screen::SetSize(w, h);
+        platform::Rect shown = platform::UILayout::ScreenRect(*picture->transform());
+        EXPECT_LE(shown.xMin(), 0) << w << "x" << h;
+        EXPECT_LE(shown.yMin(), 0) << w << "x" << h;
+        EXPECT_GE(shown.xMax(), w) << w << "x" << h;
+        EXPECT_GE(shown.yMax(), h) << w << "x" << h;
+    }
+    platform::Screen::SetSize(1080, 1920);
     EXPECT_TRUE(
         loading->transform()->Find("Backdrop")->GetComponent<platform::Image>()->raycastTarget);
     loading->Close();
@@ -344,9 +372,10 @@ TEST_F(ScreensTest, KillPicturesClampAndTagsScaleWithTallScreens) {
         hud->PlayKillUiAnim(kills);
         EXPECT_EQ(hud->killNum->sprite(), hud->killSprites[picture]) << kills;
     }
-    EXPECT_EQ(UIBallGame::NameTagScale(1920), 1);
-    EXPECT_EQ(UIBallGame::NameTagScale(2560), 1);
-    EXPECT_EQ(UIBallGame::NameTagScale(2800), 2);
+    // Tags keep their share of the screen's height at every size.
+    EXPECT_FLOAT_EQ(UIBallGame::NameTagScale(1920), 1);
+    EXPECT_FLOAT_EQ(UIBallGame::NameTagScale(960), 0.5f);
+    EXPECT_FLOAT_EQ(UIBallGame::NameTagScale(2560), 2560 / 1920.0f);
     // Every opponent has a tag; before anyone fell the places are seats 0, 1 and 2.
     EXPECT_EQ(static_cast<int>(hud->uiNameDict.size()), data->chairsNumber - 1);
     EXPECT_EQ(hud->firstRankingText->text(), Self().selfName());

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/arena/BallData.h"
 #include "game/progression/ShopInfo.h"
@@ -19,6 +21,23 @@ namespace {
 class SkinIconTest : public testing_support::OffscreenWindowFixture {
 protected:
     SkinIconTest() : OffscreenWindowFixture(SkinIconStudio::kSize, SkinIconStudio::kSize) {}
+    void SetUp() override {
+        OffscreenWindowFixture::SetUp();
+        if (IsSkipped()) return;
+        assets = std::make_unique<platform::AssetGroup>("Rondafel");
+        auto* data = assets->Load<Korvo::Rondafel::BallData>("Games/Rondafel/BallData");
+        ASSERT_NE(data, nullptr);
+        skins = SkinIconStudio::Catalogue(*data);
+        studio = std::make_unique<SkinIconStudio>(*assets, [this] { Frame(); });
+    }
+    void TearDown() override {
+        studio.reset();
+        assets.reset();
+        OffscreenWindowFixture::TearDown();
+    }
+    std::unique_ptr<platform::AssetGroup> assets;
+    std::vector<SkinIconStudio::Entry> skins;
+    std::unique_ptr<SkinIconStudio> studio;
 };
 
 // Pixels whose colour differs by more than a rounding step in some channel.
@@ -34,18 +53,13 @@ int DifferentPixels(const platform::Texture2D& a, const platform::Texture2D& b) 
 }
 
 TEST_F(SkinIconTest, EveryIconIsAFreshPictureOfItsModel) {
-    platform::AssetGroup assets("Rondafel");
-    auto* data = assets.Load<Korvo::Rondafel::BallData>("Games/Rondafel/BallData");
-    ASSERT_NE(data, nullptr);
-    auto skins = SkinIconStudio::Catalogue(*data);
     ASSERT_GT(skins.size(), 40u);
-    SkinIconStudio studio(assets, [this] { Frame(); });
     const std::string root = RONDAFEL_GENERATED_CONTENT_DIR;
     for (const auto& entry : skins) {
         SCOPED_TRACE(entry.skin->sprite);
         auto baked = platform::Texture2D::FromFile(root + "/" + entry.skin->sprite + ".png");
         ASSERT_NE(baked, nullptr) << "no icon baked";
-        auto fresh = studio.Render(entry);
+        auto fresh = studio->Render(entry);
         ASSERT_NE(fresh, nullptr);
         ASSERT_EQ(baked->width(), fresh->width());
         ASSERT_EQ(baked->height(), fresh->height());
@@ -57,13 +71,8 @@ TEST_F(SkinIconTest, EveryIconIsAFreshPictureOfItsModel) {
 
 TEST_F(SkinIconTest, DifferentModelsMakeDifferentIcons) {
     // The check above can fail: the rabbit's picture is not the pig's.
-    platform::AssetGroup assets("Rondafel");
-    auto* data = assets.Load<Korvo::Rondafel::BallData>("Games/Rondafel/BallData");
-    ASSERT_NE(data, nullptr);
-    auto skins = SkinIconStudio::Catalogue(*data);
     ASSERT_GE(skins.size(), 4u);
-    SkinIconStudio studio(assets, [this] { Frame(); });
-    auto a = studio.Render(skins[2]), b = studio.Render(skins[3]);
+    auto a = studio->Render(skins[2]), b = studio->Render(skins[3]);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_GT(DifferentPixels(*a, *b), a->width() * a->height() / 100);

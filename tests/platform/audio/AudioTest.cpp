@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
+#include "platform/assets/AssetGroup.h"
+#include "platform/assets/Content.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
@@ -91,6 +94,39 @@ TEST_P(AudioTest, VolumeIsClampedMutedAndPausingHoldsTheClock) {
     EXPECT_FALSE(src->isPlaying());
 }
 
+TEST_P(AudioTest, OneClipSoundsThreeTimesAtMostTheNewestReplacingTheOldest) {
+    auto coin = Tone(1.0f);
+    auto other = Tone(1.0f);
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 5; ++i) {
+        sources.push_back(GameObject::Create("sfx")->AddComponent<AudioSource>());
+        sources.back()->clip = coin.get();
+    }
+    auto* music = GameObject::Create("music")->AddComponent<AudioSource>();
+    music->clip = other.get();
+    music->Play();
+    for (AudioSource* s : sources) {
+        s->Play();
+        Advance(0.05f);
+    }
+    auto playing = [&] {
+        std::vector<bool> on;
+        for (AudioSource* s : sources)
+            on.push_back(s->isPlaying());
+        return on;
+    };
+    EXPECT_EQ(playing(), (std::vector<bool>{false, false, true, true, true}));
+    EXPECT_TRUE(music->isPlaying()) << "another clip is not counted";
+    // A one-shot of the clip is a copy like any other.
+    sources[0]->PlayOneShot(coin.get());
+    EXPECT_EQ(playing(), (std::vector<bool>{true, false, false, true, true}));
+    // Once the copies have ended, three sound again side by side.
+    Advance(1.1f);
+    for (int i = 0; i < 3; ++i)
+        sources[static_cast<size_t>(i)]->Play();
+    EXPECT_EQ(playing(), (std::vector<bool>{true, true, true, false, false}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, AudioTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Mixer" : "Null"; });
 
@@ -107,6 +143,32 @@ TEST(AudioClipTest, ReadsWavLengthAndRejectsOtherBytes) {
     EXPECT_EQ(error, "broken OGG Vorbis data");
     std::vector<uint8_t> noData = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
     EXPECT_EQ(AudioClip::FromBytes(noData, error), nullptr);
+}
+
+// A content WAV is known by its header at load; its samples come when they are asked for,
+// and a file cut short ends where it ends.
+TEST(AudioClipTest, LoadsAWavFilesHeaderFirstAndItsSamplesWhenAskedFor) {
+    testing_support::TempDir dir;
+    auto roots = Content::Roots();
+    Content::SetRoots({dir.path()});
+    const std::vector<uint8_t> made = Tone(0.5f)->bytes();
+    std::ofstream(dir.path() / "tone.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(made.data()),
+               static_cast<std::streamsize>(made.size()));
+    std::ofstream(dir.path() / "cut.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(made.data()),
+               static_cast<std::streamsize>(made.size() / 2));
+    AssetGroup group("Tests");
+    auto clip = AudioClip::Load("tone", group);
+    auto cut = AudioClip::Load("cut", group);
+    Content::SetRoots(roots);
+    ASSERT_NE(clip, nullptr);
+    auto* tone = static_cast<AudioClip*>(clip.get());
+    EXPECT_NEAR(tone->length(), 0.5f, 1e-3f);
+    EXPECT_EQ(tone->frequency(), 22050);
+    EXPECT_EQ(tone->bytes(), made);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_NEAR(static_cast<AudioClip*>(cut.get())->length(), 0.25f, 1e-3f);
 }
 
 }  // namespace

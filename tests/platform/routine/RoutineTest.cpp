@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/routine/Routine.h"
 #include "support/EngineFixture.h"
@@ -44,6 +46,16 @@ public:
     }
     void LateUpdate() override { endSeenLate = true; }
     bool endSeenLate = false;
+
+    Routine Throws(bool atOnce) {
+        log.push_back("thrower");
+        if (!atOnce) co_await Wait::NextFrame();
+        throw std::runtime_error("bad byte in a name");
+    }
+    Routine Outer(bool atOnce) {
+        co_await Throws(atOnce);
+        log.push_back("outer went on");
+    }
 };
 
 class RoutineTest : public testing_support::EngineFixture {};
@@ -94,6 +106,39 @@ TEST_F(RoutineTest, RoutinesStopWithTheirHostsDestructionOrDeactivation) {
     Frames(2);
     EXPECT_EQ(counter, 6);
     EXPECT_TRUE(handle.done());
+}
+
+// An exception ends the routine and every routine waiting on it, with an error naming
+// where it ran; the starter sees it failed, and the other routines go on.
+TEST_F(RoutineTest, AnExceptionEndsTheRoutineAndItsWaitersWithItsOrigin) {
+    auto* parent = GameObject::Create("Main");
+    auto* h = GameObject::Create("runner")->AddComponent<Host>();
+    h->transform()->SetParent(parent->transform());
+    std::vector<std::string> errors;
+    int token = Log::AddListener([&](const std::string& text, const std::string&, LogType t) {
+        if (t == LogType::Error) errors.push_back(text);
+    });
+    int counter = 0;
+    h->StartRoutine(h->Forever(&counter));
+    for (bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce);
+        errors.clear();
+        h->log.clear();
+        RoutineHandle outer = h->StartRoutine(h->Outer(atOnce));
+        Frames(3);
+        EXPECT_TRUE(outer.done());
+        EXPECT_TRUE(outer.failed());
+        EXPECT_EQ(h->log, std::vector<std::string>{"thrower"});
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(
+            errors[0].find("Host on \"Main/runner\" stopped by an exception: bad byte in a name"),
+            std::string::npos)
+            << errors[0];
+    }
+    int before = counter;
+    Frame();
+    EXPECT_EQ(counter, before + 1);
+    Log::RemoveListener(token);
 }
 
 TEST_F(RoutineTest, InvokeRunsOnceAfterItsDelayUnlessCancelled) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
@@ -133,6 +135,93 @@ TEST_F(SettingsStoreTest, AnotherKindReadsAsTheDefaultAndIsLoggedOncePerKey) {
     EXPECT_EQ(s->GetInt("gold", -1), -1);
 }
 
+TEST_F(SettingsStoreTest, StoredTextsReadAsValidUtf8AndTheRepairIsLoggedOnce) {
+    OpenOrFail(file)->SetString("nowSelfName", "x");
+    struct Case {
+        std::string stored, read;
+    };
+    const Case cases[] = {
+        {"Me", "Me"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"\xFF\xFEname", "\xEF\xBF\xBD\xEF\xBF\xBDname"},
+        {"a\xC3", "a\xEF\xBF\xBD"},                                // cut short
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong "/"
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xE2\x82", "\xEF\xBF\xBD"},  // one maximal part, one replacement
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE settings SET value = ?1 WHERE key = 'nowSelfName'", -1, &st,
+                           nullptr);
+        sqlite3_bind_text(st, 1, c.stored.data(), static_cast<int>(c.stored.size()),
+                          SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        LogCounter log;
+        auto store = OpenOrFail(file);
+        EXPECT_EQ(store->GetString("nowSelfName"), c.read);
+        EXPECT_EQ(store->GetString("nowSelfName"), c.read);
+        EXPECT_EQ(log.warnings, c.stored == c.read ? 0 : 1);
+    }
+}
+
+// The file size limit stands in for a full disk: the store goes on with its values in
+// memory, reports that it is unsaved, and writes them when the disk takes writes again.
+TEST_F(SettingsStoreTest, WritesTheDiskRefusesAreKeptInMemoryAndRetried) {
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store->SetInt("ballGold", 100));
+    ASSERT_TRUE(store->SetString("gone", "x"));
+    std::vector<bool> states;
+    store->SaveStateChanged.Add([&](bool unsaved) { states.push_back(unsaved); });
+
+    std::error_code ec;
+    auto size = [&](const std::string& f) {
+        return std::filesystem::exists(f, ec) ? std::filesystem::file_size(f, ec) : 0;
+    };
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit full = old;
+    full.rlim_cur = std::max(size(file), size(file + "-wal"));
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    bool first = store->SetInt("ballGold", 600);
+    bool second = store->SetString("nowSelfName", "Ann");
+    bool third = store->DeleteKey("gone");
+    EXPECT_FALSE(store->Flush());
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(first || second || third);
+    EXPECT_EQ(store->GetInt("ballGold"), 600);
+    EXPECT_EQ(store->GetString("nowSelfName"), "Ann");
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->unsavedCount(), 3u);
+    EXPECT_EQ(states, std::vector<bool>{true});
+
+    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->unsaved());
+    EXPECT_EQ(states, (std::vector<bool>{true, false}));
+    store.reset();
+    auto rows = RawRows(file);
+    EXPECT_EQ(rows["ballGold"], "int:integer:600");
+    EXPECT_EQ(rows["nowSelfName"], "text:text:Ann");
+    EXPECT_FALSE(rows.contains("gone"));
+}
+
+TEST_F(SettingsStoreTest, ALinkInPlaceOfTheFileIsRefused) {
+    std::string real = (dir.path() / "elsewhere.db").string();
+    OpenOrFail(real)->SetInt("ballGold", 5);
+    std::filesystem::create_symlink(real, file);
+    std::string error;
+    EXPECT_FALSE(SettingsStore::Open(file, error));
+    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+}
+
 TEST_F(SettingsStoreTest, DeletesReachTheDisk) {
     {
         auto s = OpenOrFail(file);
@@ -236,7 +325,21 @@ void MakeStoreWithRows(const std::string& file) {
         s->SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
 }
 
+void SetHeaderByte(const std::string& f, int offset, char value) {
+    std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(offset);
+    io.put(value);
+}
+
 const Damage kDamages[] = {
+    // One header byte: the file format's write version past what SQLite writes, so the
+    // store opens and every write is refused.
+    {"readonly header",
+     [](const std::string& f) {
+         MakeStoreWithRows(f);
+         SetHeaderByte(f, 18, 3);
+     }},
+    {"zero bytes", [](const std::string& f) { std::ofstream(f).close(); }},
     {"garbage", [](const std::string& f) { std::ofstream(f) << std::string(5000, '\x5a'); }},
     {"short text", [](const std::string& f) { std::ofstream(f) << "not a database\n"; }},
     {"smashed page",

@@ -1,12 +1,14 @@
-#include "datanet/ByteMap.h"
+#include "framework/common/ByteMap.h"
 
 #include <fstream>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/Content.h"
 
-namespace Korvo::DataNet {
+namespace LumBasic::Common {
 
 namespace {
 
@@ -62,9 +64,16 @@ std::optional<ByteMap> ByteMap::Load(const std::filesystem::path& file, std::str
     return map;
 }
 
-std::filesystem::path ByteMap::DefaultFile() {
-    auto file = platform::Content::Resolve("DataNet/ByteMap", {".json"});
-    return file ? *file : std::filesystem::path("DataNet/ByteMap.json");
+std::filesystem::path ByteMap::ContentFile(const std::string& name) {
+    auto file = platform::Content::Resolve(name, {".json"});
+    return file ? *file : std::filesystem::path(name + ".json");
 }
 
-}  // namespace Korvo::DataNet
+std::string ByteMap::Fingerprint() const {
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (uint8_t b : send)
+        hash = (hash ^ b) * 16777619u;
+    return fmt::format("{:08x}", hash);
+}
+
+}  // namespace LumBasic::Common

@@ -1,0 +1,156 @@
+// What the engine remembers between frames (the main camera, world poses, answers to path
+// lookups, which components have per-frame hooks) must follow every change to the scene.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/app/ScriptRunner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "support/EngineFixture.h"
+
+using namespace platform;
+
+namespace {
+
+class SceneCachesTest : public testing_support::EngineFixture {};
+
+Camera* MakeCamera(const std::string& name, Transform* parent = nullptr) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->set_tag("MainCamera");
+    return g->AddComponent<Camera>();
+}
+
+TEST_F(SceneCachesTest, MainCameraFollowsTagsEnablingActivityDestructionAndSceneOrder) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    GameObject* holder = GameObject::Create("Holder");
+    Camera* late = MakeCamera("Late");
+    EXPECT_EQ(Camera::main(), late);
+    // A camera further up the scene wins, though it was made after.
+    Camera* early = MakeCamera("Early", holder->transform());
+    EXPECT_EQ(Camera::main(), early);
+    holder->SetActive(false);
+    EXPECT_EQ(Camera::main(), late);
+    holder->SetActive(true);
+    EXPECT_EQ(Camera::main(), early);
+    early->set_enabled(false);
+    EXPECT_EQ(Camera::main(), late);
+    early->set_enabled(true);
+    early->gameObject()->set_tag("Untagged");
+    EXPECT_EQ(Camera::main(), late);
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{early, late}));
+    Destroy(late->gameObject());
+    EXPECT_EQ(Camera::main(), nullptr) << "destroyed, though not yet freed";
+    Frame();
+    early->gameObject()->set_tag("MainCamera");
+    EXPECT_EQ(Camera::main(), early);
+}
+
+TEST_F(SceneCachesTest, WorldPoseFollowsEveryMoveAboveIt) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* mid = GameObject::Create("Mid", root->transform());
+    GameObject* leaf = GameObject::Create("Leaf", mid->transform());
+    leaf->transform()->set_localPosition({1, 0, 0});
+    EXPECT_EQ(leaf->transform()->position(), Vec3(1, 0, 0));
+    root->transform()->set_position({0, 5, 0});
+    EXPECT_EQ(leaf->transform()->position(), Vec3(1, 5, 0));
+    mid->transform()->set_localScale({2, 2, 2});
+    EXPECT_EQ(leaf->transform()->position(), Vec3(2, 5, 0));
+    EXPECT_EQ(leaf->transform()->lossyScale(), Vec3(2, 2, 2));
+    root->transform()->set_localEulerAngles({0, 90, 0});
+    Vec3 turned = leaf->transform()->position();
+    EXPECT_NEAR(turned.x, 0, 1e-5f);
+    EXPECT_NEAR(turned.z, -2, 1e-5f);
+    EXPECT_NEAR(leaf->transform()->eulerAngles().y, 90, 1e-3f);
+    // Moved under another parent, it keeps its world pose and then follows the new one.
+    GameObject* other = GameObject::Create("Other");
+    uint32_t before = leaf->transform()->poseRevision();
+    leaf->transform()->SetParent(other->transform());
+    Vec3 kept = leaf->transform()->position();
+    EXPECT_NEAR(kept.x, turned.x, 1e-4f);
+    EXPECT_NEAR(kept.z, turned.z, 1e-4f);
+    other->transform()->Translate({0, 1, 0});
+    EXPECT_NEAR(leaf->transform()->position().y, kept.y + 1, 1e-4f);
+    EXPECT_NE(leaf->transform()->poseRevision(), before);
+    uint32_t still = leaf->transform()->poseRevision();
+    root->transform()->Translate({3, 0, 0});
+    EXPECT_EQ(leaf->transform()->poseRevision(), still) << "no longer below the root";
+}
+
+TEST_F(SceneCachesTest, PathLookupsSeeNewRenamedAndFreedObjects) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    EXPECT_EQ(ScriptRunner::FindPath("Canvas/**/okBtn"), nullptr);
+    GameObject* button = GameObject::Create("okBtn", canvas->transform());
+    EXPECT_EQ(ScriptRunner::FindPath("Canvas/**/okBtn"), button);
+    button->set_name("cancelBtn");
+    EXPECT_EQ(ScriptRunner::FindPath("Canvas/**/okBtn"), nullptr);
+    button->set_name("okBtn");
+    EXPECT_EQ(ScriptRunner::FindPath("Canvas/**/okBtn"), button);
+    Destroy(button);
+    Frame();
+    EXPECT_EQ(ScriptRunner::FindPath("Canvas/**/okBtn"), nullptr);
+}
+
+struct Counter : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+struct Quiet : Component {};
+
+struct Clickable {
+    virtual ~Clickable() = default;
+    virtual int clicks() const = 0;
+};
+struct ClickCounter : Counter, Clickable {
+    int clicks() const override { return 3; }
+};
+
+TEST_F(SceneCachesTest, TypeQueriesFindDerivedClassesAndInterfaces) {
+    GameObject* g = GameObject::Create("G");
+    g->AddComponent<Quiet>();
+    auto* clicker = g->AddComponent<ClickCounter>();
+    EXPECT_EQ(g->GetComponent<Counter>(), clicker);
+    EXPECT_EQ(g->GetComponent<ClickCounter>(), clicker);
+    ASSERT_NE(g->GetComponent<Clickable>(), nullptr);
+    EXPECT_EQ(g->GetComponent<Clickable>()->clicks(), 3);
+    EXPECT_EQ(GameObject::Create("H")->GetComponent<Clickable>(), nullptr);
+    EXPECT_EQ(g->GetComponents<Component>().size(), 3u) << "the transform included";
+}
+
+TEST_F(SceneCachesTest, ComponentsWithoutHooksAreDroppedWhileOthersKeepRunning) {
+    GameObject* g = GameObject::Create("G");
+    g->AddComponent<Quiet>();
+    auto* counter = g->AddComponent<Counter>();
+    Frames(3);
+    EXPECT_EQ(counter->updates, 3);
+    auto* second = g->AddComponent<Counter>();
+    Frames(2);
+    EXPECT_EQ(counter->updates, 5);
+    EXPECT_EQ(second->updates, 2);
+}
+
+TEST_F(SceneCachesTest, HooksAddedOrRemovedWhileTheirPhaseRunsWaitForTheNextFrame) {
+    std::vector<std::string> log;
+    int victim = 0, added = 0;
+    bool once = true;
+    int first = engine().AddHook(FramePhase::Tweens, [&] {
+        log.push_back("first");
+        if (!once) return;
+        once = false;
+        engine().RemoveHook(victim);
+        added = engine().AddHook(FramePhase::Tweens, [&] { log.push_back("added"); });
+    });
+    victim = engine().AddHook(
+        FramePhase::Tweens, [&] { log.push_back("victim"); }, 1);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "first", "added"}));
+    engine().RemoveHook(added);
+    Frame();
+    EXPECT_EQ(log.back(), "first");
+    engine().RemoveHook(first);
+}
+
+}  // namespace
