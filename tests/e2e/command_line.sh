@@ -35,7 +35,7 @@ g=("$bin" --headless --data-dir "$work/d")
 refuse "unknown option\|not expected: --bogus" "${g[@]}" --bogus
 refuse "--frames: must be 0 or more, not -1" "${g[@]}" --frames -1
 refuse "--fixed-dt: must be from 0.0001 to 1, not 5" "${g[@]}" --fixed-dt 5
-refuse "--start-module Nope is not a module (Login, Rondafel)" "${g[@]}" --start-module Nope
+refuse "--start-module Nope is not a module (.*Rondafel.*)" "${g[@]}" --start-module Nope
 refuse "--map must be from 0 to 15, not 99" "${g[@]}" --autoplay --map 99
 refuse "--screenshot needs a renderer" "${g[@]}" --screenshot "$work/s.png"
 refuse "--report $work/no/r.json is in a folder that does not exist" "${g[@]}" --autoplay \
@@ -59,8 +59,8 @@ grep -q 'unknown key "statsHost" (did you mean "statisticsHost"?)' "$work/err" |
 grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} info rondafel: data folder' \
   "$work/err" || fail "no stamped info line: $(head -3 "$work/err")"
 # The areas' debug lines (a login whose gateway is not there) show with -v only; the log file
-# has them always. -q leaves warnings and errors.
-echo '{"gatewayHost": "127.0.0.77"}' >"$work/gw.json"
+# has them always. -q leaves warnings and errors (an ad-rule host that refuses).
+echo '{"gatewayHost": "127.0.0.77", "adRuleHosts": ["127.0.0.1:1"]}' >"$work/gw.json"
 login=("$bin" --headless --seconds 3 --data-dir "$work/d" --config "$work/gw.json" --start-module Login)
 "${login[@]}" --log-file "$work/run.log" 2>"$work/err" || fail "login run exited $?"
 ! grep -q "AChannel Dispose" "$work/err" || fail "debug lines on a default terminal"
@@ -69,7 +69,7 @@ grep -q " debug \[tvq\]AChannel Dispose" "$work/run.log" || fail "the log file l
 grep -q " debug \[tvq\]AChannel Dispose" "$work/err" || fail "-v shows no debug lines"
 "${login[@]}" -q 2>"$work/err" || fail "-q run exited $?"
 ! grep -q " info \| debug " "$work/err" || fail "-q printed: $(cat "$work/err")"
-grep -q " error \[sys\]NO GameSetting:Hall" "$work/err" || fail "-q hid an error"
+grep -q " warning \[sys\]ad rules: http://127.0.0.1:1/" "$work/err" || fail "-q hid a warning"
 XDG_STATE_HOME="$work/state" "$bin" --log --headless --frames 10 --data-dir "$work/d" 2>/dev/null ||
   fail "--log run exited $?"
 grep -q "info rondafel: data folder" "$work/state/rondafel/rondafel.log" || fail "no log in the state folder"
