@@ -1,9 +1,42 @@
-# The whole system is one shared library, librondafel, built from every source under src/
-# except main.cpp. One library keeps the component registrations (static registrars in each
-# component's translation unit) alive in every executable that links it, and keeps the
-# subsystems free to call each other the way the design has them do.
-function(rondafel_sources out)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
-  list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/src/main.cpp)
-  set(${out} ${srcs} PARENT_SCOPE)
+# The system is built one layer at a time: each layer is an object library of the folders it
+# owns and sees, through an include tree of its own, only those folders and the layers below
+# it, so an include that runs up the layers does not compile. The objects of every layer then
+# make one shared library, librondafel: it keeps the component registrations (static
+# registrars in each component's translation unit) alive in every executable that links it.
+# scripts/check-layers holds the same order, finer (the engine's own services, the game's
+# folders), and names the file and line of an include against it.
+
+# Usage requirements every layer shares: the outside libraries any layer may use.
+add_library(rondafel_common INTERFACE)
+target_link_libraries(rondafel_common INTERFACE
+  SQLite::SQLite3 nlohmann_json::nlohmann_json fmt::fmt Threads::Threads PkgConfig::PUGIXML
+  protobuf::libprotobuf OpenSSL::Crypto)
+target_include_directories(rondafel_common INTERFACE ${ASIO_INCLUDE_DIR})
+# Asio picks its handler allocator by whether a standard header came before it; one fixed
+# choice keeps every translation unit (and the benchmarks that use Asio) in agreement.
+target_compile_definitions(rondafel_common INTERFACE ASIO_DISABLE_STD_ALIGNED_ALLOC)
+
+# rondafel_layer(NAME FOLDERS folder...): the object library rondafel_NAME of the sources in
+# FOLDERS (relative to src/), seeing the folders of every layer declared before it in the
+# same directory; RONDAFEL_LAYERS lists the libraries so far.
+function(rondafel_layer name)
+  cmake_parse_arguments(L "" "" "FOLDERS" ${ARGN})
+  set(srcs)
+  foreach(folder ${L_FOLDERS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  set(folders ${RONDAFEL_LAYER_FOLDERS} ${L_FOLDERS})
+  set(tree ${CMAKE_BINARY_DIR}/layers/${name})
+  file(REMOVE_RECURSE ${tree})
+  foreach(folder ${folders})
+    get_filename_component(parent ${tree}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${tree}/${folder} SYMBOLIC)
+  endforeach()
+  add_library(rondafel_${name} OBJECT ${srcs})
+  target_include_directories(rondafel_${name} PRIVATE ${tree} ${RONDAFEL_GENERATED_VERSION_DIR})
+  target_link_libraries(rondafel_${name} PUBLIC rondafel_common)
+  set(RONDAFEL_LAYERS ${RONDAFEL_LAYERS} rondafel_${name} PARENT_SCOPE)
+  set(RONDAFEL_LAYER_FOLDERS ${folders} PARENT_SCOPE)
 endfunction()

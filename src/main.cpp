@@ -3,10 +3,13 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
-#include "CommandLineVersion.h"
+#include "CliVersion.h"
+#include "foundation/CommandLine.h"
 #include "game/autoplay/Autoplay.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
@@ -16,6 +19,35 @@
 #include "shell/AppSetup.h"
 
 namespace {
+
+// The parser behind the layers' command-line options.
+class ParsedCommandLine : public CommandLine {
+public:
+    explicit ParsedCommandLine(CLI::App& cli) : cli_(cli) {}
+
+    void Flag(const std::string& name, bool& value, const std::string& help,
+              const std::string& needs) override {
+        Needs(cli_.add_flag(name, value, help), needs);
+    }
+    void Option(const std::string& name, std::string& value, const std::string& help,
+                const std::string& needs) override {
+        Needs(cli_.add_option(name, value, help), needs);
+    }
+    void Option(const std::string& name, int& value, const std::string& help, Range range,
+                const std::string& needs) override {
+        CLI::Option* option = cli_.add_option(name, value, help);
+        if (range == Range::Positive) option->check(cmdline::AtLeast(1));
+        if (range == Range::NonNegative) option->check(cmdline::AtLeast(0));
+        Needs(option, needs);
+    }
+
+private:
+    void Needs(CLI::Option* option, const std::string& needs) {
+        if (!needs.empty()) option->needs(cli_.get_option(needs));
+    }
+
+    CLI::App& cli_;
+};
 
 // The options that change what happens in play: a replay file keeps them (the seed and the
 // start date it keeps as they were in effect).
@@ -80,10 +112,15 @@ int main(int argc, char** argv) {
     CLI::App cli{"Rondafel: ram the other balls off the floating arena."};
     cmdline::Conventions(cli, "rondafel");
     cli.add_flag("--headless", o.headless, "run without a window or sound, as fast as possible");
-    cli.add_option("--data-dir", o.dataDir, "folder of the saves and settings");
+    // An empty folder name would fall back to the real save folder without a word.
+    cli.add_option("--data-dir", o.dataDir, "folder of the saves and settings")
+        ->check([](const std::string& v) {
+            return v.empty() ? std::string("must name a folder") : std::string();
+        });
     cli.add_option("--config", o.configFile,
                    "endpoint settings file (default: rondafel.json in the data folder)");
     cli.add_option("--seed", o.seed, "seed of the random generator");
+    // The ranges also refuse NaN and infinity: a run bound by them would never end.
     cli.add_option("--frames", o.frames, "quit after this many frames")->check(cmdline::AtLeast(0));
     cli.add_option("--seconds", o.seconds, "quit after this much game time")
         ->check(cmdline::AtLeast(0));
@@ -118,14 +155,25 @@ int main(int argc, char** argv) {
                    "frame number of --screenshot (default 60)")
         ->check(cmdline::AtLeast(0));
     cli.add_option("--script", o.script, "run the input commands of this file");
+    cli.add_option("--restore-save", o.restoreSave,
+                   "put backup N (1 the newest, the default) in place of the save and quit")
+        ->check(cmdline::Between(1, platform::PlayerPrefs::kBackups));
     cli.add_option("--record", o.record,
                    "write a replay of the run to this file: its options and every frame's input");
     cli.add_option("--replay", o.replay,
                    "play this replay back: in the window at the recorded pace, or as fast as "
                    "possible with --headless; on a fresh save unless --data-dir is given");
-    shell::AddOptions(cli, shellOptions)->excludes(logFile);
-    Korvo::Rondafel::Autoplay::AddOptions(cli, autoplayOptions);
+    ParsedCommandLine layers(cli);
+    shell::AddOptions(layers, shellOptions);
+    Korvo::Rondafel::Autoplay::AddOptions(layers, autoplayOptions);
+    cli.get_option("--log")->excludes(logFile);
     std::vector<std::string> args(argv + 1, argv + argc);
+    // "--restore-save" without a number names the newest backup.
+    for (size_t i = 0; i < args.size(); ++i)
+        if (args[i] == "--restore-save" &&
+            (i + 1 == args.size() || args[i + 1].empty() ||
+             !std::isdigit(static_cast<unsigned char>(args[i + 1][0]))))
+            args[i] = "--restore-save=1";
     if (int code = JoinReplayOptions(args); code >= 0) return code;
     if (int code = cmdline::Parse(cli, args); code >= 0) return code;
     if (verbose) platform::Log::SetLevel(platform::LogLevel::Debug);

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
+#include "platform/assets/Template.h"
 
 #include "platform/assets/Asset.h"
 #include "platform/assets/Instantiate.h"

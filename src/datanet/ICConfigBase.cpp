@@ -1,7 +1,7 @@
 #include "datanet/ICConfigBase.h"
 
-#include "platform/assets/Fields.h"
 #include "platform/assets/RecordRegistry.h"
+#include "platform/core/Fields.h"
 
 namespace InformationCollection {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "datanet/ICConfigBase.h"
 #include "foundation/LogHelper.h"

@@ -25,15 +25,23 @@ std::string XDebug::Compose(uint32_t key, std::string_view format) {
     return composed;
 }
 
+std::unique_ptr<LogWriteOut>& XDebug::writeout() {
+    static std::unique_ptr<LogWriteOut> sink;
+    return sink;
+}
+
 void XDebug::SafeReleaseWriteOut() {
-    if (writeout) {
-        writeout->Release();
-        delete writeout;
-        writeout = nullptr;
+    if (writeout()) {
+        writeout()->Release();
+        writeout().reset();
     }
 }
 
-void XDebug::SetWriteOut(LogWriteOut* sink) {
+void XDebug::SetWriteOut(std::unique_ptr<LogWriteOut> sink) {
     SafeReleaseWriteOut();
-    writeout = sink;
+    writeout() = std::move(sink);
+}
+
+bool XDebug::HasWriteOut() {
+    return writeout() != nullptr;
 }

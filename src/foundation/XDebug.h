@@ -3,6 +3,7 @@
 // switches areas on and off, and enabled lines read "[name]message". An area's information
 // lines are debug detail: the terminal shows them with -v, the log file always.
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -43,12 +44,12 @@ public:
     static void SetLogActive(uint32_t state) { curState = state; }
     static void AddKeyInfo(uint32_t key, const std::string& name) { keyDic[key] = name; }
     static void SafeReleaseWriteOut();
-    // Installs a write-out sink; the process owns it until SafeReleaseWriteOut.
-    static void SetWriteOut(LogWriteOut* sink);
+    // Installs a write-out sink, kept until SafeReleaseWriteOut (or the next one).
+    static void SetWriteOut(std::unique_ptr<LogWriteOut> sink);
+    static bool HasWriteOut();
 
     static inline std::unordered_map<uint32_t, std::string> keyDic;
     static inline uint32_t curState = 0;
-    static inline LogWriteOut* writeout = nullptr;
 
 private:
     template <typename T>
@@ -63,4 +64,5 @@ private:
     }
     static void Write(platform::LogType type, uint32_t key, const std::string& text);
     static std::string Compose(uint32_t key, std::string_view format);
+    static std::unique_ptr<LogWriteOut>& writeout();
 };

@@ -9,8 +9,8 @@
 #include "login/LoginDevice.h"
 #include "login/NetMessages.h"
 #include "login/VisitorLogon.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "shell/KRMain.h"
 

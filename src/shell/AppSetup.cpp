@@ -1,16 +1,15 @@
 #include "shell/AppSetup.h"
 
 #include <stdlib.h>
-#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "CommandLine.h"
 #include "foundation/LogWriteOut.h"
 #include "foundation/XDebug.h"
 #include "platform/ads/AdNetworks.h"
@@ -22,14 +21,14 @@
 
 namespace shell {
 
-CLI::Option* AddOptions(CLI::App& cli, ShellOptions& options) {
-    cli.add_option("--ads", options.ads,
-                   "simulated advertising networks, e.g. "
-                   "\"admob:fill=0.9,latency=0.8;mintegral:fill=0.5,latency=2\" "
-                   "(keys fill, latency, loaderror, showerror, earlyclose, length, seed)");
-    return cli.add_flag("--log", options.stateLog,
-                        "also write the log to rondafel.log in $XDG_STATE_HOME/rondafel "
-                        "(default ~/.local/state/rondafel)");
+void AddOptions(CommandLine& cli, ShellOptions& options) {
+    cli.Option("--ads", options.ads,
+               "simulated advertising networks, e.g. "
+               "\"admob:fill=0.9,latency=0.8;mintegral:fill=0.5,latency=2\" "
+               "(keys fill, latency, loaderror, showerror, earlyclose, length, seed)");
+    cli.Flag("--log", options.stateLog,
+             "also write the log to rondafel.log in $XDG_STATE_HOME/rondafel "
+             "(default ~/.local/state/rondafel)");
 }
 
 namespace {
@@ -95,13 +94,13 @@ int Validate(const ShellOptions& shellOptions) {
     if (!shellOptions.startModule.empty()) {
         std::vector<std::string> modules = ModuleKeys();
         if (std::find(modules.begin(), modules.end(), shellOptions.startModule) == modules.end())
-            return cmdline::Refuse(
+            return CommandLine::Refuse(
                 "rondafel", "--start-module " + shellOptions.startModule + " is not a module (" +
                                 fmt::format("{}", fmt::join(modules, ", ")) + ")");
     }
     std::string error;
     if (!shellOptions.ads.empty() && !platform::AdNetworks::Configure(shellOptions.ads, error))
-        return cmdline::Refuse("rondafel", "--ads: " + error);
+        return CommandLine::Refuse("rondafel", "--ads: " + error);
     return 0;
 }
 
@@ -130,15 +129,12 @@ int Prepare(platform::AppOptions& options, const ShellOptions& shellOptions) {
     }
     if (shellOptions.stateLog) {
         options.logFile = StateLogFile(error);
-        if (options.logFile.empty()) return cmdline::Refuse("rondafel", error);
+        if (options.logFile.empty()) return CommandLine::Refuse("rondafel", error);
     }
     if (!options.logFile.empty()) {
-        auto* sink = new LogWriteOut(options.logFile);
-        if (!sink->IsOpen()) {
-            delete sink;
-            return platform::Application::kExitUsage;
-        }
-        XDebug::SetWriteOut(sink);
+        auto sink = std::make_unique<LogWriteOut>(options.logFile);
+        if (!sink->IsOpen()) return platform::Application::kExitUsage;
+        XDebug::SetWriteOut(std::move(sink));
         platform::Application::AddShutdownStep([] { XDebug::SafeReleaseWriteOut(); });
     }
     return 0;

@@ -3,12 +3,8 @@
 // the endpoint settings and the log file.
 #include <string>
 
+#include "foundation/CommandLine.h"
 #include "platform/app/AppOptions.h"
-
-namespace CLI {
-class App;
-class Option;
-}  // namespace CLI
 
 namespace shell {
 
@@ -16,11 +12,10 @@ struct ShellOptions {
     std::string startModule;  // empty: the root game
     std::string ads;          // behaviour of the simulated advertising networks
     std::string dumpData;     // DataCenter texts and numbers written here at exit
-    bool stateLog = false;    // the log file in the XDG state folder
+    bool stateLog = false;    // the log file in the XDG state folder (--log)
 };
 
-// Returns the --log option, which names a log file as --log-file does.
-CLI::Option* AddOptions(CLI::App& cli, ShellOptions& options);
+void AddOptions(CommandLine& cli, ShellOptions& options);
 // 0 when every value is one the shell takes; otherwise 2, the refusal said on stderr. Asks
 // nothing of the machine, so it runs before any other preparation.
 int Validate(const ShellOptions& shellOptions);

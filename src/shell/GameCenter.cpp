@@ -1,6 +1,7 @@
 #include "shell/GameCenter.h"
 
 #include <fmt/format.h>
+#include "platform/assets/Template.h"
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"

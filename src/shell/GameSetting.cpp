@@ -1,7 +1,7 @@
 #include "shell/GameSetting.h"
 
-#include "platform/assets/Fields.h"
 #include "platform/assets/RecordRegistry.h"
+#include "platform/core/Fields.h"
 
 namespace Korvo::Main {
 

@@ -2,8 +2,8 @@
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 

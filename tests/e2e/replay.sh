@@ -27,7 +27,7 @@ size=$(stat -c %s "$work/session.replay")
 
 # Headless, on a fresh save: the same end.
 "$bin" --headless --replay "$work/session.replay" --data-dir "$work/play" \
-    --dump-scene "$work/play.json" >"$work/play.log" 2>&1 || fail "the replay exited $?"
+    --dump-scene "$work/play.json" >"$work/play.log" 2>&1 || fail "the replay exited $?: $(tail -2 "$work/play.log")"
 read -r n total <<<"$(played "$work/play.log")"
 [ -n "$total" ] && [ "$n" = "$total" ] || fail "the replay did not play every frame: $(tail -2 "$work/play.log")"
 [ "$(save "$work/play")" = "$(save "$work/rec")" ] || fail "the replay's save differs: $(diff <(save "$work/rec") <(save "$work/play"))"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs that could never end now do: an invalid UTF-8 name in the save still gives a whole
 # report; a module that cannot start ends a headless run with code 5 and leaves the old
-# report in place; a dump that cannot be written ends the run with code 2.
+# report in place; a dump that cannot be written ends the run with code 2, and so do
+# options that would use the real save folder or never end the run.
 set -u
 bin="$1"
 work="$(mktemp -d)"
@@ -51,4 +52,10 @@ done
   || fail "a scene dump exited $?"
 ls "$work" | grep -q '\.tmp-' && fail "a temporary dump file was left behind"
 python3 -c 'import json,sys; json.load(open(sys.argv[1]))' "$work/S.json" || fail "scene dump"
+# Options that would silently use the real save folder or never end the run.
+for args in '--data-dir ""' '--seconds nan' '--seconds inf' '--fixed-dt nan'; do
+  eval "timeout 60 \"\$bin\" --headless $args" >/dev/null 2>"$work/opt.log"
+  rc=$?
+  [ $rc -eq 2 ] || fail "$args must be refused with 2, got $rc"
+done
 echo "stuck run checks passed"

@@ -78,7 +78,7 @@ TEST_F(LogTest, FormattedLinesPutTheKeyBeforeTheFormat) {
 TEST_F(LogTest, ReleasingWithoutASinkDoesNothing) {
     XDebug::SafeReleaseWriteOut();
     LogHelper::OnGameOver();
-    EXPECT_EQ(XDebug::writeout, nullptr);
+    EXPECT_FALSE(XDebug::HasWriteOut());
 }
 
 }  // namespace

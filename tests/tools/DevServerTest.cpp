@@ -1,7 +1,13 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -241,6 +247,80 @@ TEST(DevServerStartTest, ADamagedDatabaseIsRefusedAndLeftAlone) {
     std::ifstream in(db, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
               garbage);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DevServerTest, RecordsComeInPagesAfterAGivenRecord) {
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(Post("20001", Button(i)), 200);
+    struct Case {
+        const char* query;
+        std::vector<int> buttons;
+        const char* next;  // X-Next-After, "" when the page is the last
+    };
+    const Case cases[] = {
+        {"/records", {0, 1, 2, 3, 4}, ""},
+        {"/records?limit=2", {0, 1}, "2"},
+        {"/records?after=2&limit=2", {2, 3}, "4"},
+        {"/records?after=4&limit=2", {4}, ""},
+        {"/records?after=9", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        auto res = client->Get(c.query);
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200);
+        std::vector<int> buttons;
+        for (const json& r : json::parse(res->body))
+            buttons.push_back(r["record"]["ButtonID"].get<int>());
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(res->get_header_value("X-Next-After"), c.next);
+    }
+    for (const char* bad : {"/records?limit=0", "/records?after=-1", "/records?limit=x"}) {
+        auto res = client->Get(bad);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400) << bad;
+    }
+}
+
+// Clients that send their request head a byte at a time hold a worker each; they are cut
+// off after the head time-out, so more of them than the server has workers cannot lock
+// out an honest client.
+TEST_F(DevServerTest, SlowHeadClientsDoNotLockTheServerOut) {
+    std::vector<int> slow;
+    for (int i = 0; i < 40; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<uint16_t>(server->port()));
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        ::send(fd, "GET /stats HTTP/1.1\r\nX-Slow: ", 29, MSG_NOSIGNAL);
+        slow.push_back(fd);
+    }
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        // One more byte each second: within the server's per-read time-out.
+        while (!stop) {
+            for (int fd : slow)
+                ::send(fd, "a", 1, MSG_NOSIGNAL);
+            for (int i = 0; i < 10 && !stop; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    httplib::Client honest("127.0.0.1", server->port());
+    honest.set_connection_timeout(20);
+    honest.set_read_timeout(20);
+    auto res = honest.Get("/stats");
+    stop = true;
+    trickle.join();
+    for (int fd : slow)
+        ::close(fd);
+    ASSERT_TRUE(res) << "locked out";
+    EXPECT_EQ(res->status, 200);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "DevServer.h"
 
+#include <charconv>
+
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -83,8 +85,12 @@ DevServer::DevServer(const DevServerOptions& options)
 }
 
 int DevServer::Bind(int port) {
-    if (port == 0) return server_.bind_to_any_port("127.0.0.1");
-    return server_.bind_to_port("127.0.0.1", port) ? port : -1;
+    if (port == 0)
+        port = server_.bind_to_any_port("127.0.0.1");
+    else if (!server_.bind_to_port("127.0.0.1", port))
+        port = -1;
+    port_ = port;
+    return port;
 }
 
 void DevServer::Run() {
@@ -109,8 +115,22 @@ void DevServer::Routes() {
         text << in.rdbuf();
         res.set_content(text.str(), "application/json");
     });
-    server_.Get("/records", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(RecordsJson(), "application/json");
+    server_.Get("/records", [this](const httplib::Request& req, httplib::Response& res) {
+        auto number = [&](const char* name, long long fallback, long long& out) {
+            out = fallback;
+            if (!req.has_param(name)) return true;
+            const std::string v = req.get_param_value(name);
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+            return ec == std::errc() && end == v.data() + v.size() && out >= 0;
+        };
+        long long after = 0, limit = 0;
+        if (!number("after", 0, after) || !number("limit", kDefaultPage, limit) || limit == 0)
+            return Reject(res, 400, "after and limit must be whole numbers, limit at least 1");
+        int64_t last = after;
+        bool more = false;
+        res.set_content(RecordsJson(after, std::min<size_t>(limit, kMaxPage), last, more),
+                        "application/json");
+        if (more) res.set_header("X-Next-After", std::to_string(last));
     });
     server_.Get("/stats", [this](const httplib::Request&, httplib::Response& res) {
         nlohmann::ordered_json stats{{"accepted", accepted_.load()},
@@ -192,17 +212,24 @@ void DevServer::OnRecord(const httplib::Request& req, httplib::Response& res) {
     res.set_content(std::string(answer.begin(), answer.end()), "application/octet-stream");
 }
 
-std::string DevServer::RecordsJson() {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const StoredRecord& r : store_.All()) {
-        list.push_back({{"seq", r.seq},
-                        {"id", r.wireId},
-                        {"kind", r.kind},
-                        {"received", IsoTime(r.receivedMs)},
-                        {"receivedMs", r.receivedMs},
-                        {"record", nlohmann::ordered_json::parse(r.json, nullptr, false)}});
+std::string DevServer::RecordsJson(int64_t after, size_t limit, int64_t& last, bool& more) {
+    // The stored text was checked as JSON when it came: it goes out as it is, so a page
+    // costs its own size once and no parsed copy.
+    std::string out = "[";
+    size_t n = 0;
+    for (const StoredRecord& r : store_.Page(after, limit, kPageBytes, more)) {
+        nlohmann::ordered_json head{{"seq", r.seq},
+                                    {"id", r.wireId},
+                                    {"kind", r.kind},
+                                    {"received", IsoTime(r.receivedMs)},
+                                    {"receivedMs", r.receivedMs}};
+        std::string h = head.dump();
+        h.pop_back();  // the closing brace: the record follows
+        out += (n++ ? ",\n" : "\n") + h + ",\"record\":" + r.json + "}";
+        last = r.seq;
     }
-    return list.dump(1);
+    out += "\n]";
+    return out;
 }
 
 std::string DevServer::DashboardJson(int64_t after) {
@@ -263,12 +290,17 @@ std::string DevServer::RecordsHtml() {
          << " rejected since start. <a href=\"/records\">JSON</a></p>"
             "<table><tr><th>#</th><th>Received "
             "(UTC)</th><th>Id</th><th>Kind</th><th>Record</th></tr>";
-    for (const StoredRecord& r : store_.All()) {
+    bool more = false;
+    for (const StoredRecord& r : store_.Page(0, kDefaultPage, kPageBytes, more)) {
         html << "<tr><td>" << r.seq << "</td><td>" << IsoTime(r.receivedMs) << "</td><td>"
              << r.wireId << "</td><td>" << HtmlEscape(r.kind) << "</td><td><code>"
              << HtmlEscape(r.json) << "</code></td></tr>";
     }
-    html << "</table></body></html>";
+    html << "</table>";
+    if (more)
+        html << "<p>The first records only: <code>/records?after=ID&amp;limit=N</code> pages "
+                "on.</p>";
+    html << "</body></html>";
     return html.str();
 }
 

@@ -53,13 +53,6 @@ bool RecordStore::Add(uint32_t wireId, const std::string& kind, int64_t received
     return ok;
 }
 
-std::vector<StoredRecord> RecordStore::All() {
-    return Select(
-        "SELECT seq, wire_id, kind, received_ms, body FROM records WHERE seq > ?1 "
-        "ORDER BY seq LIMIT ?2",
-        0, -1);
-}
-
 std::vector<StoredRecord> RecordStore::After(int64_t seq, int limit) {
     return Select(
         "SELECT * FROM (SELECT seq, wire_id, kind, received_ms, body FROM records "
@@ -81,6 +74,39 @@ std::vector<StoredRecord> RecordStore::Select(const char* sql, int64_t a, int64_
         r.kind = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
         r.receivedMs = sqlite3_column_int64(stmt, 3);
         r.json = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4));
+        rows.push_back(std::move(r));
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+std::vector<StoredRecord> RecordStore::Page(int64_t after, size_t limit, size_t maxBytes,
+                                            bool& more) {
+    std::lock_guard lock(mutex_);
+    std::vector<StoredRecord> rows;
+    more = false;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT seq, wire_id, kind, received_ms, body FROM records "
+                           "WHERE seq > ?1 ORDER BY seq LIMIT ?2",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+        return rows;
+    sqlite3_bind_int64(stmt, 1, after);
+    sqlite3_bind_int64(stmt, 2, static_cast<int64_t>(limit) + 1);
+    size_t bytes = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(stmt, 4));
+        if (rows.size() == limit || (!rows.empty() && bytes + size > maxBytes)) {
+            more = true;
+            break;
+        }
+        StoredRecord r;
+        r.seq = sqlite3_column_int64(stmt, 0);
+        r.wireId = static_cast<uint32_t>(sqlite3_column_int64(stmt, 1));
+        r.kind = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+        r.receivedMs = sqlite3_column_int64(stmt, 3);
+        r.json = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4));
+        bytes += size;
         rows.push_back(std::move(r));
     }
     sqlite3_finalize(stmt);

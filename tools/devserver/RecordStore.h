@@ -30,7 +30,9 @@ public:
     // Returns false (with the reason in `error`) when the row could not be written.
     bool Add(uint32_t wireId, const std::string& kind, int64_t receivedMs, const std::string& json,
              std::string& error);
-    std::vector<StoredRecord> All();
+    // The records after `after` in order, at most `limit` and, past the first, no more than
+    // `maxBytes` of record text; `more` is true when records were left out.
+    std::vector<StoredRecord> Page(int64_t after, size_t limit, size_t maxBytes, bool& more);
     // The newest `limit` records with a sequence number above `seq`, oldest first.
     std::vector<StoredRecord> After(int64_t seq, int limit);
     // How many records of each kind and machine arrived in each span of `bucketMs`.

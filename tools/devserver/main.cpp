@@ -10,7 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "CommandLineVersion.h"
+#include "CliVersion.h"
 #include "DevServer.h"
 #include "datanet/NetMgr.h"
 

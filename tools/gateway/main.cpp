@@ -8,7 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "CommandLineVersion.h"
+#include "CliVersion.h"
 #include "GatewayServer.h"
 #include "foundation/LogHelper.h"
 #include "framework/common/ByteMap.h"

@@ -1,5 +1,7 @@
 #include "framework/ad/NativeWindowHost.h"
 
+#include "platform/assets/Template.h"
+
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
 #include "platform/assets/Asset.h"

@@ -7,6 +7,8 @@ struct MessageError {
     static constexpr int DataParser = 200001;
     static constexpr int TimeOut = 200001;
     static constexpr int HeartTimeOut = 200002;
+    // The peer did not read what was sent to it fast enough.
+    static constexpr int SendQueueFull = 200003;
     static constexpr int GatewayClose_RegisterFail3 = 300000;
     static constexpr int GatewayClose_RegisterFail2 = 300001;
     static constexpr int GatewayClose_ServerClose3 = 300002;

@@ -124,16 +124,31 @@ void TChannel::OnRecvComplete(int error, const std::vector<uint8_t>& bytes) {
 
 void TChannel::Send(MemoryStream& stream) {
     if (IsDisposed()) throw std::logic_error("TChannel已经被Dispose, 不能发送消息");
-    if (isCloseing) return;
+    if (isCloseing || !RoomFor(stream.Length())) return;
     parser->SendHandle(stream);
     Service().MarkNeedStartSend(Id());
 }
 
 void TChannel::SendFramed(std::span<const uint8_t> frames) {
     if (IsDisposed()) throw std::logic_error("TChannel已经被Dispose, 不能发送消息");
-    if (isCloseing) return;
+    if (isCloseing || !RoomFor(static_cast<int64_t>(frames.size()))) return;
     sendBuffer->Write(frames.data(), 0, static_cast<int>(frames.size()));
     Service().MarkNeedStartSend(Id());
+}
+
+int64_t TChannel::QueuedBytes() const {
+    return sendBuffer ? sendBuffer->Length() : 0;
+}
+
+bool TChannel::RoomFor(int64_t bytes) {
+    if (QueuedBytes() + bytes <= kMaxQueuedBytes) return true;
+    XDebug::LogError("TChannel " + std::to_string(Id()) + ": the peer " +
+                         RemoteAddress().ToString() + " leaves " + std::to_string(QueuedBytes()) +
+                         " bytes unread; the connection is closed",
+                     LogHelper::Net);
+    // The queue goes with the channel: nothing is kept for a peer that did not read it.
+    OnError(MessageError::SendQueueFull);
+    return false;
 }
 
 void TChannel::StartSend() {

@@ -39,6 +39,12 @@ public:
     void Close() override;
     void Dispose() override;
 
+    // Bytes queued for the peer and not yet taken by the socket. A peer that lets more
+    // than kMaxQueuedBytes pile up reads too slowly (or not at all): the channel closes
+    // with MessageError::SendQueueFull instead of holding its data without end.
+    int64_t QueuedBytes() const;
+    static constexpr int64_t kMaxQueuedBytes = 4 << 20;
+
     // Called by the service once per frame for channels with new data.
     void StartSend();
     bool IsSending() const { return isSending; }
@@ -51,6 +57,8 @@ private:
     void OnRecvComplete(int error, const std::vector<uint8_t>& bytes);
     void OnSendComplete(int error, size_t sent);
     std::weak_ptr<TChannel> Weak();
+    // False (and the channel closing) when `bytes` more would pass kMaxQueuedBytes.
+    bool RoomFor(int64_t bytes);
 
     std::unique_ptr<platform::TcpSocket> socket;
     std::optional<platform::DnsEndPoint> remoteHost;  // a client channel's host by name

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "framework/ui/RectSize.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 
 namespace LumBasic::UI {

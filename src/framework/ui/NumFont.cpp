@@ -1,8 +1,8 @@
 #include "framework/ui/NumFont.h"
 
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 
 namespace LumBasic::UI {
 

@@ -3,8 +3,8 @@
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
 #include "framework/ui/RectSize.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 
 namespace LumBasic::UI {

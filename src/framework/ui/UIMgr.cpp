@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <limits>
+#include "platform/assets/Template.h"
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
@@ -11,16 +12,13 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 
 namespace LumBasic::UI {
-
-namespace {
-constexpr int kUILayer = 5;
-}
 
 UIMgr::UIMgr(platform::AssetGroup* assets_) : assets(assets_) {
     platform::GameObject* root = platform::GameObject::Find("Canvas");
@@ -60,7 +58,7 @@ void UIMgr::InitUIType(platform::Transform* main) {
     float z = 200;
     for (const UITypeInfo& info : kUITypes) {
         platform::GameObject* layer = platform::GameObject::Create(info.name, main, true);
-        layer->set_layer(kUILayer);
+        layer->set_layer(platform::kUILayer);
         auto* rt = static_cast<platform::RectTransform*>(layer->transform());
         rt->anchorMin = {0, 0};
         rt->anchorMax = {1, 1};

@@ -1,7 +1,7 @@
 #include "framework/ui/UINumGun.h"
 
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 
 namespace LumBasic::UI {

@@ -1,14 +1,15 @@
 #include "framework/ui/UISimpleMsg.h"
 
 #include <vector>
+#include "platform/assets/Template.h"
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "platform/ui/Text.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "game/arena/BallTweenManage.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"

@@ -4,9 +4,9 @@
 #include "game/arena/NameTable.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 
 namespace Korvo::Rondafel {

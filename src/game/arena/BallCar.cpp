@@ -2,8 +2,8 @@
 
 #include "game/arena/BallConst.h"
 #include "game/arena/BallGameManage.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"

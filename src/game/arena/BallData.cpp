@@ -1,10 +1,11 @@
 #include "game/arena/BallData.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <unordered_set>
 
-#include "platform/assets/Fields.h"
 #include "platform/assets/RecordRegistry.h"
+#include "platform/core/Fields.h"
 
 namespace Korvo::Rondafel {
 

@@ -1,5 +1,7 @@
 #include "game/arena/BallGameManage.h"
 
+#include "platform/assets/Template.h"
+
 #include "datanet/ICMgr.h"
 #include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"

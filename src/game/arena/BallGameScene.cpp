@@ -1,5 +1,6 @@
 #include "game/arena/BallGameScene.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/arena/BallConst.h"
@@ -7,8 +8,8 @@
 #include "game/arena/BallGameManage.h"
 #include "game/arena/MatchRules.h"
 #include "game/progression/BallPlayerPrefsManage.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

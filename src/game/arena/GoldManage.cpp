@@ -2,8 +2,8 @@
 
 #include "game/arena/BallGameManage.h"
 #include "game/progression/BallPlayerPrefsManage.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Text.h"
 

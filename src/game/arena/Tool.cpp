@@ -1,15 +1,12 @@
 #include "game/arena/Tool.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 
 namespace Korvo::Rondafel {
 
 void Tool::Layer(platform::Transform* transform, int layer) {
-    if (!transform) return;
-    platform::GameObject* obj = transform->gameObject();
-    obj->set_layer(layer);
-    for (auto& child : obj->children())
-        Layer(child->transform(), layer);
+    if (transform) platform::SetLayerInTree(transform->gameObject(), layer);
 }
 
 }  // namespace Korvo::Rondafel

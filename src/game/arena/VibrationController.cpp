@@ -1,7 +1,7 @@
 #include "game/arena/VibrationController.h"
 
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/device/Haptics.h"
 
 namespace Korvo::Rondafel {

@@ -2,13 +2,11 @@
 
 #include <stdlib.h>
 #include <unistd.h>
-#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <random>
 
-#include "CommandLine.h"
 #include "game/GameMainBall.h"
 #include "game/autoplay/BotMatchRunner.h"
 #include "game/autoplay/ShowFPS_OnGUI.h"
@@ -19,33 +17,28 @@
 
 namespace Korvo::Rondafel::Autoplay {
 
-void AddOptions(CLI::App& cli, Options& options) {
-    auto* autoplay =
-        cli.add_flag("--autoplay", options.autoplay,
-                     "play bot matches (windowed, or as fast as possible with --headless)");
-    cli.add_option("--matches", options.matches, "number of bot matches")
-        ->check(cmdline::AtLeast(1))
-        ->needs(autoplay);
-    cli.add_option("--report", options.report, "write the bot matches' JSON report here")
-        ->needs(autoplay);
-    cli.add_flag("--dump-ai", options.dumpAi,
-                 "add each ball's AI state, target and waypoint per second to the report")
-        ->needs(autoplay);
-    cli.add_flag("--autoplay-video", options.autoplayVideo,
-                 "the bot player takes every rewarded video the screens offer")
-        ->needs(autoplay);
-    cli.add_flag("--autoplay-idle", options.autoplayIdle,
-                 "the player's ball gets no steering (the report says how long it survived)")
-        ->needs(autoplay);
-    cli.add_option("--map", options.map, "play every bot match on this map variant")
-        ->check(cmdline::AtLeast(0))
-        ->needs(autoplay);
-    cli.add_flag("--show-fps", options.showFps, "show the frame rate and the screen size");
-    auto* lint = cli.add_flag("--ui-lint", options.uiLint,
-                              "open every window in turn, report layout faults, exit 1 on any");
-    cli.add_option("--ui-lint-shots", options.uiLintShots,
-                   "with --ui-lint: write a picture of every window state into this folder")
-        ->needs(lint);
+void AddOptions(CommandLine& cli, Options& options) {
+    cli.Flag("--autoplay", options.autoplay,
+             "play bot matches (windowed, or as fast as possible with --headless)");
+    cli.Option("--matches", options.matches, "number of bot matches", CommandLine::Range::Positive,
+               "--autoplay");
+    cli.Option("--report", options.report, "write the bot matches' JSON report here", "--autoplay");
+    cli.Flag("--dump-ai", options.dumpAi,
+             "add each ball's AI state, target and waypoint per second to the report",
+             "--autoplay");
+    cli.Flag("--autoplay-video", options.autoplayVideo,
+             "the bot player takes every rewarded video the screens offer", "--autoplay");
+    cli.Flag("--autoplay-idle", options.autoplayIdle,
+             "the player's ball gets no steering (the report says how long it survived)",
+             "--autoplay");
+    cli.Option("--map", options.map, "play every bot match on this map variant",
+               CommandLine::Range::NonNegative, "--autoplay");
+    cli.Flag("--show-fps", options.showFps, "show the frame rate and the screen size");
+    cli.Flag("--ui-lint", options.uiLint,
+             "open every window in turn, report layout faults, exit 1 on any");
+    cli.Option("--ui-lint-shots", options.uiLintShots,
+               "with --ui-lint: write a picture of every window state into this folder",
+               "--ui-lint");
 }
 
 namespace {
@@ -91,13 +84,13 @@ bool Writable(const std::string& file, std::string& why) {
 int PrepareBotMatches(platform::AppOptions& options, const Options& autoplayOptions) {
     std::string why;
     if (!autoplayOptions.report.empty() && !Writable(autoplayOptions.report, why))
-        return cmdline::Refuse("rondafel", "--report " + autoplayOptions.report + " " + why);
+        return CommandLine::Refuse("rondafel", "--report " + autoplayOptions.report + " " + why);
     if (autoplayOptions.map >= 0) {
         int maps = BotMatchRunner::MapVariants();
         if (autoplayOptions.map >= maps)
-            return cmdline::Refuse("rondafel", "--map must be from 0 to " +
-                                                   std::to_string(maps - 1) + ", not " +
-                                                   std::to_string(autoplayOptions.map));
+            return CommandLine::Refuse("rondafel", "--map must be from 0 to " +
+                                                       std::to_string(maps - 1) + ", not " +
+                                                       std::to_string(autoplayOptions.map));
     }
     options.fixedStepWindowed = true;
     if (!options.seed) options.seed = std::random_device{}();

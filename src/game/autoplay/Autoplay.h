@@ -3,11 +3,8 @@
 // window layout check, added to the arena game's module when it starts.
 #include <string>
 
+#include "foundation/CommandLine.h"
 #include "platform/app/AppOptions.h"
-
-namespace CLI {
-class App;
-}
 
 namespace Korvo::Rondafel::Autoplay {
 
@@ -27,7 +24,7 @@ struct Options {
     std::string uiLintShots;
 };
 
-void AddOptions(CLI::App& cli, Options& options);
+void AddOptions(CommandLine& cli, Options& options);
 // 0 when the run can start; otherwise the exit code.
 int Prepare(platform::AppOptions& options, const Options& autoplayOptions);
 

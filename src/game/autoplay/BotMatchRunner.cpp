@@ -346,7 +346,7 @@ platform::Routine BotMatchRunner::WaitTouchable(const char* path) {
 platform::Routine BotMatchRunner::Press(const char* path, bool& pressed) {
     pressed = false;
     co_await WaitTouchable(path);
-    platform::ScriptRunner click("bot matches", {{0, "click", {path}, path}});
+    platform::ScriptRunner click("bot matches", {{0, "click", {path}, path, {}}});
     click.Step();
     if (!click.finished()) co_return;
     co_await platform::Wait::NextFrame();

@@ -182,6 +182,8 @@ platform::Routine UILintTour::Run() {
     Press("Canvas/**/UIAdditionAttribute/**/closeBtn");
     co_await Settle(3);
     co_await Look("match");
+    // The match holds still from here on: its own end must not open windows over the tour's.
+    m->isPause = true;
 
     BallInput* self = m->selfBallInput.get();
     if (self && self->dataSystem) {

@@ -362,8 +362,24 @@ void BallPlayerPrefsManage::AddOwnObj(SkinSelectEnum kind, std::string_view newN
                            PlayerPrefs::GetString(key) + std::string(newName) + kListSeparator);
 }
 
+const std::unordered_set<std::string>& BallPlayerPrefsManage::Owned() const {
+    const uint64_t now[3] = {PlayerPrefs::Revision(kOwnPerson), PlayerPrefs::Revision(kOwnCar),
+                             PlayerPrefs::Revision(kOwnTail)};
+    if (owned_.valid && std::equal(std::begin(now), std::end(now), std::begin(owned_.revisions)))
+        return owned_.names;
+    owned_.valid = true;
+    std::copy(std::begin(now), std::end(now), std::begin(owned_.revisions));
+    owned_.names.clear();
+    // The lists joined, as the names were always looked up: a name cut by a missing
+    // separator at the end of one list runs on into the next.
+    for (std::string& piece : Split(ownPerson() + ownCar() + ownTail(), kListSeparator))
+        owned_.names.insert(std::move(piece));
+    return owned_.names;
+}
+
 bool BallPlayerPrefsManage::GetExistObj(std::string_view name) const {
-    return Contains(Split(ownPerson() + ownCar() + ownTail(), kListSeparator), name);
+    const auto& names = Owned();
+    return names.find(std::string(name)) != names.end();
 }
 
 void BallPlayerPrefsManage::DeleteObj(std::string_view name) {

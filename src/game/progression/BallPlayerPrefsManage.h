@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "game/progression/ShopInfo.h"
@@ -120,6 +121,16 @@ public:
     static void SetDate(std::string_view key, platform::DateTime t);
 
 private:
+    // The owned names of the three lists, parsed once per change of the stored lists: a
+    // long list (an old or edited save) is not split again on every question.
+    struct OwnedNames {
+        bool valid = false;
+        uint64_t revisions[3] = {};
+        std::unordered_set<std::string> names;
+    };
+    const std::unordered_set<std::string>& Owned() const;
+    mutable OwnedNames owned_;
+
     std::vector<ShopInfoLevel>* Catalogue(SkinSelectEnum kind);
     // Sprite name of the first skin of the kind's first level; "" without one.
     std::string FirstSkinName(SkinSelectEnum kind);

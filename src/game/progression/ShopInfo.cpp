@@ -3,7 +3,7 @@
 #include "game/arena/BallData.h"
 #include "game/arena/BallGameManage.h"
 #include "game/progression/ShopInfoLevel.h"
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 
 namespace Korvo::Rondafel {
 
@@ -33,12 +33,15 @@ int ShopInfo::GetLevel(const std::vector<ShopInfoLevel>& person,
 }
 
 std::string ShopInfo::BonusText() const {
-    // The same first bonus, in the same order, as the shop entry's badge.
-    if (skinForceAddition != 0) return "+" + std::to_string(skinForceAddition) + " force";
-    if (skinGoldAddition != 0) return "+" + std::to_string(skinGoldAddition) + "% gold";
-    if (skinSpeedAddition != 0) return "+" + std::to_string(skinSpeedAddition) + " speed";
-    if (skinStabilizationAddition != 0)
-        return "+" + std::to_string(skinStabilizationAddition) + " stability";
+    // The same first bonus, in the same order, as the shop entry's badge. Built by append:
+    // GCC 12's optimizer warns falsely (-Wrestrict) on "..." + string.
+    auto bonus = [](auto n, const char* what) {
+        return std::string("+").append(std::to_string(n)).append(what);
+    };
+    if (skinForceAddition != 0) return bonus(skinForceAddition, " force");
+    if (skinGoldAddition != 0) return bonus(skinGoldAddition, "% gold");
+    if (skinSpeedAddition != 0) return bonus(skinSpeedAddition, " speed");
+    if (skinStabilizationAddition != 0) return bonus(skinStabilizationAddition, " stability");
     return {};
 }
 

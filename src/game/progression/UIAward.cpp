@@ -8,9 +8,10 @@
 #include "game/screens/UIAddGoldAnim.h"
 #include "game/screens/UIBallHall.h"
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
@@ -86,8 +87,7 @@ void UIAward::ShowTail(ShopInfo& skin) {
         manage && tail ? manage->CerateGameObj(skin.obj, tail->gameObject()) : nullptr;
     if (!model) return;
     model->transform()->set_localPosition({0, 0, 0});
-    for (platform::Transform* t : model->GetComponentsInChildren<platform::Transform>(true))
-        t->gameObject()->set_layer(kUILayer);
+    platform::SetLayerInTree(model, platform::kUILayer);
     for (auto* r : model->GetComponentsInChildren<platform::Renderer>(true))
         r->sortingOrder = kTrailSortingOrder;
 }

@@ -50,7 +50,6 @@ public:
     static constexpr int kGoldMin = 500;
     static constexpr int kGoldMaxExclusive = 2000;
     static constexpr float kResidueMinutes = 10;
-    static constexpr int kUILayer = 5;
     static constexpr int kTrailSortingOrder = 1000;
 
 private:

@@ -3,8 +3,8 @@
 #include "framework/ui/UIMgr.h"
 #include "game/arena/BallConst.h"
 #include "game/screens/ScreenUtil.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Button.h"
 
 namespace Korvo::Rondafel {

@@ -3,8 +3,8 @@
 #include "game/arena/GoldManage.h"
 #include "game/progression/SignView.h"
 #include "game/screens/UIAddGoldAnim.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 

@@ -1,7 +1,7 @@
 #include "game/screens/GameTweenBase.h"
 
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 
 namespace Korvo::Rondafel {
 

@@ -3,6 +3,7 @@
 #include "game/screens/ScreenUtil.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -37,7 +38,7 @@ ModelPreview::ModelPreview(const std::string& name, int layer, platform::Vec3 po
 }
 
 void ModelPreview::Adopt(platform::GameObject* model) const {
-    SetLayerRecursively(model, layer_);
+    platform::SetLayerInTree(model, layer_);
     // A previewed model is only looked at: it leaves the physics world alone.
     for (auto* body : model->GetComponentsInChildren<platform::Rigidbody>(true))
         platform::Destroy(body);

@@ -1,8 +1,8 @@
 #include "game/screens/PlayVideo.h"
 
-#include "platform/assets/Fields.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 
 namespace Korvo::Rondafel {
 

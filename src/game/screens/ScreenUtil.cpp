@@ -3,7 +3,7 @@
 #include "game/GameMainBall.h"
 #include "game/arena/BallGameManage.h"
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Sprite.h"
 
@@ -40,16 +40,5 @@ platform::Sprite* LoadSprite(const platform::Fields& f, const char* key) {
     return Load(f, f.AssetPath(key));
 }
 
-void SetLayerRecursively(platform::GameObject* root, int layer) {
-    if (!root) return;
-    std::vector<platform::Transform*> stack{root->transform()};
-    while (!stack.empty()) {
-        platform::Transform* t = stack.back();
-        stack.pop_back();
-        t->gameObject()->set_layer(layer);
-        for (int i = 0; i < t->childCount(); ++i)
-            stack.push_back(t->GetChild(i));
-    }
-}
 
 }  // namespace Korvo::Rondafel

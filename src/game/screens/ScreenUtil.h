@@ -24,7 +24,5 @@ BallPlayerPrefsManage* Prefs();
 // Sprites named by a list field of asset paths (missing ones stay null, logged by the loader).
 std::vector<platform::Sprite*> LoadSprites(const platform::Fields& f, const char* key);
 platform::Sprite* LoadSprite(const platform::Fields& f, const char* key);
-// Puts the object and everything below it on an engine layer.
-void SetLayerRecursively(platform::GameObject* root, int layer);
 
 }  // namespace Korvo::Rondafel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include "platform/assets/Template.h"
 
 #include "game/arena/BallData.h"
 #include "game/progression/ShopInfo.h"
@@ -10,6 +12,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -86,12 +89,6 @@ bool ModelBounds(platform::GameObject* model, platform::Vec3& lo, platform::Vec3
     return any;
 }
 
-void SetLayer(platform::GameObject* g, int layer) {
-    g->set_layer(layer);
-    for (auto& child : g->children())
-        SetLayer(child.get(), layer);
-}
-
 }  // namespace
 
 std::vector<SkinIconStudio::Entry> SkinIconStudio::Catalogue(const BallData& data) {
@@ -123,7 +120,7 @@ platform::GameObject* SkinIconStudio::BuildModel(const Entry& entry, platform::G
     }
     platform::GameObject* model = platform::Instantiate(*tpl, stage->transform(), &assets_);
     if (!model) return nullptr;
-    SetLayer(model, kStudioLayer);
+    platform::SetLayerInTree(model, kStudioLayer);
     // The rest pose as authored, still: no animation, no random sparks, no physics.
     for (auto* a : model->GetComponentsInChildren<platform::Animator>(true))
         a->set_enabled(false);

@@ -6,10 +6,11 @@
 #include "game/arena/BallGameManage.h"
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIBallHall.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Sequence.h"
@@ -55,7 +56,7 @@ void UIAddGoldAnim::Init(platform::Transform& birthTran, platform::GameObject* u
         points.push_back(birthTran.position() +
                          birthTran.up() * (platform::Random::Range(1.5f, 2.0f) * kUnit));
         if (coin) {
-            coin->set_layer(5);
+            coin->set_layer(platform::kUILayer);
             coin->transform()->set_localPosition({0, 0, 0});
         }
         birthTran.set_localEulerAngles(birthTran.localEulerAngles() + platform::Vec3{0, 0, 18});

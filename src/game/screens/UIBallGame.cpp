@@ -9,10 +9,11 @@
 #include "game/arena/BallInput.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/screens/ScreenUtil.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Animator.h"
@@ -121,7 +122,7 @@ platform::GameObject* UIBallGame::uiNamesParent() {
     if (!scene) return nullptr;
     platform::GameObject* g =
         platform::GameObject::Create("UiNameCanvas", scene->transform(), true);
-    g->set_layer(5);
+    g->set_layer(platform::kUILayer);
     auto* canvas = g->AddComponent<platform::Canvas>();
     canvas->sortingOrder = 50;
     _uiNamesParent = g;

@@ -1,7 +1,7 @@
 #include "game/screens/UIHintPanel.h"
 
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/ui/Button.h"
 
 namespace Korvo::Rondafel {

@@ -2,8 +2,8 @@
 
 #include "framework/ui/UIMgr.h"
 #include "game/arena/BallConst.h"
-#include "game/screens/ScreenUtil.h"
 #include "game/arena/BallTweenManage.h"
+#include "game/screens/ScreenUtil.h"
 #include "platform/tween/Tween.h"
 
 #include "platform/core/ComponentRegistry.h"

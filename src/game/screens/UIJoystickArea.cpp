@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/arena/JoystickParent.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Time.h"

@@ -37,7 +37,9 @@ bool SetKey(AdNetworkSettings& s, std::string_view key, std::string_view value,
             std::string& error) {
     double v = 0;
     if (!ReadNumber(value, v)) {
-        error = "\"" + std::string(value) + "\" is not a number (key " + std::string(key) + ")";
+        // Built by append: GCC 12's optimizer warns falsely (-Wrestrict) on "..." + string.
+        error =
+            std::string("\"").append(value).append("\" is not a number (key ").append(key) + ")";
         return false;
     }
     auto share = [&](double& field) {
@@ -101,7 +103,7 @@ bool AdSettings::Parse(const std::string& text, std::map<std::string, AdNetworkS
             if (pair.empty()) continue;
             auto eq = pair.find('=');
             if (eq == std::string_view::npos) {
-                error = "\"" + std::string(pair) + "\" is not key=value";
+                error = std::string("\"").append(pair).append("\" is not key=value");
                 return false;
             }
             for (auto* s : targets)

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/ads/AdMob.h"
-#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
@@ -67,11 +66,20 @@ std::string NetworkName(const std::string& id) {
     return id;
 }
 
+bool& Windowed() {
+    static bool windowed = false;
+    return windowed;
+}
+
 [[maybe_unused]] const bool installed = Engine::AddInstaller([](Engine& e) {
-    if (!Application::isHeadless()) AdOverlay::InstallInto(e);
+    if (Windowed()) AdOverlay::InstallInto(e);
 });
 
 }  // namespace
+
+void AdOverlay::ShowInWindow(bool windowed) {
+    Windowed() = windowed;
+}
 
 void AdOverlay::InstallInto(Engine& engine) {
     SimulatedAdNetwork::SetPresenter(&AdOverlay::Open);

@@ -21,6 +21,9 @@ public:
     static void SyncBanners();
     // For windowed runs: the presenter and the banner strips join every engine.
     static void InstallInto(Engine& engine);
+    // Set by a windowed run before its engine starts: the engines it creates install the
+    // overlay themselves.
+    static void ShowInWindow(bool windowed);
 
     void Update() override;
     void OnDestroy() override;

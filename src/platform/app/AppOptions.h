@@ -29,6 +29,7 @@ struct AppOptions {
     std::string screenshot;    // write this frame as PNG
     int screenshotFrame = 60;  // frame number of --screenshot
     std::string script;        // scripted input
+    int restoreSave = 0;       // put backup N in place of the save and end (0: play)
     std::string record;        // write a replay of the run here
     std::string replay;        // play this replay back (Replay::Load has read it)
     // The command-line options that change play, as given; a replay file keeps them.

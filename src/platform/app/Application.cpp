@@ -11,6 +11,9 @@
 #include <random>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/ads/AdOverlay.h"
 #include "platform/app/BuildVersion.h"
 #include "platform/app/Replay.h"
 #include "platform/app/SceneDump.h"
@@ -22,6 +25,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/device/SystemInfo.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace platform {
@@ -72,23 +77,7 @@ void Application::AddShutdownStep(std::function<void()> step) {
 }
 
 std::string Application::ResolveDataPath(const AppOptions& options, std::string& error) {
-    std::filesystem::path p;
-    if (!options.dataDir.empty()) {
-        p = options.dataDir;
-    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        p = std::filesystem::path(xdg) / "rondafel";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        p = std::filesystem::path(home) / ".local" / "share" / "rondafel";
-    } else {
-        p = std::filesystem::current_path() / "rondafel-data";
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(p, ec);
-    if (ec || !std::filesystem::is_directory(p)) {
-        error = "cannot create the data folder " + p.string() + ": " + ec.message();
-        return "";
-    }
-    return std::filesystem::absolute(p).string();
+    return SystemInfo::ResolveDataFolder(options.dataDir, error);
 }
 
 int Application::Run() {
@@ -110,10 +99,15 @@ int Application::Run() {
         if (int code = step(options_); code != 0) {
             backend_->Shutdown();  // the window and the sound device close on this path too
             Clock::UseSystem();
+            if (code == kEndRun) code = kExitOk;
             Replay::Finish(code);
             return code;
         }
 
+    // The services below learn what they need of this run here, rather than asking it.
+    SystemInfo::SetApplicationFolder(dataPath_);
+    RenderSystem::ScheduleScreenshot(options_.screenshot, options_.screenshotFrame);
+    AdOverlay::ShowInWindow(!backend_->headless());
     {
         Engine engine;
         if (!SceneManager::LoadScene(options_.startScene)) {
@@ -129,6 +123,9 @@ int Application::Run() {
     }
     for (auto it = ShutdownSteps().rbegin(); it != ShutdownSteps().rend(); ++it)
         (*it)();
+    AdOverlay::ShowInWindow(false);
+    RenderSystem::ScheduleScreenshot("", 0);
+    SystemInfo::SetApplicationFolder({});
     backend_->Shutdown();
     Clock::UseSystem();
     Replay::Finish(exitCode_);

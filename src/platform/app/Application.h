@@ -49,7 +49,10 @@ public:
     AppBackend& backend() { return *backend_; }
 
     // Services that must start before the first scene (the settings store, ...) and stop
-    // after the last frame. A startup step returning non-zero ends the run with that code.
+    // after the last frame. A startup step returning non-zero ends the run with that code;
+    // one that did the run's whole work (restoring a save) returns kEndRun, and the run
+    // ends with kExitOk before the first scene.
+    static constexpr int kEndRun = -1;
     using StartupStep = std::function<int(const AppOptions&)>;
     static void AddStartupStep(StartupStep step);
     static void AddShutdownStep(std::function<void()> step);

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "platform/app/WallClockDemand.h"
+#include "platform/core/WallClockDemand.h"
 
 namespace platform {
 

@@ -149,7 +149,8 @@ bool ReplayReader::Parse(const std::string& bytes, std::string& error) {
             int64_t late = 0;
             whole = tag == kFrame || c.Signed(late);
             if (whole) {
-                if (step <= 0 || step > 1) return damaged("a frame without a valid step");
+                // A stalled window frame may last seconds; none lasts an hour.
+                if (!(step > 0 && step < 3600)) return damaged("a frame without a valid step");
                 realtime = NextRealtime(realtime, step, late);
                 frames.push_back(ReplayFrame{step, realtime, {}});
             }

@@ -1,5 +1,7 @@
 #include "platform/app/SceneDump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"

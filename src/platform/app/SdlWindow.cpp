@@ -110,8 +110,8 @@ void SdlWindow::ToggleFullScreen() {
         Log::Warning(std::string("cannot change the full-screen mode: ") + SDL_GetError());
         return;
     }
+    // The new size arrives as a window event, once the window manager has made the change.
     Screen::SetFullScreen(full);
-    UpdateScreenSize();
 }
 
 void SdlWindow::Close() {

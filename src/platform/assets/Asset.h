@@ -1,10 +1,8 @@
 #pragma once
-// Loaded content: text resources, templates, data records, and the media types the
-// renderer and audio add.
+// Loaded content: text resources, data records, templates (Template.h), and the media types
+// the renderer and audio add.
 #include <memory>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Object.h"
 
@@ -29,13 +27,6 @@ private:
 class TextAsset : public Asset {
 public:
     std::string text;
-};
-
-// A template (prefab): a tree of objects to instantiate.
-class Template : public Asset {
-public:
-    nlohmann::json root;
-    std::string file;
 };
 
 // A typed data record; each record type registers with PLATFORM_RECORD(TypeName).

@@ -1,8 +1,10 @@
 #include "platform/assets/AssetGroup.h"
 
+#include "platform/assets/Template.h"
+
 #include "platform/assets/Content.h"
-#include "platform/assets/Fields.h"
 #include "platform/assets/RecordRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 
 namespace platform {

@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class Template;
+
 class AssetGroup;
 
 // How a type of asset is read from content; media types register theirs.

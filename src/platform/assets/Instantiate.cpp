@@ -2,11 +2,12 @@
 
 #include <exception>
 #include <vector>
+#include "platform/assets/Template.h"
 
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 

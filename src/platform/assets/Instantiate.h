@@ -1,7 +1,7 @@
 #pragma once
 // Builds object trees from templates. The whole tree exists and every field is set before
 // the first Awake runs, so components can rely on the references they were given.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Math.h"
 

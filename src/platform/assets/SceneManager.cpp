@@ -1,5 +1,9 @@
 #include "platform/assets/SceneManager.h"
 
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/Content.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Engine.h"
@@ -15,6 +19,10 @@ std::vector<PendingLoad>& Pending() {
     static std::vector<PendingLoad> p;
     return p;
 }
+// Held by the engine's hook: the engine's end drops the loads it did not run.
+struct DropPendingAtEnd {
+    ~DropPendingAtEnd() { Pending().clear(); }
+};
 }  // namespace
 
 bool SceneManager::SceneExists(const std::string& name) {
@@ -58,8 +66,11 @@ void SceneManager::ProcessPending() {
     }
 }
 
-void SceneManager::Reset() {
-    Pending().clear();
-}
+const bool SceneManager::installed_ = Engine::AddInstaller([](Engine& engine) {
+    engine.AddHook(
+        FramePhase::Input,
+        [drop = std::make_shared<DropPendingAtEnd>()] { SceneManager::ProcessPending(); },
+        std::numeric_limits<int>::min());
+});
 
 }  // namespace platform

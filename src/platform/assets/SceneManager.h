@@ -25,12 +25,14 @@ class SceneManager {
 public:
     // Replaces the scene now; false (and a logged error) when it cannot be read.
     static bool LoadScene(const std::string& name);
-    // Replaces the scene at the start of the next frame.
+    // Replaces the scene at the start of the next frame, before any other input work; the
+    // loads an engine did not get to die with it.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     static bool SceneExists(const std::string& name);
-    // Engine use: performs the loads asked for asynchronously.
+
+private:
     static void ProcessPending();
-    static void Reset();
+    static const bool installed_;
 };
 
 }  // namespace platform

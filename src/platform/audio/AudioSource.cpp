@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/assets/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/routine/InvokeScheduler.h"
@@ -43,7 +42,6 @@ Engine::~Engine() {
     FlushDestroyed();
     routines_->Clear();
     invokes_->Clear();
-    SceneManager::Reset();
     g_engine = nullptr;
 }
 
@@ -307,7 +305,6 @@ void Engine::RunLateUpdates() {
 }
 
 void Engine::RunFrame() {
-    SceneManager::ProcessPending();
     RunPhaseHooks(FramePhase::Input);
     RunUpdates();
     routines_->Tick();

@@ -1,6 +1,6 @@
 #include "platform/core/RectTransform.h"
 
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/assets/Fields.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 
 namespace platform {
@@ -59,7 +59,9 @@ void Transform::set_position(Vec3 pos) {
     Moved();
 }
 
+// A root's world rotation and scale are its own: no matrix needs making for them.
 Quat Transform::rotation() const {
+    if (!gameObject()->parent()) return localRotation_;
     if (worldDirty_) Refresh();
     return worldRotation_;
 }
@@ -71,6 +73,7 @@ void Transform::set_rotation(Quat q) {
 }
 
 Vec3 Transform::lossyScale() const {
+    if (!gameObject()->parent()) return localScale_;
     if (worldDirty_) Refresh();
     return worldScale_;
 }

@@ -21,7 +21,6 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -45,6 +44,10 @@ std::string ReadFirstLine(const fs::path& file) {
 }
 
 fs::path& dataFolderSetting() {
+    static fs::path folder;
+    return folder;
+}
+fs::path& applicationFolder() {
     static fs::path folder;
     return folder;
 }
@@ -174,11 +177,35 @@ void SystemInfo::SetDataFolder(fs::path folder) {
     dataFolderSetting() = std::move(folder);
 }
 
+void SystemInfo::SetApplicationFolder(fs::path folder) {
+    applicationFolder() = std::move(folder);
+}
+
 fs::path SystemInfo::dataFolder() {
     if (!dataFolderSetting().empty()) return dataFolderSetting();
-    if (!Application::persistentDataPath().empty()) return Application::persistentDataPath();
+    if (!applicationFolder().empty()) return applicationFolder();
     std::string error;
-    return Application::ResolveDataPath(Application::options(), error);
+    return ResolveDataFolder("", error);
+}
+
+std::string SystemInfo::ResolveDataFolder(const std::string& folder, std::string& error) {
+    fs::path p;
+    if (!folder.empty()) {
+        p = folder;
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        p = fs::path(xdg) / "rondafel";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        p = fs::path(home) / ".local" / "share" / "rondafel";
+    } else {
+        p = fs::current_path() / "rondafel-data";
+    }
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    if (ec || !fs::is_directory(p)) {
+        error = "cannot create the data folder " + p.string() + ": " + ec.message();
+        return "";
+    }
+    return fs::absolute(p).string();
 }
 
 std::string SystemInfo::deviceUniqueIdentifier() {

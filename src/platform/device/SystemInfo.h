@@ -35,10 +35,15 @@ public:
     // The device's IPv4 addresses in interface order, the loopback address last.
     static std::vector<std::array<uint8_t, 4>> ipv4Addresses();
 
-    // The folder that keeps the identifier: the application's data folder unless set here
-    // (tests point it at a temporary folder).
+    // The folder that keeps the identifier: the one set here (tests point it at a temporary
+    // folder), else the running application's data folder, else the default data folder.
     static void SetDataFolder(std::filesystem::path folder);
     static std::filesystem::path dataFolder();
+    // The running application tells its data folder here ("" when it ends).
+    static void SetApplicationFolder(std::filesystem::path folder);
+    // `folder` or, when empty, the user's data folder for the game; created if missing.
+    // "" and `error` when it cannot be created.
+    static std::string ResolveDataFolder(const std::string& folder, std::string& error);
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/net/TcpSocket.h"
 
-#include "platform/app/WallClockDemand.h"
+#include "platform/core/WallClockDemand.h"
 
 #include <cstring>
 #include <future>

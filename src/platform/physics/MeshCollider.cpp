@@ -3,8 +3,8 @@
 #include <bullet/BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <bullet/btBulletCollisionCommon.h>
 
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Rigidbody.h"

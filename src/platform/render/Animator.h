@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/assets/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"

@@ -1,7 +1,7 @@
 #include "platform/render/Camera.h"
 
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Texture2D.h"

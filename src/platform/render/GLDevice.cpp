@@ -114,6 +114,9 @@ struct State {
     int refusedWidth = 0, refusedHeight = 0;  // a size the driver could not make, tried once
     std::unordered_set<Texture2D*> textures;
     std::unordered_set<Mesh*> meshes;
+    // The blending last set within this frame's submission (-1: not known), so that a run
+    // of draws with one mode sets it once.
+    int blend = -1;
 };
 // Never destroyed: textures held in function statics may be freed after it at exit.
 State& S() {
@@ -298,6 +301,8 @@ void UploadMesh(Mesh& m) {
 }
 
 void SetBlend(BlendMode b) {
+    if (S().blend == static_cast<int>(b)) return;
+    S().blend = static_cast<int>(b);
     if (b == BlendMode::Opaque) {
         glDisable(GL_BLEND);
         return;
@@ -555,6 +560,7 @@ void GLDevice::ReleaseMesh(Mesh& m) {
 void GLDevice::Submit(const FrameData& frame) {
     State& s = S();
     if (!s.active) return;
+    s.blend = -1;  // whatever drew since the last frame may have changed it
     int outW = frame.outputWidth > 0 ? frame.outputWidth : frame.width;
     int outH = frame.outputHeight > 0 ? frame.outputHeight : frame.height;
     bool stretch = outW != frame.width || outH != frame.height;

@@ -1,8 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 
 namespace platform {

@@ -1,9 +1,10 @@
 #include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"

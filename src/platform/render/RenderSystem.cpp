@@ -1,8 +1,9 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
-#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -23,6 +24,10 @@ std::vector<RenderSystem::Builder>& Builders() {
 std::vector<std::string>& Pending() {
     static std::vector<std::string> p;
     return p;
+}
+std::pair<std::string, int>& Scheduled() {
+    static std::pair<std::string, int> s{"", 0};
+    return s;
 }
 size_t g_draws = 0;
 
@@ -117,10 +122,13 @@ void RenderSystem::Build(FrameData& frame) {
     g_draws = n;
 }
 
+void RenderSystem::ScheduleScreenshot(const std::string& file, int frame) {
+    Scheduled() = {file, frame};
+}
+
 void RenderSystem::RenderFrame() {
-    const AppOptions& o = Application::options();
-    if (!o.screenshot.empty() && Time::frameCount() == o.screenshotFrame)
-        RequestScreenshot(o.screenshot);
+    const auto& [scheduled, atFrame] = Scheduled();
+    if (!scheduled.empty() && Time::frameCount() == atFrame) RequestScreenshot(scheduled);
     if (!GLDevice::Active()) {
         for (auto& file : Pending())
             Log::Warning("no renderer in this run: screenshot " + file + " not taken");

@@ -23,6 +23,8 @@ public:
     // Writes the next rendered frame to `file` as PNG. Without GL nothing is drawn, so the
     // request is dropped with a warning.
     static void RequestScreenshot(const std::string& file);
+    // A screenshot to take at frame `frame` of the run ("" for none).
+    static void ScheduleScreenshot(const std::string& file, int frame);
     // The last frame as a picture, nullptr without GL.
     static std::unique_ptr<Texture2D> CaptureScreen();
     // Draws done in the last built frame (tests and benchmarks).

@@ -1,6 +1,8 @@
 #include "platform/render/Renderer.h"
 
-#include "platform/assets/Fields.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Fields.h"
 
 namespace platform {
 

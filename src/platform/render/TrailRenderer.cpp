@@ -1,7 +1,7 @@
 #include "platform/render/TrailRenderer.h"
 
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 

@@ -6,6 +6,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -57,6 +58,9 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 bool PlayerPrefs::HasKey(std::string_view key) {
     return Store().HasKey(key);
 }
+uint64_t PlayerPrefs::Revision(std::string_view key) {
+    return Store().Revision(key);
+}
 void PlayerPrefs::DeleteKey(std::string_view key) {
     Store().DeleteKey(key);
 }
@@ -71,14 +75,35 @@ void PlayerPrefs::InstallAppSteps() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Application::AddStartupStep([](const AppOptions&) {
-        std::string file =
-            (std::filesystem::path(Application::persistentDataPath()) / kFileName).string();
+    Application::AddStartupStep([](const AppOptions& options) {
+        const std::filesystem::path folder = Application::persistentDataPath();
+        const std::string file = (folder / kFileName).string();
+        const std::string backups = (folder / kBackupFolder).string();
         std::string error;
+        if (options.restoreSave > 0) {
+            // The run restores and ends: the game does not start on the restored save.
+            std::string aside;
+            const std::string backup = SettingsStore::BackupFile(backups, options.restoreSave);
+            if (!std::filesystem::exists(backup) ||
+                !SettingsStore::Restore(backup, file, aside, error)) {
+                std::fprintf(
+                    stderr, "rondafel: %s\n",
+                    error.empty() ? ("there is no backup " + backup).c_str() : error.c_str());
+                return Application::kExitStore;
+            }
+            std::fprintf(
+                stderr, "rondafel: backup %d restored into %s%s\n", options.restoreSave,
+                file.c_str(),
+                aside.empty() ? "" : ("; the save it replaced is kept as " + aside).c_str());
+            return Application::kEndRun;
+        }
         if (!Open(file, error)) {
             std::fprintf(stderr, "rondafel: %s\n", error.c_str());
             return Application::kExitStore;
         }
+        // The store proved sound and writable: it is the newest good save.
+        if (!Store().BackUp(backups, kBackups, error))
+            Log::Warning("settings store: no backup this start: " + error);
         return Application::kExitOk;
     });
     Application::AddShutdownStep([] {

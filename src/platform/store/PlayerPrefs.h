@@ -20,11 +20,16 @@ public:
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static bool HasKey(std::string_view key);
+    static uint64_t Revision(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save();
 
     static constexpr const char* kFileName = "settings.db";
+    // Copies of the last good saves, taken at each start that opened the store, in
+    // <data folder>/backups/settings-1.db (newest) ... settings-<kBackups>.db.
+    static constexpr const char* kBackupFolder = "backups";
+    static constexpr int kBackups = 3;
 
     // Opens the store behind the facade (closing the one open before).
     static bool Open(const std::string& file, std::string& error);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -133,8 +134,8 @@ bool SettingsStore::Prepare(std::string& error) {
                     " is in use by another running instance of the game (" + detail + ")";
         } else if (IsDamage(rc)) {
             error = "the settings store " + file_ + " is damaged (" + detail +
-                    "). It was left as it is: move it aside to start with fresh settings, or "
-                    "put a backup in its place";
+                    "). It was left as it is: rondafel --restore-save goes back to the last "
+                    "good save (kept in the data folder's backups)";
         } else {
             error = "cannot open the settings store " + file_ + ": " + detail;
         }
@@ -234,6 +235,7 @@ bool SettingsStore::Load(std::string& error) {
                              rows.Text(1) + "\"; it reads as the default");
                 break;
         }
+        v.revision = ++lastRevision_;
         values_.insert_or_assign(rows.Text(0), std::move(v));
     }
     if (rows.rc != SQLITE_DONE) {
@@ -244,6 +246,81 @@ bool SettingsStore::Load(std::string& error) {
         Log::Warning("settings store " + file_ + ": the text of " + ValidUtf8(repaired) +
                      " is not valid UTF-8; its ill-formed bytes read as U+FFFD");
     return true;
+}
+
+bool SettingsStore::Copy(sqlite3* from, const std::string& file, std::string& error) {
+    // The backup API copies a consistent image page by page (the write-ahead log's content
+    // included) into a file of its own that needs no log beside it.
+    const std::string temp = file + ".tmp";
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    sqlite3* to = nullptr;
+    int rc =
+        sqlite3_open_v2(temp.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+        rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(to);
+        if (b) sqlite3_backup_finish(b);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    if (rc != SQLITE_OK) error = "cannot copy the save to " + file + ": " + sqlite3_errstr(rc);
+    sqlite3_close(to);
+    if (rc == SQLITE_OK) std::filesystem::rename(temp, file, ec);
+    if (rc == SQLITE_OK && ec) {
+        error = "cannot copy the save to " + file + ": " + ec.message();
+        rc = SQLITE_ERROR;
+    }
+    if (rc != SQLITE_OK) std::filesystem::remove(temp, ec);
+    return rc == SQLITE_OK;
+}
+
+bool SettingsStore::BackUp(const std::string& folder, int keep, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    for (int n = keep; n > 1; --n)
+        if (fs::exists(BackupFile(folder, n - 1), ec))
+            fs::rename(BackupFile(folder, n - 1), BackupFile(folder, n), ec);
+    return Copy(db_, BackupFile(folder, 1), error);
+}
+
+std::string SettingsStore::BackupFile(const std::string& folder, int n) {
+    return (std::filesystem::path(folder) / ("settings-" + std::to_string(n) + ".db")).string();
+}
+
+bool SettingsStore::Restore(const std::string& backup, const std::string& file, std::string& aside,
+                            std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    sqlite3* from = nullptr;
+    std::string check;
+    int rc = sqlite3_open_v2(backup.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = Run(from, "PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK || check != "ok") {
+        error = "the backup " + backup + " cannot be used (" +
+                (rc != SQLITE_OK ? std::string(sqlite3_errmsg(from)) : check) + ")";
+        sqlite3_close(from);
+        return false;
+    }
+    // The save it replaces, with its write-ahead log, goes aside whole: a log left beside the
+    // restored file would be replayed over it.
+    aside.clear();
+    if (fs::exists(file, ec) || fs::exists(file + "-wal", ec)) {
+        aside = file + ".replaced-" +
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
+        for (const char* part : {"", "-wal", "-shm"})
+            if (fs::exists(file + part, ec)) fs::rename(file + part, aside + part, ec);
+        if (ec) {
+            error = "cannot move the current save aside: " + ec.message();
+            sqlite3_close(from);
+            return false;
+        }
+    }
+    const bool copied = Copy(from, file, error);
+    sqlite3_close(from);
+    return copied;
 }
 
 SettingsStore::~SettingsStore() {
@@ -366,8 +443,14 @@ bool SettingsStore::Flush() {
     return !unsaved();
 }
 
+uint64_t SettingsStore::Revision(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second.revision;
+}
+
 bool SettingsStore::Write(std::string_view key, Value value) {
     if (value.kind == Kind::Unknown) return false;
+    value.revision = ++lastRevision_;
     const bool stored = Store(key, &value);
     if (auto it = values_.find(key); it != values_.end())
         it->second = std::move(value);

@@ -46,6 +46,9 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0);
     float GetFloat(std::string_view key, float defaultValue = 0.0f);
     bool HasKey(std::string_view key) const;
+    // Changes whenever the key's value is written or deleted (0: absent), so a reader can
+    // keep what it derived from a long value until the value changes.
+    uint64_t Revision(std::string_view key) const;
 
     // True when the value is on disk; false when it is kept in memory only, for Flush.
     bool SetString(std::string_view key, std::string_view value);
@@ -65,6 +68,15 @@ public:
     // on disk again.
     Event<bool> SaveStateChanged;
 
+    // Copies the store into <folder>/settings-1.db through SQLite's backup API, the older
+    // copies moving to -2 ... -keep (the oldest is dropped).
+    bool BackUp(const std::string& folder, int keep, std::string& error);
+    static std::string BackupFile(const std::string& folder, int n);
+    // Puts the backup in place of the store at `file` (not open): the current file and its
+    // write-ahead log are kept beside it under the name given in `aside`.
+    static bool Restore(const std::string& backup, const std::string& file, std::string& aside,
+                        std::string& error);
+
     const std::string& file() const { return file_; }
     size_t count() const { return values_.size(); }
 
@@ -74,6 +86,7 @@ private:
         std::string text;
         long long integer = 0;
         double real = 0;
+        uint64_t revision = 0;
     };
     struct KeyHash {
         using is_transparent = void;
@@ -82,6 +95,7 @@ private:
     using Table = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
     SettingsStore() = default;
+    static bool Copy(sqlite3* from, const std::string& file, std::string& error);
     bool Prepare(std::string& error);
     bool Load(std::string& error);
     bool Write(std::string_view key, Value value);
@@ -108,6 +122,9 @@ private:
     // values_ no longer holds them).
     std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved_;
     bool unsavedDeleteAll_ = false;
+    // The last revision given, by any store of the process: a reopened store never repeats
+    // one.
+    static inline uint64_t lastRevision_ = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
 #include "platform/ui/Canvas.h"

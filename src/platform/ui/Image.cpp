@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/RectTransform.h"
 
 namespace platform {

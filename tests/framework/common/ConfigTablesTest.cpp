@@ -189,15 +189,16 @@ struct Catalogue {
 class XmlToolTest : public rondafel_test::FrameworkTest {};
 
 TEST_F(XmlToolTest, RoundTripKeepsEveryMember) {
-    Catalogue c{true,
-                0.1f,
-                2.5,
-                Slot::Tail,
-                "a < b & \"c\"",
-                {1, 2},
-                {true, false},
-                {7, "gold"},
-                {{1, "one"}, {2, "two"}}};
+    Catalogue c;
+    c.enabled = true;
+    c.scale = 0.1f;
+    c.price = 2.5;
+    c.slot = Slot::Tail;
+    c.title = "a < b & \"c\"";
+    c.counts = {1, 2};
+    c.flags = {true, false};
+    c.best = {7, "gold"};
+    c.levels = {{1, "one"}, {2, "two"}};
     auto xml = XmlTool::SaveToXml(&c, "Shop");
     ASSERT_TRUE(xml);
     EXPECT_NE(xml->find("<Shop>"), std::string::npos);

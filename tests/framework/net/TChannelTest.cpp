@@ -1,4 +1,10 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <thread>
 #include <vector>
@@ -178,4 +184,36 @@ TEST(TService, ListeningOnAnAddressInUseThrows) {
     TService first(*NetworkHelper::ToIPEndPoint(testsupport::GatewayProcess::LoopbackHost(), 0),
                    nullptr);
     EXPECT_THROW(TService(first.LocalEndPoint(), nullptr), std::runtime_error);
+}
+
+// A peer that connects and never reads: what is queued for it stays under the bound, and
+// the channel closes instead of holding ever more.
+TEST(TChannel, APeerThatNeverReadsIsClosedAtTheQueueBound) {
+    Loopback net;
+    std::vector<int> serverErrors;
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    int small = 4096;  // the kernel buffers as little as it may
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(net.server.LocalEndPoint().Port());
+    inet_pton(AF_INET, net.server.LocalEndPoint().Address().c_str(), &to.sin_addr);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    ASSERT_TRUE(net.Pump([&] { return !net.accepted.empty(); }));
+    auto& channel = static_cast<TChannel&>(*net.accepted[0]);
+    channel.ErrorCallback.Add([&](AChannel&, int e) { serverErrors.push_back(e); });
+    const Bytes block(60000, 0x5A);
+    int64_t mostQueued = 0;
+    // 64 MB offered; a reading peer would take it all.
+    for (int i = 0; i < 1100 && serverErrors.empty(); ++i) {
+        Loopback::Send(channel, block);
+        mostQueued = std::max(mostQueued, channel.QueuedBytes());
+        net.client.Update();
+        net.server.Update();
+        OneThreadSynchronizationContext::Instance().Update();
+    }
+    ::close(fd);
+    EXPECT_EQ(serverErrors, std::vector<int>{MessageError::SendQueueFull});
+    EXPECT_LE(mostQueued, TChannel::kMaxQueuedBytes);
 }

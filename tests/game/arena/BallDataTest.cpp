@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "game/arena/BallConst.h"
 #include "platform/assets/AssetGroup.h"
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 
 namespace {

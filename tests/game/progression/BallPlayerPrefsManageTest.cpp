@@ -127,6 +127,24 @@ TEST_F(SaveDataTest, GoldStopsAtTheEndsOfInt) {
     }
 }
 
+// The owned lists are parsed once per change: every write, of any kind, is seen.
+TEST_F(SaveDataTest, OwnershipFollowsEveryChangeOfTheListsEvenAVeryLongOne) {
+    std::string huge;
+    for (int i = 0; i < 60000; ++i)
+        huge += "Junk" + std::to_string(i) + "|";  // about 1 MB
+    PlayerPrefs::SetString("ownCar", huge);
+    EXPECT_TRUE(prefs->GetExistObj("Junk59999"));
+    EXPECT_FALSE(prefs->GetExistObj("CarLevel_2_2"));
+    prefs->AddOwnObj(SkinSelectEnum::Car, "CarLevel_2_2");
+    EXPECT_TRUE(prefs->GetExistObj("CarLevel_2_2"));
+    prefs->DeleteObj("Junk59999");
+    EXPECT_FALSE(prefs->GetExistObj("Junk59999"));
+    PlayerPrefs::DeleteKey("ownCar");
+    EXPECT_FALSE(prefs->GetExistObj("CarLevel_2_2"));
+    PlayerPrefs::SetString("ownTail", "a|b");
+    EXPECT_TRUE(prefs->GetExistObj("b"));
+}
+
 TEST_F(SaveDataTest, BooleansAreTrueOnlyForTheExactText) {
     struct Case {
         const char* stored;

@@ -383,6 +383,23 @@ TEST_F(ScreensTest, KillPicturesClampAndTagsScaleWithTallScreens) {
     EXPECT_EQ(hud->firstRankingText->color().g < 0.5f, Self().selfName() == prefs->nowSelfName());
 }
 
+TEST_F(ScreensTest, ThePlayersBallIsMarkedAndTagsGrowWithTheirBalls) {
+    StartMatch()->OnCloseBtn();
+    Frames(2);
+    for (auto& [seat, ball] : manage->ballInputDict) {
+        ASSERT_TRUE(ball && ball->playerMarker) << seat;
+        EXPECT_EQ(ball->playerMarker->activeSelf(), seat == 0) << seat;
+    }
+    auto* hud = Open<UIBallGame>(BallConst::UIBallGame);
+    ASSERT_TRUE(hud);
+    platform::RectTransform* tag = hud->uiNameDict.at(3).get();
+    ASSERT_TRUE(tag);
+    float before = tag->localScale().x;
+    manage->ballInputDict.at(3)->dataSystem->diameter = 1.3f;
+    Frames(100);  // released: the ball's controller places its tag every frame
+    EXPECT_NEAR(tag->localScale().x, before * 1.3f, 1e-4f);
+}
+
 TEST(UIBallFinishHint, NamesTheNextAffordableSkinOrWhatIsMissing) {
     EXPECT_EQ(UIBallFinish::BuyHint(100, {300, 100}), "New skin is available for you.");
     EXPECT_EQ(UIBallFinish::BuyHint(100, {300, 250}), "150 coins is needed to purchase next skin.");

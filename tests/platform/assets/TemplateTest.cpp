@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include "platform/assets/Template.h"
 
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
-#include "platform/assets/Fields.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "support/EngineFixture.h"
@@ -153,9 +154,15 @@ TEST(FieldsTest, NumbersAreCheckedAsTheTypeTheyAreReadAs) {
         EXPECT_EQ(f.Get("v", i), c.asInt);
         EXPECT_EQ(f.Get("v", x), c.asFloat);
         EXPECT_EQ(f.Get("v", b), c.asByte);
-        if (!c.asInt) EXPECT_EQ(i, 7);
-        if (!c.asFloat) EXPECT_EQ(x, 7.0f);
-        if (!c.asByte) EXPECT_EQ(b, 7);
+        if (!c.asInt) {
+            EXPECT_EQ(i, 7);
+        }
+        if (!c.asFloat) {
+            EXPECT_EQ(x, 7.0f);
+        }
+        if (!c.asByte) {
+            EXPECT_EQ(b, 7);
+        }
         EXPECT_EQ(Log::ErrorCount() - before, uint64_t(!c.asInt + !c.asFloat + !c.asByte));
     }
     nlohmann::json vec = {{"v", {1, 1e39, 2}}};

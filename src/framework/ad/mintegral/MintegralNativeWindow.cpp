@@ -1,7 +1,7 @@
 #include "framework/ad/mintegral/MintegralNativeWindow.h"
 
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Image.h"

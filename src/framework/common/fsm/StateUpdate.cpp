@@ -1,7 +1,7 @@
 #include "framework/common/fsm/StateUpdate.h"
 
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 
 namespace LumBasic::FSM {
 

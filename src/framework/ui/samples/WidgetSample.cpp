@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 #include <string>
 
-#include "platform/assets/Fields.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 

@@ -3,7 +3,7 @@
 // left out where the build did not know it.
 #include <string>
 
-#include "CommandLine.h"
+#include "CliConventions.h"
 #include "platform/app/BuildCommit.h"
 #include "platform/app/BuildVersion.h"
 

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/CommandLine.h"
+
 namespace cmdline {
 
 constexpr int kExitUsage = 2;
@@ -86,8 +88,7 @@ inline int Parse(CLI::App& app, std::vector<std::string> args) {
 
 // A refused value found after parsing: the same one line and exit code as a parse error.
 inline int Refuse(const std::string& program, const std::string& problem) {
-    std::fprintf(stderr, "%s: %s; see --help\n", program.c_str(), problem.c_str());
-    return kExitUsage;
+    return CommandLine::Refuse(program, problem);
 }
 
 }  // namespace cmdline

@@ -1,11 +1,33 @@
-#include "platform/assets/Fields.h"
+#include "platform/core/Fields.h"
 
 #include <cmath>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
 
 namespace platform {
+
+bool Fields::Has(const char* key) const {
+    return json_.is_object() && json_.contains(key);
+}
+
+const nlohmann::json& Fields::Member(const char* key) const {
+    return json_[key];
+}
+
+bool Fields::IsArray(const nlohmann::json& v) {
+    return v.is_array();
+}
+
+size_t Fields::Size(const nlohmann::json& v) {
+    return v.size();
+}
+
+const nlohmann::json& Fields::Element(const nlohmann::json& v, size_t i) {
+    return v[i];
+}
 
 bool Fields::Read(const nlohmann::json& v, bool& out) {
     if (!v.is_boolean()) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Authored fields of a component or a data record, read from JSON. A field of the wrong
 // type is logged with its file and key and leaves the member as it was.
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -8,7 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// The JSON library is only declared here: the readers below are built on a few functions
+// of Fields.cpp, so the units that read fields do not all compile the whole library.
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Math.h"
 
@@ -23,7 +26,7 @@ public:
            AssetGroup* group = nullptr)
         : json_(j), file_(std::move(file)), root_(root), group_(group) {}
 
-    bool Has(const char* key) const { return json_.is_object() && json_.contains(key); }
+    bool Has(const char* key) const;
     const nlohmann::json& json() const { return json_; }
     const std::string& file() const { return file_; }
     GameObject* root() const { return root_; }
@@ -32,7 +35,7 @@ public:
     template <typename T>
     bool Get(const char* key, T& out) const {
         if (!Has(key)) return false;
-        const nlohmann::json& v = json_[key];
+        const nlohmann::json& v = Member(key);
         if (Read(v, out)) return true;
         ReportType(key, v);
         return false;
@@ -90,10 +93,10 @@ public:
     }
     template <typename T>
     static bool Read(const nlohmann::json& v, std::vector<T>& out) {
-        if (!v.is_array()) return false;
-        std::vector<T> tmp(v.size());
-        for (size_t i = 0; i < v.size(); ++i)
-            if (!Read(v[i], tmp[i])) return false;
+        if (!IsArray(v)) return false;
+        std::vector<T> tmp(Size(v));
+        for (size_t i = 0; i < tmp.size(); ++i)
+            if (!Read(Element(v, i), tmp[i])) return false;
         out = std::move(tmp);
         return true;
     }
@@ -104,6 +107,10 @@ public:
 private:
     static bool ReadInteger(const nlohmann::json& v, int64_t min, int64_t max, int64_t& out);
     static bool ReadReal(const nlohmann::json& v, double max, double& out);
+    static bool IsArray(const nlohmann::json& v);
+    static size_t Size(const nlohmann::json& v);
+    static const nlohmann::json& Element(const nlohmann::json& v, size_t i);
+    const nlohmann::json& Member(const char* key) const;
     template <typename T>
     static constexpr int64_t Limit(T n) {
         return std::in_range<int64_t>(n) ? static_cast<int64_t>(n)
