@@ -26,7 +26,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # XML records (XmlTool).
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
-set(RONDAFEL_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The texts' font is looked up through fontconfig (DejaVu Sans, else the sans-serif default).
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 # Bullet through CMake's own find module: the distribution's CONFIG package has relative
 # paths and breaks. Headers live under bullet/.

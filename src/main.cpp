@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "CliVersion.h"
 #include "foundation/CommandLine.h"
 #include "game/autoplay/Autoplay.h"
 #include "platform/app/Application.h"
@@ -35,8 +36,8 @@ public:
     void Option(const std::string& name, int& value, const std::string& help, Range range,
                 const std::string& needs) override {
         CLI::Option* option = cli_.add_option(name, value, help);
-        if (range == Range::Positive) option->check(CLI::PositiveNumber);
-        if (range == Range::NonNegative) option->check(CLI::NonNegativeNumber);
+        if (range == Range::Positive) option->check(cmdline::AtLeast(1));
+        if (range == Range::NonNegative) option->check(cmdline::AtLeast(0));
         Needs(option, needs);
     }
 
@@ -58,21 +59,6 @@ constexpr const char* kPlayOptions[] = {"--fixed-dt",      "--start-scene", "--s
 // ... and those a replay has from its file alone.
 constexpr const char* kReplayRefuses[] = {"--seed", "--date", "--script", "--record"};
 
-// -1 when the run may go on, else the exit code.
-int Parse(CLI::App& cli, std::vector<std::string> args) {
-    std::reverse(args.begin(), args.end());  // CLI11 takes them last first
-    try {
-        cli.parse(args);
-    } catch (const CLI::CallForHelp& e) {
-        return cli.exit(e);
-    } catch (const CLI::ParseError& e) {
-        cli.exit(e);
-        std::fprintf(stderr, "%s", cli.help().c_str());
-        return platform::Application::kExitUsage;
-    }
-    return -1;
-}
-
 // With --replay FILE the replay is read first, and the options its recording had join the
 // command line. -1 when the run may go on, else the exit code.
 int JoinReplayOptions(std::vector<std::string>& args) {
@@ -87,16 +73,13 @@ int JoinReplayOptions(std::vector<std::string>& args) {
         auto is = [&](const char* n) { return name == n; };
         if (std::any_of(std::begin(kPlayOptions), std::end(kPlayOptions), is) ||
             std::any_of(std::begin(kReplayRefuses), std::end(kReplayRefuses), is)) {
-            std::fprintf(stderr,
-                         "rondafel: %s cannot be given with --replay: it plays as recorded\n",
-                         name.c_str());
-            return platform::Application::kExitUsage;
+            return cmdline::Refuse("rondafel",
+                                   name + " cannot be given with --replay: it plays as recorded");
         }
     }
     std::string error;
     if (!platform::Replay::Load(file, error)) {
-        std::fprintf(stderr, "rondafel: --replay: %s\n", error.c_str());
-        return platform::Application::kExitUsage;
+        return cmdline::Refuse("rondafel", "--replay: " + error);
     }
     const auto& recorded = platform::Replay::loaded()->args;
     args.insert(args.begin(), recorded.begin(), recorded.end());
@@ -127,37 +110,30 @@ int main(int argc, char** argv) {
     shell::ShellOptions shellOptions;
     Korvo::Rondafel::Autoplay::Options autoplayOptions;
     CLI::App cli{"Rondafel: ram the other balls off the floating arena."};
+    cmdline::Conventions(cli, "rondafel");
     cli.add_flag("--headless", o.headless, "run without a window or sound, as fast as possible");
     // An empty folder name would fall back to the real save folder without a word.
     cli.add_option("--data-dir", o.dataDir, "folder of the saves and settings")
         ->check([](const std::string& v) {
             return v.empty() ? std::string("must name a folder") : std::string();
         });
-    // NaN and infinity pass the range checks below; a run bound by them never ends.
-    const auto finite = [](const std::string& v) {
-        try {
-            return std::isfinite(std::stod(v)) ? std::string()
-                                               : std::string("must be a finite number");
-        } catch (const std::exception&) {
-            return std::string("must be a number");
-        }
-    };
     cli.add_option("--config", o.configFile,
                    "endpoint settings file (default: rondafel.json in the data folder)");
     cli.add_option("--seed", o.seed, "seed of the random generator");
-    cli.add_option("--frames", o.frames, "quit after this many frames")
-        ->check(CLI::NonNegativeNumber);
+    // The ranges also refuse NaN and infinity: a run bound by them would never end.
+    cli.add_option("--frames", o.frames, "quit after this many frames")->check(cmdline::AtLeast(0));
     cli.add_option("--seconds", o.seconds, "quit after this much game time")
-        ->check(finite)
-        ->check(CLI::NonNegativeNumber);
+        ->check(cmdline::AtLeast(0));
     cli.add_option("--fixed-dt", o.fixedDt, "frame time of a headless run in seconds")
-        ->check(finite)
-        ->check(CLI::Range(0.0001, 1.0));
+        ->check(cmdline::Between(0.0001, 1.0));
     cli.add_flag("--realtime", o.realtime, "pace a headless run to the wall clock");
     cli.add_option("--date", o.date,
                    "local date-time a headless run starts at (\"2026-12-22 10:00:00\")");
     cli.add_option("--dump-scene", o.dumpScene, "write the live object tree as JSON at exit");
-    cli.add_option("--log-file", o.logFile, "also write the log to this file");
+    auto* logFile = cli.add_option("--log-file", o.logFile, "also write the log to this file");
+    bool verbose = false, quiet = false;
+    auto* verboseFlag = cli.add_flag("-v,--verbose", verbose, "show the debug lines too");
+    cli.add_flag("-q,--quiet", quiet, "show warnings and errors only")->excludes(verboseFlag);
     cli.add_option("--start-scene", o.startScene, "scene to start with");
     cli.add_option("--start-module", shellOptions.startModule,
                    "module the shell starts with (default: the root game)");
@@ -177,11 +153,11 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "write frame --screenshot-frame as this PNG file");
     cli.add_option("--screenshot-frame", o.screenshotFrame,
                    "frame number of --screenshot (default 60)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(cmdline::AtLeast(0));
     cli.add_option("--script", o.script, "run the input commands of this file");
     cli.add_option("--restore-save", o.restoreSave,
                    "put backup N (1 the newest, the default) in place of the save and quit")
-        ->check(CLI::Range(1, platform::PlayerPrefs::kBackups));
+        ->check(cmdline::Between(1, platform::PlayerPrefs::kBackups));
     cli.add_option("--record", o.record,
                    "write a replay of the run to this file: its options and every frame's input");
     cli.add_option("--replay", o.replay,
@@ -190,6 +166,7 @@ int main(int argc, char** argv) {
     ParsedCommandLine layers(cli);
     shell::AddOptions(layers, shellOptions);
     Korvo::Rondafel::Autoplay::AddOptions(layers, autoplayOptions);
+    cli.get_option("--log")->excludes(logFile);
     std::vector<std::string> args(argv + 1, argv + argc);
     // "--restore-save" without a number names the newest backup.
     for (size_t i = 0; i < args.size(); ++i)
@@ -198,7 +175,14 @@ int main(int argc, char** argv) {
              !std::isdigit(static_cast<unsigned char>(args[i + 1][0]))))
             args[i] = "--restore-save=1";
     if (int code = JoinReplayOptions(args); code >= 0) return code;
-    if (int code = Parse(cli, args); code >= 0) return code;
+    if (int code = cmdline::Parse(cli, args); code >= 0) return code;
+    if (verbose) platform::Log::SetLevel(platform::LogLevel::Debug);
+    if (quiet) platform::Log::SetLevel(platform::LogLevel::Warning);
+    if (!o.screenshot.empty() && o.headless)
+        return cmdline::Refuse("rondafel",
+                               "--screenshot needs a renderer, which --headless has not "
+                               "(SDL_VIDEODRIVER=offscreen draws without a display)");
+    if (int code = shell::Validate(shellOptions); code != 0) return code;
     if (const auto* replay = platform::Replay::loaded()) o.seed = replay->seed;
     o.playArgs = PlayArgs(cli);
 
@@ -210,6 +194,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::AppBackend> backend;
     if (!o.headless) backend = platform::AppBackend::CreateWindowed();
     if (!backend) {
+        if (!o.screenshot.empty())
+            return cmdline::Refuse("rondafel",
+                                   "--screenshot needs a renderer, which this build has not");
         if (!o.headless) platform::Log::Info("no window backend in this build: running headless");
         o.headless = true;
         backend = std::make_unique<platform::HeadlessBackend>();

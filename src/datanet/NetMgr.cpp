@@ -38,7 +38,7 @@ bool NetMgr::TablesLoaded() {
 }
 
 bool NetMgr::Prepare(IMessage& data, std::string& requestUrl, std::vector<uint8_t>& body) {
-    if (!LoadTables()) return false;
+    if (url_.empty() || !LoadTables()) return false;  // no statistics service configured
     const MessageIDAttribute* id = data.messageID();
     if (!id) {
         XDebug::LogError("record without a message id is not sent", LogHelper::Net);

@@ -22,6 +22,7 @@ public:
     using Listener = std::function<void(const std::optional<std::vector<uint8_t>>& payload)>;
     using ErrorListener = std::function<void(const std::string& error)>;
 
+    // An empty url: no service is configured and every record is dropped unsent.
     explicit NetMgr(std::string url);
 
     void Send(IMessage& data);

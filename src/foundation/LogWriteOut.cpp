@@ -2,24 +2,6 @@
 
 #include <cstdio>
 
-namespace {
-const char* TypeName(platform::LogType t) {
-    switch (t) {
-        case platform::LogType::Error:
-            return "Error";
-        case platform::LogType::Assert:
-            return "Assert";
-        case platform::LogType::Warning:
-            return "Warning";
-        case platform::LogType::Exception:
-            return "Exception";
-        case platform::LogType::Log:
-            break;
-    }
-    return "Log";
-}
-}  // namespace
-
 LogWriteOut::LogWriteOut(const std::string& path) : file_(path, std::ios::app) {
     if (!file_) {
         std::fprintf(stderr, "cannot open log file %s\n", path.c_str());
@@ -68,7 +50,8 @@ void LogWriteOut::Release() {
 }
 
 void LogWriteOut::WriterLoop() {
-    // Line layout: local time, level, message; the queue is drained before the sink closes.
+    // Lines as the terminal shows them, debug ones too; the queue is drained before the sink
+    // closes.
     std::unique_lock lock(m_writeObject);
     for (;;) {
         m_writeEventCv.wait(lock, [this] { return m_writeEvent; });
@@ -76,11 +59,7 @@ void LogWriteOut::WriterLoop() {
             LogItem item = std::move(m_vLogs.front());
             m_vLogs.pop_front();
             lock.unlock();
-            char stamp[32];
-            std::tm tm{};
-            localtime_r(&item.time, &tm);
-            std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-            file_ << stamp << ' ' << TypeName(item.logType) << ' ' << item.messageString << '\n';
+            file_ << platform::Log::FormatLine(item.logType, item.messageString, item.time) << '\n';
             if (!item.stackTrace.empty()) file_ << item.stackTrace << '\n';
             file_.flush();
             lock.lock();

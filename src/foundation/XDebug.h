@@ -1,6 +1,7 @@
 #pragma once
 // Keyed logging: every message names the area that logs by a key bit; a global mask
-// switches areas on and off, and enabled lines read "[name]message".
+// switches areas on and off, and enabled lines read "[name]message". An area's information
+// lines are debug detail: the terminal shows them with -v, the log file always.
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -19,7 +20,7 @@ public:
 
     template <typename T>
     static void Log(const T& content, uint32_t key) {
-        if (Active(key)) Write(platform::LogType::Log, key, Text(content));
+        if (Active(key)) Write(platform::LogType::Debug, key, Text(content));
     }
     template <typename T>
     static void LogWarning(const T& content, uint32_t key) {
@@ -32,7 +33,7 @@ public:
     template <typename... Args>
     static void LogFormat(uint32_t key, std::string_view format, const Args&... args) {
         if (Active(key))
-            platform::Log::Format(platform::LogType::Log, Compose(key, format), args...);
+            platform::Log::Format(platform::LogType::Debug, Compose(key, format), args...);
     }
     template <typename... Args>
     static void LogErrorFormat(uint32_t key, std::string_view format, const Args&... args) {

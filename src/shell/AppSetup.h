@@ -12,9 +12,13 @@ struct ShellOptions {
     std::string startModule;  // empty: the root game
     std::string ads;          // behaviour of the simulated advertising networks
     std::string dumpData;     // DataCenter texts and numbers written here at exit
+    bool stateLog = false;    // the log file in the XDG state folder (--log)
 };
 
 void AddOptions(CommandLine& cli, ShellOptions& options);
+// 0 when every value is one the shell takes; otherwise 2, the refusal said on stderr. Asks
+// nothing of the machine, so it runs before any other preparation.
+int Validate(const ShellOptions& shellOptions);
 // Without --data-dir, a fresh data folder of the run's own (for `purpose`, named in the
 // error), removed at the end; 0, or the exit code when it cannot be made.
 int UseScratchDataDir(platform::AppOptions& options, const char* purpose);

@@ -1,5 +1,6 @@
 #include "shell/GameInfo.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -22,11 +23,38 @@ bool ValidHost(const std::string& h) {
             return false;
     return true;
 }
+
+size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+constexpr const char* kKnownKeys[] = {"statisticsHost", "adRuleHosts", "gatewayHost"};
+
+std::string NearestKnownKey(const std::string& key) {
+    std::string best = kKnownKeys[0];
+    for (const char* known : kKnownKeys)
+        if (EditDistance(key, known) < EditDistance(key, best)) best = known;
+    return best;
+}
 }  // namespace
 
 void GameInfo::SetEndpoints(const Endpoints& e) {
     endpoints_ = e;
-    dataServerUrl_ = "http://" + e.statisticsHost + "/GameStatic.asmx/GameStaticData";
+    dataServerUrl_ = e.statisticsHost.empty()
+                         ? std::string()
+                         : "http://" + e.statisticsHost + "/GameStatic.asmx/GameStaticData";
     adCfgUrl_.clear();
     for (auto& h : e.adRuleHosts)
         adCfgUrl_.push_back("http://" + h + "/Config/{0}/{1}/ADRuleCfg_{2}.json");
@@ -53,6 +81,12 @@ bool GameInfo::LoadEndpoints(const std::string& file, std::string& error) {
         error = file + ": expected a JSON object";
         return false;
     }
+    for (const auto& [key, value] : j.items())
+        if (std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) == std::end(kKnownKeys)) {
+            error = file + ": unknown key \"" + key + "\" (did you mean \"" + NearestKnownKey(key) +
+                    "\"?)";
+            return false;
+        }
     Endpoints e;
     auto host = [&](const char* key, std::string& out) {
         if (!j.contains(key)) return true;
@@ -67,14 +101,13 @@ bool GameInfo::LoadEndpoints(const std::string& file, std::string& error) {
         return false;
     if (j.contains("adRuleHosts")) {
         const auto& list = j["adRuleHosts"];
-        if (!list.is_array() || list.empty()) {
-            error = file + ": \"adRuleHosts\" must be a non-empty array of hosts";
+        if (!list.is_array()) {
+            error = file + ": \"adRuleHosts\" must be an array of hosts";
             return false;
         }
-        e.adRuleHosts.clear();
         for (auto& h : list) {
             if (!h.is_string() || !ValidHost(h.get<std::string>())) {
-                error = file + ": \"adRuleHosts\" must be a non-empty array of hosts";
+                error = file + ": \"adRuleHosts\" must be an array of hosts";
                 return false;
             }
             e.adRuleHosts.push_back(h.get<std::string>());

@@ -1,6 +1,7 @@
 #pragma once
 // Application constants and the endpoint configuration. The hosts are deployment settings
-// (rondafel.json in the data folder, or --config); the defaults are loopback.
+// (rondafel.json in the data folder, or --config). By default no statistics are sent and
+// the ad rules come from the local copy: a run talks to no service it was not told about.
 #include <string>
 #include <vector>
 
@@ -11,8 +12,8 @@ class NetMgr;
 namespace Korvo::Main {
 
 struct Endpoints {
-    std::string statisticsHost = "127.0.0.1:8080";
-    std::vector<std::string> adRuleHosts = {"127.0.0.1:8080", "127.0.0.1:8081"};
+    std::string statisticsHost;            // empty: no statistics are sent
+    std::vector<std::string> adRuleHosts;  // empty: the local ad rules serve
     std::string gatewayHost = "127.0.0.1";
 };
 
@@ -23,12 +24,12 @@ public:
     static constexpr const char* RootGame = "Rondafel";
 
     // Reads the endpoint settings; a missing file keeps the defaults. False with `error`
-    // set when the file exists but is not valid.
+    // set when the file exists but is not valid (an unknown key names the nearest known one).
     static bool LoadEndpoints(const std::string& file, std::string& error);
     static const Endpoints& endpoints() { return endpoints_; }
     static void SetEndpoints(const Endpoints& e);
 
-    // Address of the usage-statistics web service.
+    // Address of the usage-statistics web service; empty when none is configured.
     static const std::string& DataServerUrl() { return dataServerUrl_; }
     // The ad-rule configuration addresses, primary first; expanded on the first read.
     static std::vector<std::string>& ADCfgUrl();
@@ -43,11 +44,8 @@ public:
 
 private:
     static inline Endpoints endpoints_;
-    static inline std::string dataServerUrl_ =
-        "http://127.0.0.1:8080/GameStatic.asmx/GameStaticData";
-    static inline std::vector<std::string> adCfgUrl_ = {
-        "http://127.0.0.1:8080/Config/{0}/{1}/ADRuleCfg_{2}.json",
-        "http://127.0.0.1:8081/Config/{0}/{1}/ADRuleCfg_{2}.json"};
+    static inline std::string dataServerUrl_;
+    static inline std::vector<std::string> adCfgUrl_;
 };
 
 }  // namespace Korvo::Main

@@ -23,7 +23,7 @@ run() {
     local name="$1" ads="$2"
     shift 2
     printf '%s\n' "$@" quit >"$tmp/$name.txt"
-    "$bin" --headless --frames 20000 --seed 5 --data-dir "$tmp/$name" --config "$tmp/rondafel.json" \
+    "$bin" -v --headless --frames 20000 --seed 5 --data-dir "$tmp/$name" --config "$tmp/rondafel.json" \
         --ads "$ads" --script "$tmp/$name.txt" --dump-scene "$tmp/$name.json" >"$tmp/$name.log" 2>&1 \
         || fail "$name exited $? ($(tail -3 "$tmp/$name.log"))"
     grep -q "ad rules: downloaded" "$tmp/$name.log" || fail "$name: the ad rules were not downloaded"

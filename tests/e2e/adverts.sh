@@ -16,7 +16,7 @@ start_devserver --adcfg "$tmp/rules.json"
 cat >"$tmp/rondafel.json" <<JSON
 {"statisticsHost": "127.0.0.1:$port", "adRuleHosts": ["127.0.0.1:1", "127.0.0.1:$port"]}
 JSON
-"$bin" --headless --data-dir "$tmp/data" --config "$tmp/rondafel.json" --frames 120 \
+"$bin" -v --headless --data-dir "$tmp/data" --config "$tmp/rondafel.json" --frames 120 \
     --ads "admob:fill=0.9,latency=0.8;mintegral:fill=0.5,latency=2" >"$tmp/run.log" 2>&1 \
     || fail "run exited $? ($(tail -3 "$tmp/run.log"))"
 grep -q "ad rules: downloaded http://127.0.0.1:$port/Config/1/3/ADRuleCfg_Android.json" "$tmp/run.log" \

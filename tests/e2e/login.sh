@@ -41,7 +41,7 @@ run_login() {
   local name="$1"
   mkdir -p "$work/$name"
   printf '{"gatewayHost": "%s"}\n' "$host" >"$work/$name/rondafel.json"
-  "$rondafel" --headless --data-dir "$work/$name" --start-module Login --seconds 5 \
+  "$rondafel" -v --headless --data-dir "$work/$name" --start-module Login --seconds 5 \
     --dump-data "$work/$name.json" --dump-scene "$work/$name.scene.json" \
     >"$work/$name.log" 2>&1 || fail "rondafel exited with $?"
 }

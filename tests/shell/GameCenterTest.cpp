@@ -29,13 +29,15 @@ protected:
         Write("Resources/LoadWindow.json", R"({"template": {"name": "LoadWindow",
             "components": [{"type": "LoadWindow", "img_load": "img_load"}],
             "children": [{"name": "img_load", "rect": {}}]}})");
-        Write("Main.scene.json", R"({"objects": [{"name": "KRMain", "components": [{"type": "KRMain"}]}]})");
+        Write("Main.scene.json",
+              R"({"objects": [{"name": "KRMain", "components": [{"type": "KRMain"}]}]})");
         Module("Pic", 1, "pic");
         Module("Land", 3, "pic");
         Module("Plain", 1, "");
         Module("Odd", 7, "");
         Write("Games/Odd/GameMain.scene.json", R"({"objects": [{"name": "OddMarker"}]})");
-        token_ = Log::AddListener([this](const std::string& m, const std::string&, LogType) { log_ += m + "\n"; });
+        token_ = Log::AddListener(
+            [this](const std::string& m, const std::string&, LogType) { log_ += m + "\n"; });
         ASSERT_TRUE(SceneManager::LoadScene("Main"));
     }
     void TearDown() override {
@@ -50,9 +52,10 @@ protected:
     }
     void Module(const std::string& key, int orientation, const std::string& picture) {
         Write("Games/" + key + "/GameSetting.json",
-              R"({"record": "GameSetting", "fields": {"ScreenOrientation": )" + std::to_string(orientation) +
-                  R"(, "LoadingImge": ")" + picture + R"("}})");
-        Write("Games/" + key + "/GameMain.scene.json", R"({"objects": [{"name": ")" + key + R"(Marker"}]})");
+              R"({"record": "GameSetting", "fields": {"ScreenOrientation": )" +
+                  std::to_string(orientation) + R"(, "LoadingImge": ")" + picture + R"("}})");
+        Write("Games/" + key + "/GameMain.scene.json",
+              R"({"objects": [{"name": ")" + key + R"(Marker"}]})");
     }
     Korvo::Main::GameCenter& center() { return KRMain::Instance->GameCenter(); }
     GameObject* loadWindow() { return center().loadWin()->gameObject(); }
@@ -134,8 +137,9 @@ TEST(GameInfoTest, EndpointFileErrorsAreReportedAndMissingMeansDefaults) {
     testing_support::TempDir dir;
     std::string error;
     EXPECT_TRUE(GameInfo::LoadEndpoints((dir.path() / "none.json").string(), error));
-    EXPECT_EQ(GameInfo::DataServerUrl(), "http://127.0.0.1:8080/GameStatic.asmx/GameStaticData");
-    const char* bad[] = {"{", "[]", R"({"statisticsHost": 5})", R"({"adRuleHosts": []})",
+    EXPECT_EQ(GameInfo::DataServerUrl(), "");  // no statistics unless configured
+    EXPECT_TRUE(GameInfo::ADCfgUrl().empty());
+    const char* bad[] = {"{", "[]", R"({"statisticsHost": 5})", R"({"adRuleHosts": "a"})",
                          R"({"gatewayHost": "http://x/y"})"};
     for (const char* text : bad) {
         std::ofstream(dir.path() / "bad.json") << text;
@@ -143,7 +147,13 @@ TEST(GameInfoTest, EndpointFileErrorsAreReportedAndMissingMeansDefaults) {
         EXPECT_FALSE(GameInfo::LoadEndpoints((dir.path() / "bad.json").string(), error)) << text;
         EXPECT_FALSE(error.empty());
     }
-    std::ofstream(dir.path() / "ok.json") << R"({"statisticsHost": "127.0.0.1:9999", "gatewayHost": "127.0.0.9"})";
+    std::ofstream(dir.path() / "typo.json") << R"({"gatewayHost": "127.0.0.9", "statsHost": "a"})";
+    EXPECT_FALSE(GameInfo::LoadEndpoints((dir.path() / "typo.json").string(), error));
+    EXPECT_NE(error.find(R"(unknown key "statsHost" (did you mean "statisticsHost"?))"),
+              std::string::npos)
+        << error;
+    std::ofstream(dir.path() / "ok.json")
+        << R"({"statisticsHost": "127.0.0.1:9999", "gatewayHost": "127.0.0.9"})";
     ASSERT_TRUE(GameInfo::LoadEndpoints((dir.path() / "ok.json").string(), error));
     EXPECT_EQ(GameInfo::DataServerUrl(), "http://127.0.0.1:9999/GameStatic.asmx/GameStaticData");
     EXPECT_EQ(GameInfo::IP(), "127.0.0.9");

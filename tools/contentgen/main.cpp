@@ -1,8 +1,10 @@
 // rondafel-contentgen OUTDIR: writes the generated pictures under OUTDIR, laid out like
-// the content folder ("Games/Rondafel/Sprites/loading.png", "Games/Rondafel/Sprites/UI/...").
+// the content folder ("Games/Rondafel/Sprites/loading.png", "Games/Rondafel/Sprites/UI/...",
+// the application icon "Icons/rondafel.png").
 #include <cstdio>
 #include <filesystem>
 
+#include "AppIcon.h"
 #include "LoadingPicture.h"
 #include "UISprites.h"
 
@@ -21,6 +23,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!contentgen::DrawLoadingPicture()->WritePNG(file.string())) return 1;
+    std::filesystem::path icon = out / "Icons/rondafel.png";
+    std::filesystem::create_directories(icon.parent_path(), ec);
+    if (ec || !contentgen::DrawAppIcon()->WritePNG(icon.string())) return 1;
     if (!contentgen::WriteUISprites(out)) return 1;
     return 0;
 }

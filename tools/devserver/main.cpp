@@ -1,4 +1,4 @@
-// rondafel-devserver --port P --db FILE [--adcfg FILE] [--bytemap FILE]
+// rondafel-devserver [--port P] [--db FILE] [--adcfg FILE] [--bytemap FILE]
 // Prints "listening on http://127.0.0.1:PORT" once it accepts connections (with --port 0
 // the port is a free one), and stops cleanly on SIGINT or SIGTERM.
 #include <signal.h>
@@ -10,22 +10,26 @@
 
 #include <CLI/CLI.hpp>
 
+#include "CliVersion.h"
 #include "DevServer.h"
 #include "datanet/NetMgr.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Rondafel development server: statistics records and ad-rule configuration"};
+    cmdline::Conventions(app, "rondafel-devserver");
     int port = 8080;
     devserver::DevServerOptions options;
     options.bytemap = LumBasic::Common::ByteMap::ContentFile(Korvo::DataNet::NetMgr::TableFile);
     app.add_option("--port", port, "TCP port on 127.0.0.1; 0 picks a free one")
-        ->check(CLI::Range(0, 65535));
-    app.add_option("--db", options.db, "SQLite file that keeps the records")->required();
+        ->check(cmdline::Between(0, 65535));
+    // Without --db the records go to records.db in the current folder, where they are seen.
+    options.db = "records.db";
+    app.add_option("--db", options.db, "SQLite file that keeps the records (default records.db)");
     app.add_option("--adcfg", options.adcfg, "ad-rule configuration JSON to serve")
         ->check(CLI::ExistingFile);
     app.add_option("--bytemap", options.bytemap, "substitution tables shared with the game")
         ->check(CLI::ExistingFile);
-    CLI11_PARSE(app, argc, argv);
+    if (int code = cmdline::Parse(app, argc, argv); code >= 0) return code;
 
     // Signals are taken by one waiting thread, so stopping never runs inside a handler.
     sigset_t stopSignals;

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "CliVersion.h"
 #include "GatewayServer.h"
 #include "foundation/LogHelper.h"
 #include "framework/common/ByteMap.h"
@@ -27,10 +28,11 @@ void OnSignal(int) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Loopback gateway and login server for the Rondafel network stack"};
+    cmdline::Conventions(app, "rondafel-gateway");
     std::vector<std::string> listen;
     std::vector<std::string> faults;
     bool gateway = false;
-    bool quiet = false;
+    bool quiet = false, verbose = false;
     std::string bytemap =
         LumBasic::Common::ByteMap::ContentFile(LumBasic::Net::PacketParser::TableFile).string();
     app.add_option("--listen", listen, "ADDRESS:PORT to listen on (port 0 picks one)")->required();
@@ -38,38 +40,38 @@ int main(int argc, char** argv) {
     app.add_option("--fault", faults,
                    "logon-fail[:CODE] drop-after:N delay:MS reorder loss corrupt:N bad-size:N "
                    "oversized:N mute-heartbeat:N bind-fail:GATEWAYID");
-    app.add_flag("--quiet", quiet, "log errors only");
+    auto* verboseFlag = app.add_flag("-v,--verbose", verbose, "show the debug lines too");
+    app.add_flag("-q,--quiet", quiet, "show warnings and errors only")->excludes(verboseFlag);
     app.add_option("--bytemap", bytemap,
                    "byte substitution table of the frames ({\"send\": [...], \"recv\": [...]})")
         ->capture_default_str();
-    CLI11_PARSE(app, argc, argv);
+    if (int code = cmdline::Parse(app, argc, argv); code >= 0) return code;
 
     Gateway::Options options;
     options.gatewayMode = gateway;
     for (const auto& text : listen) {
         const auto ep = LumBasic::Net::NetworkHelper::ToIPEndPoint(text);
         if (!ep) {
-            std::cerr << "rondafel-gateway: not a numeric ADDRESS:PORT: " << text << "\n";
-            return 2;
+            return cmdline::Refuse("rondafel-gateway",
+                                   "--listen: not a numeric ADDRESS:PORT: " + text);
         }
         options.listen.push_back(*ep);
     }
     for (const auto& f : faults) {
         if (!Gateway::ParseFault(f, options)) {
-            std::cerr << "rondafel-gateway: unknown fault: " << f << "\n";
-            return 2;
+            return cmdline::Refuse("rondafel-gateway", "--fault: unknown fault " + f);
         }
     }
     std::string error;
     const auto map = LumBasic::Common::ByteMap::Load(bytemap, error);
     if (!map) {
-        std::cerr << "rondafel-gateway: " << error << "\n";
-        return 2;
+        return cmdline::Refuse("rondafel-gateway", "--bytemap: " + error);
     }
     LumBasic::Net::PacketParser::UseByteMap(*map);
     std::cout << "byte table " << bytemap << " (" << map->Fingerprint() << ")" << std::endl;
     LogHelper::Init();
-    if (quiet) platform::Log::SetEchoInfo(false);
+    if (verbose) platform::Log::SetLevel(platform::LogLevel::Debug);
+    if (quiet) platform::Log::SetLevel(platform::LogLevel::Warning);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {

@@ -1,6 +1,7 @@
 #include "game/autoplay/Autoplay.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -50,10 +51,47 @@ void AddToArenaModule() {
     });
 }
 
+// Whether FILE could be written, without writing it: an existing file must be writable,
+// a new one needs a writable folder.
+bool Writable(const std::string& file, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path path(file);
+    if (fs::is_directory(path, ec)) {
+        why = "is a folder";
+        return false;
+    }
+    if (fs::exists(path, ec)) {
+        if (access(file.c_str(), W_OK) == 0) return true;
+        why = "is not writable";
+        return false;
+    }
+    fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(folder, ec)) {
+        why = "is in a folder that does not exist (" + folder.string() + ")";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        why = "is in a folder that is not writable (" + folder.string() + ")";
+        return false;
+    }
+    return true;
+}
+
 // Bot matches play on a save of their own unless --data-dir names one: the player's save
 // is not touched, and the same seed gives the same matches on every run, in the window too
 // (its frames step by the fixed frame time).
 int PrepareBotMatches(platform::AppOptions& options, const Options& autoplayOptions) {
+    std::string why;
+    if (!autoplayOptions.report.empty() && !Writable(autoplayOptions.report, why))
+        return CommandLine::Refuse("rondafel", "--report " + autoplayOptions.report + " " + why);
+    if (autoplayOptions.map >= 0) {
+        int maps = BotMatchRunner::MapVariants();
+        if (autoplayOptions.map >= maps)
+            return CommandLine::Refuse("rondafel", "--map must be from 0 to " +
+                                                       std::to_string(maps - 1) + ", not " +
+                                                       std::to_string(autoplayOptions.map));
+    }
     options.fixedStepWindowed = true;
     if (!options.seed) options.seed = std::random_device{}();
     if (int code = shell::UseScratchDataDir(options, "the bot matches"); code != 0) return code;

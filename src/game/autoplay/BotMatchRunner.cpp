@@ -14,6 +14,7 @@
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "platform/app/Application.h"
 #include "platform/app/ScriptRunner.h"
+#include "platform/assets/Content.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -61,6 +62,19 @@ void FollowLeader(BallGameManage& manage) {
 BotMatchRunner::Options& BotMatchRunner::options() {
     static Options o;
     return o;
+}
+
+int BotMatchRunner::MapVariants() {
+    auto file = platform::Content::Resolve("Games/Rondafel/Prefabs/BallGameScene", {".json"});
+    auto prefab = file ? platform::Content::ReadJson(*file) : std::nullopt;
+    if (!prefab || !prefab->is_object()) return -1;
+    const nlohmann::json components =
+        prefab->value(nlohmann::json::json_pointer("/template/components"), nlohmann::json());
+    if (!components.is_array()) return -1;
+    for (const nlohmann::json& c : components)
+        if (c.contains("sceneObjs") && c["sceneObjs"].is_array())
+            return static_cast<int>(c["sceneObjs"].size());
+    return -1;
 }
 
 namespace {

@@ -39,6 +39,8 @@ public:
         bool idle = false;
     };
     static Options& options();
+    // The arena's number of map variants as its content lists them; -1 when unreadable.
+    static int MapVariants();
 
     // A match not decided after this much game time ends as a timeout.
     static constexpr float kTimeoutSeconds = 600;

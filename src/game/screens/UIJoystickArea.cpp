@@ -10,11 +10,20 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GamepadFocus.h"
 #include "platform/ui/UILayout.h"
 
 namespace Korvo::Rondafel {
 
 PLATFORM_COMPONENT(UIJoystickArea);
+
+void UIJoystickArea::OnEnable() {
+    platform::GamepadFocus::SetStickSteers(true);
+}
+
+void UIJoystickArea::OnDisable() {
+    platform::GamepadFocus::SetStickSteers(false);
+}
 
 void UIJoystickArea::Deserialize(const platform::Fields& f) {
     stick = f.Component<platform::CanvasGroup>("stick");

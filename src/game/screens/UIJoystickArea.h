@@ -30,6 +30,9 @@ public:
 
     void Start() override;
     void Update() override;
+    // While the joystick area is on screen the gamepad's stick steers, not the menu focus.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnPointerDown(platform::PointerEventData& e) override;
     void OnDrag(platform::PointerEventData& e) override;
     void OnPointerUp(platform::PointerEventData& e) override;

@@ -1,6 +1,9 @@
 #include "platform/app/Application.h"
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "platform/app/BuildVersion.h"
 #include "platform/app/Replay.h"
 #include "platform/app/SceneDump.h"
+#include "platform/app/ScriptRunner.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
@@ -34,6 +38,20 @@ std::vector<Application::StartupStep>& StartupSteps() {
 std::vector<std::function<void()>>& ShutdownSteps() {
     static std::vector<std::function<void()>> steps;
     return steps;
+}
+// SIGINT and SIGTERM end the run through the usual shutdown at the next frame; the handler
+// gives way to the default one, so a second signal ends a stuck shutdown at once.
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+}
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 const AppOptions& DefaultOptions() {
     static AppOptions o;
@@ -63,6 +81,7 @@ std::string Application::ResolveDataPath(const AppOptions& options, std::string&
 }
 
 int Application::Run() {
+    CatchStopSignals();
     std::string error;
     dataPath_ = ResolveDataPath(options_, error);
     if (dataPath_.empty()) {
@@ -97,6 +116,7 @@ int Application::Run() {
             exitCode_ = kExitUsage;
         } else {
             Loop(engine);
+            if (exitCode_ == kExitOk) exitCode_ = ScriptRunner::EndOfRunCode();
             engine.BroadcastQuit();
             if (!options_.dumpScene.empty()) DumpScene(options_.dumpScene);
         }
@@ -171,6 +191,12 @@ void Application::Loop(Engine& engine) {
     bool pace = Replay::replaying() && !backend_->headless();
     bool windowTimes = !backend_->headless() && !options_.fixedStepWindowed;
     while (!quit_) {
+        if (int signal = g_stopSignal) {
+            Log::Info(std::string("rondafel: ") +
+                      (signal == SIGINT ? "interrupted" : "terminated") + ", shutting down");
+            Quit(128 + signal);
+            break;
+        }
         float dt = backend_->NextDelta();
         double realtime = backend_->Realtime();
         if (!Replay::BeginFrame(dt, realtime, windowTimes)) break;  // the replay is over

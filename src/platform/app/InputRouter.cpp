@@ -7,6 +7,7 @@
 #include "platform/input/BackKey.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/GamepadFocus.h"
 
 namespace platform {
 namespace {
@@ -145,6 +146,7 @@ void InputRouter::GamepadAxis(const std::string& axis, float value) {
     if (axis == "LeftX" || axis == "LeftY") {
         Input::FeedGamepadConnected(true);
         Input::FeedGamepadStick({GetGamepadAxis("LeftX"), GetGamepadAxis("LeftY")});
+        GamepadFocus::Axis(axis, value);
     }
 }
 void InputRouter::GamepadButton(const std::string& button, bool down) {
@@ -155,6 +157,7 @@ void InputRouter::GamepadButton(const std::string& button, bool down) {
         S().buttons.erase(button);
     if (int i = ButtonIndex(button); i >= 0) Input::FeedGamepadButton(i, down);
     if (button == "b" && down) BackKey::Press();
+    if (down) GamepadFocus::Button(button);
 }
 
 bool InputRouter::GetKey(const std::string& name) {

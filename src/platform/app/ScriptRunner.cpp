@@ -30,6 +30,11 @@ struct Loaded {
     std::string file;
     std::vector<ScriptRunner::Command> commands;
 };
+// The runner of the current engine, asked at the end of the run whether it got through.
+std::weak_ptr<ScriptRunner>& LiveRunner() {
+    static std::weak_ptr<ScriptRunner> runner;
+    return runner;
+}
 std::unique_ptr<Loaded>& LoadedScript() {
     static std::unique_ptr<Loaded> s;
     return s;
@@ -39,6 +44,7 @@ std::unique_ptr<Loaded>& LoadedScript() {
     auto& loaded = LoadedScript();
     if (!loaded) return;
     auto runner = std::make_shared<ScriptRunner>(loaded->file, loaded->commands, true);
+    LiveRunner() = runner;
     // Before the UI handles the frame's input, so a click lands in the same frame.
     e.AddHook(
         FramePhase::Input, [runner] { runner->Step(); }, -100);
@@ -62,7 +68,7 @@ std::unique_ptr<Loaded>& LoadedScript() {
 const std::map<std::string, size_t>& Arity() {
     static const std::map<std::string, size_t> a = {{"wait", 1},   {"click", 1}, {"drag", 4},
                                                     {"key", 2},    {"text", 0},  {"screenshot", 1},
-                                                    {"expect", 1}, {"quit", 0}};
+                                                    {"expect", 1}, {"quit", 0},  {"pad", 1}};
     return a;
 }
 
@@ -198,6 +204,15 @@ GameObject* ScriptRunner::FindPath(const std::string& path) {
 ScriptRunner::ScriptRunner(std::string file, std::vector<Command> commands, bool player)
     : file_(std::move(file)), commands_(std::move(commands)), player_(player) {}
 
+int ScriptRunner::EndOfRunCode() {
+    auto runner = LiveRunner().lock();
+    if (!runner || runner->finished()) return Application::kExitOk;
+    const Command& c = runner->commands_[runner->pc_];
+    Log::Error("script " + runner->file_ + ":" + std::to_string(c.line) +
+               ": the game ended before this command");
+    return Application::kExitScript;
+}
+
 void ScriptRunner::Fail(const Command& c, const std::string& message) {
     std::string text = file_ + ":" + std::to_string(c.line) + ": " + message;
     Log::Error("script " + text);
@@ -305,6 +320,12 @@ bool ScriptRunner::Execute(const Command& c) {
     if (v == "key") {
         InputRouter::KeyDown(c.args[0]);
         hold_ = Hold{false, now, now + c.numbers[1], {}, {}, c.args[0]};
+        return false;
+    }
+    if (v == "pad") {
+        InputRouter::GamepadButton(c.args[0], true);
+        InputRouter::GamepadButton(c.args[0], false);
+        ++pc_;
         return false;
     }
     if (v == "text") {

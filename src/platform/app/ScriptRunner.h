@@ -3,13 +3,14 @@
 // run between frames through the same input path as a person's touches.
 //   wait SECONDS            click PATH             drag PATH DX DY SECONDS
 //   key NAME SECONDS        text STRING            screenshot FILE
-//   expect PATH             quit
+//   expect PATH             quit                   pad BUTTON
 // PATH goes from a scene root by object names; a "**" segment matches any depth. A
 // drag moves DX, DY screen pixels (y up) over SECONDS; wait and hold times are real
-// seconds (virtual ones headless), so a paused game does not stall the script.
+// seconds (virtual ones headless), so a paused game does not stall the script. pad presses
+// and releases a gamepad button ("a", "b", "dpup", ...).
 // Blank lines and lines starting with '#' are skipped. An unknown command, a missing
 // object or a failed expect ends the run with Application::kExitScript and a message
-// naming the line.
+// naming the line; so does a run that ends (the game's own quit) before the last command.
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     static bool Load(const std::string& file, std::string& error);
     static void Unload();
     bool finished() const { return pc_ >= commands_.size(); }
+    // At the end of the run: kExitScript (logged with the line) when the script of the run
+    // has commands left, else kExitOk.
+    static int EndOfRunCode();
 
     // An object by path from the scene roots ("Canvas/**/gameStartBtn"), inactive ones
     // included; nullptr when none matches.

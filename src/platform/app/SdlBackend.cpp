@@ -43,6 +43,8 @@ const char* AxisName(int axis) {
 }  // namespace
 
 bool SdlBackend::Init(const AppOptions& o, std::string& error) {
+    // SIGINT and SIGTERM belong to the application, which ends the run with their codes.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error = std::string("SDL: ") + SDL_GetError();
         return false;

@@ -4,6 +4,7 @@
 #include "platform/app/SdlWindow.h"
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -12,12 +13,28 @@
 #include <cstring>
 #endif
 
+#include "platform/assets/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/GLDevice.h"
 
 namespace platform {
 namespace {
+// The title bar's and the task bar's picture; a window without it is still a window.
+void SetIcon(SDL_Window* window, const std::string& path) {
+    auto file = Content::Resolve(path, {".png"});
+    if (!file) return;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(file->c_str(), &w, &h, &channels, 4);
+    if (!pixels) return;
+    if (SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // The GL driver keeps a few bytes until exit and is unloaded when the window closes;
 // kept loaded, the leak checker can name it and its suppression applies.
@@ -63,6 +80,7 @@ bool SdlWindow::Open(const Options& o, std::string& error) {
         return false;
     }
     window_ = w;
+    if (!o.icon.empty()) SetIcon(w, o.icon);
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
         error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();

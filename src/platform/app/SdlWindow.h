@@ -14,6 +14,7 @@ public:
         bool resizable = true;
         bool vsync = true;
         std::string title = "Rondafel";
+        std::string icon = "Icons/rondafel";  // a PNG in the content; none if missing
     };
     SdlWindow() = default;
     ~SdlWindow();

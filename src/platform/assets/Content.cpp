@@ -1,5 +1,7 @@
 #include "platform/assets/Content.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -8,18 +10,44 @@
 
 namespace platform {
 namespace {
+// The content is found from where the program is, never from a path compiled in: an
+// installed program has it in ../share/rondafel/content; the top of a build tree holds
+// content (a link to the checkout's) and generated-content, found from any program below
+// it. RONDAFEL_CONTENT (folders separated by ':') comes first.
+std::vector<std::filesystem::path> DefaultRoots() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> roots;
+    if (const char* env = std::getenv("RONDAFEL_CONTENT")) {
+        std::string list = env;
+        for (size_t start = 0; start <= list.size();) {
+            size_t end = std::min(list.find(':', start), list.size());
+            if (end > start) roots.emplace_back(list.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return roots;
+    fs::path dir = exe.parent_path();
+    if (fs::path installed = dir / ".." / "share" / "rondafel" / "content";
+        fs::is_directory(installed, ec)) {
+        roots.push_back(installed.lexically_normal());
+        return roots;
+    }
+    for (fs::path build = dir; !build.empty(); build = build.parent_path()) {
+        if (fs::is_directory(build / "content", ec) &&
+            fs::is_directory(build / "generated-content", ec)) {
+            roots.push_back(build / "content");
+            roots.push_back(build / "generated-content");
+            break;
+        }
+        if (build == build.root_path()) break;
+    }
+    return roots;
+}
+
 std::vector<std::filesystem::path>& RootList() {
-    static std::vector<std::filesystem::path> roots = [] {
-        std::vector<std::filesystem::path> r;
-        if (const char* env = std::getenv("RONDAFEL_CONTENT")) r.emplace_back(env);
-#ifdef RONDAFEL_CONTENT_DIR
-        r.emplace_back(RONDAFEL_CONTENT_DIR);
-#endif
-#ifdef RONDAFEL_GENERATED_CONTENT_DIR
-        r.emplace_back(RONDAFEL_GENERATED_CONTENT_DIR);
-#endif
-        return r;
-    }();
+    static std::vector<std::filesystem::path> roots = DefaultRoots();
     return roots;
 }
 }  // namespace

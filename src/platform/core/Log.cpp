@@ -12,7 +12,7 @@ struct LogState {
     std::mutex mutex;
     std::vector<std::pair<int, Log::Listener>> listeners;
     int nextToken = 1;
-    std::atomic<bool> echoInfo{true};
+    std::atomic<LogLevel> level{LogLevel::Info};
     std::atomic<uint64_t> errors{0};
 };
 
@@ -21,20 +21,35 @@ LogState& State() {
     return *state;
 }
 
-const char* Prefix(LogType type) {
+const char* Name(LogType type) {
     switch (type) {
         case LogType::Error:
-            return "error: ";
+            return "error";
         case LogType::Assert:
-            return "assert: ";
+            return "assert";
         case LogType::Warning:
-            return "warning: ";
+            return "warning";
         case LogType::Exception:
-            return "exception: ";
+            return "exception";
+        case LogType::Debug:
+            return "debug";
         case LogType::Log:
             break;
     }
-    return "";
+    return "info";
+}
+
+LogLevel LevelOf(LogType type) {
+    switch (type) {
+        case LogType::Warning:
+            return LogLevel::Warning;
+        case LogType::Log:
+            return LogLevel::Info;
+        case LogType::Debug:
+            return LogLevel::Debug;
+        default:
+            return LogLevel::Error;
+    }
 }
 
 }  // namespace
@@ -46,8 +61,9 @@ void Log::Write(LogType type, std::string_view message) {
     std::vector<Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
-        if (type != LogType::Log || s.echoInfo) {
-            std::fprintf(stderr, "%s%s\n", Prefix(type), text.c_str());
+        if (LevelOf(type) <= s.level) {
+            std::string line = FormatLine(type, text, std::time(nullptr));
+            std::fprintf(stderr, "%s\n", line.c_str());
         }
         for (auto& [token, l] : s.listeners)
             listeners.push_back(l);
@@ -70,8 +86,20 @@ void Log::RemoveListener(int token) {
     std::erase_if(s.listeners, [token](auto& p) { return p.first == token; });
 }
 
-void Log::SetEchoInfo(bool echo) {
-    State().echoInfo = echo;
+void Log::SetLevel(LogLevel level) {
+    State().level = level;
+}
+
+LogLevel Log::Level() {
+    return State().level;
+}
+
+std::string Log::FormatLine(LogType type, std::string_view message, std::time_t time) {
+    char stamp[32];
+    std::tm tm{};
+    localtime_r(&time, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+    return fmt::format("{} {} {}", stamp, Name(type), message);
 }
 
 uint64_t Log::ErrorCount() {

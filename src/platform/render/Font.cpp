@@ -1,5 +1,6 @@
 #include "platform/render/Font.h"
 
+#include <fontconfig/fontconfig.h>
 #include <stb_truetype.h>
 
 #include <cmath>
@@ -17,6 +18,30 @@ struct Font::Info {
 
 namespace {
 constexpr int kAtlasSize = 1024;
+// The file fontconfig picks for a family ("" when it has none): the system's font
+// configuration decides, so an installed game needs no font path of its own.
+std::string FontconfigFile(const char* family) {
+    // A configuration of its own, destroyed after the one lookup: nothing of fontconfig
+    // stays allocated.
+    std::string file;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return file;
+    if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family))) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+                file = reinterpret_cast<const char*>(path);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    return file;
+}
+
 int PixelSize(float size, float ppu) {
     return std::clamp(static_cast<int>(std::lround(size * ppu)), 4, 256);
 }
@@ -26,14 +51,10 @@ Font::~Font() = default;
 
 Font* Font::Default() {
     static std::unique_ptr<Font> font = [] {
-        std::vector<std::string> files;
-        if (const char* env = std::getenv("RONDAFEL_FONT")) files.emplace_back(env);
-#ifdef RONDAFEL_FONT_FILE
-        files.emplace_back(RONDAFEL_FONT_FILE);
-#endif
-        files.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        for (auto& f : files)
-            if (auto font = FromFile(f)) return font;
+        if (const char* env = std::getenv("RONDAFEL_FONT"))
+            if (auto font = FromFile(env)) return font;
+        for (const char* family : {"DejaVu Sans", "sans-serif"})
+            if (auto font = FromFile(FontconfigFile(family))) return font;
         Log::Error("no font file could be read: texts stay empty");
         return std::unique_ptr<Font>();
     }();
