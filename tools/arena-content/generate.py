@@ -139,7 +139,7 @@ def circle_points(r, n, phase=0.0, c=(0, 0)):
 # +z. Each marker therefore leaves RUNWAY of ground ahead along +z, outside every fan's wind:
 # three seconds at the drive's top speed (about 6.4 units a second) and a little over.
 RUNWAY = 19.5
-SPACING = 1.2       # between markers: a ball is 1 across
+SPACING = 3.0       # between markers: three ball diameters, so the field does not start in a pack
 EDGE_MARGIN = 0.85  # ground all round a marker (the opponents' paths keep 0.5 off the edge)
 LANE = 0.35         # ground either side of the runway's line
 BALL_RADIUS = 0.5   # a fan blows on a ball that touches its wind
@@ -234,7 +234,7 @@ def map_variants():
     c = GROUND_COLORS
 
     def m(i, title, build, y=0.5, yaw=0):
-        # The smallest size, in steps of 5 %, that holds ten markers with their runway.
+        # The smallest size, in steps of 5 %, that holds ten markers with their runway and spacing.
         global FOOT
         k = 1.0
         while True:

@@ -1,6 +1,7 @@
 // The authored spawn markers against the start rule: a ball left alone drives straight along
 // +z from its marker, so every marker of every map variant must leave it at least three
-// seconds of ground ahead at the drive's top speed before the edge or a fan's wind.
+// seconds of ground ahead at the drive's top speed before the edge or a fan's wind. The
+// markers also stand several ball diameters apart, so the field does not start in a pack.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@ namespace {
 constexpr float kRunwaySeconds = 3;
 constexpr float kStep = 0.05f;
 constexpr float kBallRadius = 0.5f;
+// Three diameters of a new ball, to the rounding of the content file.
+constexpr float kMarkerSpacing = 3 - 1e-3f;
 
 class SpawnRunwayTest : public ArenaModuleFixture {
 protected:
@@ -89,7 +92,7 @@ protected:
     double t = 10;
 };
 
-TEST_F(SpawnRunwayTest, EveryMarkerOfEveryMapHasThreeSecondsOfGroundAheadAtTopSpeed) {
+TEST_F(SpawnRunwayTest, EveryMarkerOfEveryMapHasThreeSecondsOfGroundAheadAtTopSpeedAndRoomAround) {
     float top = TopSpeed();
     ASSERT_GT(top, 1.0f);
     float needed = kRunwaySeconds * top;
@@ -111,6 +114,13 @@ TEST_F(SpawnRunwayTest, EveryMarkerOfEveryMapHasThreeSecondsOfGroundAheadAtTopSp
                 << "," << marker.z << " has " << runway << " of ground ahead, " << kRunwaySeconds
                 << " s at " << top << " per second need " << needed;
         }
+        for (size_t i = 0; i < scene->bornPos.size(); ++i)
+            for (size_t j = i + 1; j < scene->bornPos.size(); ++j) {
+                Vec3 a = scene->bornPos[i], b = scene->bornPos[j];
+                EXPECT_GE(Vec3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}), kMarkerSpacing)
+                    << "map " << map << ": markers " << a.x << "," << a.z << " and " << b.x << ","
+                    << b.z << " stand too close";
+            }
     }
 }
 
