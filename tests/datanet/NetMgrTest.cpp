@@ -199,9 +199,10 @@ TEST_F(NetMgrTest, AnswersReachTheirListener) {
             called = true;
             payload = p;
         });
+        // Counted before the post leaves: the web thread may deliver it at once.
+        const size_t before = Received();
         ButtonClick click;
         mgr->Quest(click);
-        const size_t before = Received();
         ASSERT_TRUE(PollWebUntil([&] {
             mgr->OnUpdate();
             return Received() > before && platform::WebRequests::InFlight() == 0;
