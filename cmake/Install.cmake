@@ -2,6 +2,9 @@
 # generated, merged into one folder the game finds from its own place), and the desktop
 # entry with its icon and AppStream metadata. CPack makes a .deb of the same.
 set(RONDAFEL_APP_ID com.korvo.Rondafel)
+# Installing and packaging take what the build of the game and its servers made; they do
+# not first build every target (the tests and benchmarks too, one job at a time, in cpack).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(content_dest ${CMAKE_INSTALL_DATADIR}/rondafel/content)
 
 install(TARGETS rondafel rondafel-gateway rondafel-devserver
