@@ -32,13 +32,6 @@ struct Item {
     std::string path;
 };
 
-std::string PathOf(const GameObject* g) {
-    std::string path = g->name();
-    for (Transform* t = g->transform()->parent(); t; t = t->parent())
-        path = t->gameObject()->name() + "/" + path;
-    return path;
-}
-
 Rect Bounds(const std::vector<Vertex>& v) {
     float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
     for (const Vertex& p : v) {
@@ -122,7 +115,7 @@ std::vector<Item> Gather(const UILint::Options& options) {
                     it.box.xMax() >= screen.width - 1 && it.box.yMax() >= screen.height - 1;
         if (dims) ++layer;
         it.layer = layer;
-        it.path = PathOf(it.object);
+        it.path = it.object->path();
         for (const auto& m : options.movingItems)
             if (it.path.find(m) != std::string::npos) it.moving = true;
         items.push_back(std::move(it));
