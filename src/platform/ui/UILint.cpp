@@ -54,9 +54,7 @@ bool Meets(const Rect& a, const Rect& b) {
 }
 
 bool IsAncestor(const GameObject* a, const GameObject* of) {
-    for (Transform* t = of->transform()->parent(); t; t = t->parent())
-        if (t->gameObject() == a) return true;
-    return false;
+    return a != of && of->transform()->IsChildOf(a->transform());
 }
 
 bool EndsWith(const std::string& name, const char* suffix) {
@@ -195,7 +193,7 @@ std::vector<std::string> UILint::Check(const Options& options) {
                     findings.push_back("overlap: text " + Quote(a) + " and text " + Quote(b));
                 continue;
             }
-            if (!a.text || b.text || b.object == a.object || IsAncestor(b.object, a.object))
+            if (!a.text || b.text || a.object->transform()->IsChildOf(b.object->transform()))
                 continue;
             // b is a picture that is not the text's own backing.
             size_t under = backing[i];
