@@ -247,6 +247,18 @@ void Engine::FlushDestroyed() {
     }
 }
 
+template <void (Component::*Method)()>
+void Engine::RunEach(std::vector<Component*>& list, size_t n, uint16_t lacks) {
+    // Index loop: a hook may make components, which join the end of the list.
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->isActiveAndEnabled() && !c->Lacks(lacks)) {
+            (c->*Method)();
+            listsDirty_ |= c->Lacks(lacks);
+        }
+    }
+}
+
 void Engine::RunUpdates() {
     // Components made during this phase (by a Start or an Update) wait for the next frame.
     size_t starting = unstarted_.size(), updating = updates_.size();
@@ -261,13 +273,7 @@ void Engine::RunUpdates() {
     }
     if (anyStarted)
         std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->IsDestroyed(); });
-    for (size_t i = 0; i < updating; ++i) {
-        Component* c = updates_[i];
-        if (c->started_ && c->isActiveAndEnabled() && !c->Lacks(Component::kLacksUpdate)) {
-            c->Update();
-            listsDirty_ |= c->Lacks(Component::kLacksUpdate);
-        }
-    }
+    RunEach<&Component::Update>(updates_, updating, Component::kLacksUpdate);
     RunPhaseHooks(FramePhase::Update);
 }
 
@@ -278,14 +284,8 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator_ >= fixed - 1e-6f) {
         fixedAccumulator_ -= fixed;
         Time::EnterFixedStep();
-        size_t n = fixedUpdates_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = fixedUpdates_[i];
-            if (c->started_ && c->isActiveAndEnabled() && !c->Lacks(Component::kLacksFixedUpdate)) {
-                c->FixedUpdate();
-                listsDirty_ |= c->Lacks(Component::kLacksFixedUpdate);
-            }
-        }
+        RunEach<&Component::FixedUpdate>(fixedUpdates_, fixedUpdates_.size(),
+                                         Component::kLacksFixedUpdate);
         RunPhaseHooks(FramePhase::FixedStep);
         Time::LeaveFixedStep();
         Time::AdvanceFixedTime();
@@ -293,14 +293,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunLateUpdates() {
-    size_t n = lateUpdates_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = lateUpdates_[i];
-        if (c->started_ && c->isActiveAndEnabled() && !c->Lacks(Component::kLacksLateUpdate)) {
-            c->LateUpdate();
-            listsDirty_ |= c->Lacks(Component::kLacksLateUpdate);
-        }
-    }
+    RunEach<&Component::LateUpdate>(lateUpdates_, lateUpdates_.size(), Component::kLacksLateUpdate);
     RunPhaseHooks(FramePhase::LateUpdate);
 }
 

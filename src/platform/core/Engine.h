@@ -2,6 +2,8 @@
 // The world of one running process: the scene, every live component in creation order,
 // the frame phases and the services hooked into them. Exactly one Engine exists while the
 // application (or a test fixture) runs; Engine::Get() reaches it.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -85,6 +87,10 @@ private:
     void RunUpdates();
     void RunLateUpdates();
     void RunFixedSteps();
+    // Calls Method on the first `n` components of `list` that are started and active and whose
+    // class may have one of its own (`lacks`: the hook's Component::kLacks bit).
+    template <void (Component::*Method)()>
+    void RunEach(std::vector<Component*>& list, size_t n, uint16_t lacks);
     void CompactLists();
     struct Hook;
     void InsertHook(FramePhase phase, Hook hook);
