@@ -458,8 +458,13 @@ GameObject* PhysicsWorld::Side::object() const {
     return collider && !collider->IsDestroyed() ? collider->gameObject() : nullptr;
 }
 
+Rigidbody* PhysicsWorld::Side::liveRigidbody() const {
+    return rigidbody && !rigidbody->IsDestroyed() ? rigidbody : nullptr;
+}
+
 GameObject* PhysicsWorld::Side::bodyObject() const {
-    return rigidbody && !rigidbody->IsDestroyed() ? rigidbody->gameObject() : object();
+    Rigidbody* rb = liveRigidbody();
+    return rb ? rb->gameObject() : object();
 }
 
 bool PhysicsWorld::StillLive(Pair& p) const {
@@ -567,8 +572,7 @@ void PhysicsWorld::Call(const Side& self, const Side& other, const Pair& p, bool
     if (!p.trigger) {
         collision.gameObject = other.object();
         collision.collider = other.collider;
-        collision.rigidbody =
-            other.rigidbody && !other.rigidbody->IsDestroyed() ? other.rigidbody : nullptr;
+        collision.rigidbody = other.liveRigidbody();
         collision.transform = other.bodyObject()->transform();
         if (phase != Phase::Exit) {
             collision.relativeVelocity = other.velocity - self.velocity;

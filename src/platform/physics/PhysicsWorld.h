@@ -101,8 +101,9 @@ private:
         Collider* collider = nullptr;
         Rigidbody* rigidbody = nullptr;  // nullptr for static geometry
         Vec3 velocity;
-        GameObject* object() const;      // the collider's object, nullptr once destroyed
-        GameObject* bodyObject() const;  // the rigidbody's object, or the collider's
+        GameObject* object() const;        // the collider's object, nullptr once destroyed
+        Rigidbody* liveRigidbody() const;  // the rigidbody, nullptr once destroyed
+        GameObject* bodyObject() const;    // the rigidbody's object, or the collider's
     };
     // A touching pair, kept in one table from step to step: its storage (the contact
     // list) is reused while the pair keeps touching.
