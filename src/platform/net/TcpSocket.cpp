@@ -50,11 +50,15 @@ TcpSocket::~TcpSocket() {
     Close();
 }
 
-void TcpSocket::ConnectAsync(const IPEndPoint& remote, ConnectHandler handler) {
+void TcpSocket::HoldWallClock() {
     if (!pacing_) {
         pacing_ = true;
         WallClockDemand::Acquire();
     }
+}
+
+void TcpSocket::ConnectAsync(const IPEndPoint& remote, ConnectHandler handler) {
+    HoldWallClock();
     {
         std::lock_guard lock(impl_->remoteLock);
         impl_->remote = remote;
@@ -74,10 +78,7 @@ void TcpSocket::ConnectAsync(const IPEndPoint& remote, ConnectHandler handler) {
 }
 
 void TcpSocket::ConnectAsync(const DnsEndPoint& remote, ConnectHandler handler) {
-    if (!pacing_) {
-        pacing_ = true;
-        WallClockDemand::Acquire();
-    }
+    HoldWallClock();
     asio::post(detail::IoContext(), [impl = impl_, remote, handler = std::move(handler)] {
         auto resolver = std::make_shared<asio::ip::tcp::resolver>(detail::IoContext());
         resolver->async_resolve(

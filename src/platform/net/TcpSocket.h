@@ -52,6 +52,7 @@ private:
     explicit TcpSocket(std::shared_ptr<Impl> impl);
     std::shared_ptr<Impl> impl_;
     // An outgoing connection holds a headless run to the wall clock until it is closed.
+    void HoldWallClock();
     bool pacing_ = false;
 };
 
