@@ -163,8 +163,7 @@ platform::Routine UILintTour::Run() {
 
     for (auto kind :
          {UIHintText::HintTextEnum::GoldInsufficient, UIHintText::HintTextEnum::NewWorkError}) {
-        if (auto* hint = mgr->CreateUIByPath<UIHintText>(BallConst::UIHintText, true))
-            hint->hintTextEnum = kind;
+        UIHintText::Show(kind);
         co_await Settle(0.3f);
         co_await Look(kind == UIHintText::HintTextEnum::GoldInsufficient ? "hint-gold"
                                                                          : "hint-network");
