@@ -1,5 +1,5 @@
-# Sourced by the end-to-end scripts of the sample scenes drawn off screen. Needs $bin (the
-# game), $work (the script's scratch folder) and fail().
+# Sourced by the end-to-end scripts of the sample scenes drawn off screen, after scratch.sh.
+# Needs $bin (the game).
 
 # run_sample SCENE: runs the sample scene in an off-screen window on the input script
 # $work/script; its log is $work/log.
