@@ -3,7 +3,6 @@
 # screen, and after a drag the list's cells show other data.
 set -u
 bin="$1"
-source "$(dirname "$0")/lib/scratch.sh"
 source "$(dirname "$0")/lib/samples.sh"
 
 cat >"$work/script" <<SCRIPT

@@ -8,10 +8,7 @@ source "$(dirname "$0")/lib/devserver.sh"
 
 start_devserver
 devserver_config
-mkdir -p "$work/content/Resources"
-cat >"$work/content/Resources/ICConfig_File.json" <<JSON
-{"record": "ICConfigBase", "fields": {"isEnabled": true, "IcMgrPath": "InformationCollection.ICMgr_File"}}
-JSON
+analytics_file_content
 
 first_launch "$work/data" 120
 set_setting "$work/data" ballGold 2000

@@ -3,7 +3,6 @@
 # once they have risen.
 set -u
 bin="$1"
-source "$(dirname "$0")/lib/scratch.sh"
 source "$(dirname "$0")/lib/samples.sh"
 
 cat >"$work/script" <<SCRIPT

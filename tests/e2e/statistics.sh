@@ -12,12 +12,7 @@ source "$(dirname "$0")/lib/devserver.sh"
 start_devserver
 
 devserver_config
-# The shipped content with the analytics file backend switched on by a content root
-# searched first.
-mkdir -p "$work/content/Resources"
-cat >"$work/content/Resources/ICConfig_File.json" <<JSON
-{"record": "ICConfigBase", "fields": {"isEnabled": true, "IcMgrPath": "InformationCollection.ICMgr_File"}}
-JSON
+analytics_file_content
 RONDAFEL_CONTENT="$work/content" LC_ALL= LC_MESSAGES= LANG=pt_PT.UTF-8 "$bin" --headless --data-dir "$work/data" --config "$work/rondafel.json" \
     --autoplay --matches 1 --seed 7 >"$work/run.log" 2>&1 || { echo "run failed"; cat "$work/run.log"; exit 1; }
 

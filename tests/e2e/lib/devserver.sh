@@ -25,3 +25,13 @@ devserver_config() {
     echo "{\"statisticsHost\": \"127.0.0.1:$port\", \"adRuleHosts\": [\"127.0.0.1:$port\"]}" \
         >"$work/rondafel.json"
 }
+
+# Makes $work/content, a content root to search before the shipped one (RONDAFEL_CONTENT),
+# that switches the analytics file backend on: the events go to events.jsonl in the data
+# folder.
+analytics_file_content() {
+    mkdir -p "$work/content/Resources"
+    cat >"$work/content/Resources/ICConfig_File.json" <<JSON
+{"record": "ICConfigBase", "fields": {"isEnabled": true, "IcMgrPath": "InformationCollection.ICMgr_File"}}
+JSON
+}
