@@ -17,6 +17,25 @@
 namespace platform {
 namespace {
 
+// The scene of both benchmarks: N balls in a grid 3 apart on a ground whose side grows
+// with the grid, each with its own heading and turn.
+struct Crowd {
+    explicit Crowd(int n)
+        : side(static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))))),
+          half(static_cast<float>(side) * 1.5f + 5) {}
+    int side;
+    float half;  // half the ground's side
+    float edge() const { return half - 3; }
+    Vec3 start(int i) const {
+        return {static_cast<float>(i % side) * 3 - half + 5, 0.5f,
+                static_cast<float>(i / side) * 3 - half + 5};
+    }
+    static float heading(int i) { return static_cast<float>(i) * 2.4f; }
+    static float turn(int i) {
+        return (i % 3 == 0 ? -1.0f : 1.0f) * (0.5f + static_cast<float>(i % 5) * 0.3f);
+    }
+};
+
 struct Driver : Component {
     Rigidbody* rb = nullptr;
     float heading = 0;
@@ -39,25 +58,23 @@ void BM_PhysicsStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     bench::BenchEngine sim;
     Physics::set_gravity({0, -30, 0});
-    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-    float half = static_cast<float>(side) * 1.5f + 5;
+    const Crowd crowd(n);
     GameObject* ground = GameObject::Create("Ground");
     ground->set_layer(8);
     ground->transform()->set_position({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->set_size({2 * half, 1, 2 * half});
+    ground->AddComponent<BoxCollider>()->set_size({2 * crowd.half, 1, 2 * crowd.half});
     for (int i = 0; i < n; ++i) {
         GameObject* g = GameObject::Create("Ball");
         g->set_tag("Player");
-        g->transform()->set_position({static_cast<float>(i % side) * 3 - half + 5, 0.5f,
-                                      static_cast<float>(i / side) * 3 - half + 5});
+        g->transform()->set_position(crowd.start(i));
         g->AddComponent<SphereCollider>()->set_radius(0.5f);
         auto* rb = g->AddComponent<Rigidbody>();
         rb->set_drag(0.5f);
         auto* d = g->AddComponent<Driver>();
         d->rb = rb;
-        d->heading = static_cast<float>(i) * 2.4f;
-        d->turn = (i % 3 == 0 ? -1.0f : 1.0f) * (0.5f + static_cast<float>(i % 5) * 0.3f);
-        d->edge = half - 3;
+        d->heading = Crowd::heading(i);
+        d->turn = Crowd::turn(i);
+        d->edge = crowd.edge();
     }
     for (int i = 0; i < 50; ++i)
         sim.Frame();  // let them meet before measuring
@@ -87,9 +104,8 @@ void BM_RawBulletPhysicsStep(benchmark::State& state) {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     world.setGravity(btVector3(0, -30, 0));
-    int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-    float half = static_cast<float>(side) * 1.5f + 5;
-    btBoxShape groundShape(btVector3(half, 0.5f, half));
+    const Crowd crowd(n);
+    btBoxShape groundShape(btVector3(crowd.half, 0.5f, crowd.half));
     btRigidBody::btRigidBodyConstructionInfo groundInfo(0, nullptr, &groundShape);
     groundInfo.m_friction = 0.6f;
     btRigidBody ground(groundInfo);
@@ -107,18 +123,15 @@ void BM_RawBulletPhysicsStep(benchmark::State& state) {
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &sphere, inertia);
         info.m_friction = 0.6f;
         auto body = std::make_unique<btRigidBody>(info);
-        body->setWorldTransform(
-            btTransform(btQuaternion::getIdentity(),
-                        btVector3(static_cast<float>(i % side) * 3 - half + 5, 0.5f,
-                                  static_cast<float>(i / side) * 3 - half + 5)));
+        const Vec3 p = crowd.start(i);
+        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
         body->setCcdMotionThreshold(0.25f);
         body->setCcdSweptSphereRadius(0.25f);
         world.addRigidBody(body.get());
         body->forceActivationState(DISABLE_DEACTIVATION);
-        balls.push_back({std::move(body), static_cast<float>(i) * 2.4f,
-                         (i % 3 == 0 ? -1.0f : 1.0f) * (0.5f + static_cast<float>(i % 5) * 0.3f)});
+        balls.push_back({std::move(body), Crowd::heading(i), Crowd::turn(i)});
     }
-    const float dt = 0.02f, edge = half - 3;
+    const float dt = 0.02f, edge = crowd.edge();
     long touching = 0;
     auto step = [&] {
         for (Ball& b : balls) {
