@@ -9,8 +9,7 @@ set -u
 bin="$1"
 src="$2"
 source "$(dirname "$0")/lib/devserver.sh"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-gold() { sqlite3 "$tmp/$1/settings.db" "select value from settings where key='$2'"; }
+gold() { setting "$work/$1" "$2"; }
 
 start_devserver --adcfg "$src/content/Resources/ADRuleCfg_Android.json"
 devserver_config
@@ -22,16 +21,16 @@ empty="admob:fill=0,latency=0.2;mintegral:fill=0,latency=0.2"
 run() {
     local name="$1" ads="$2"
     shift 2
-    printf '%s\n' "$@" quit >"$tmp/$name.txt"
-    "$bin" -v --headless --frames 20000 --seed 5 --data-dir "$tmp/$name" --config "$tmp/rondafel.json" \
-        --ads "$ads" --script "$tmp/$name.txt" --dump-scene "$tmp/$name.json" >"$tmp/$name.log" 2>&1 \
-        || fail "$name exited $? ($(tail -3 "$tmp/$name.log"))"
-    grep -q "ad rules: downloaded" "$tmp/$name.log" || fail "$name: the ad rules were not downloaded"
+    printf '%s\n' "$@" quit >"$work/$name.txt"
+    "$bin" -v --headless --frames 20000 --seed 5 --data-dir "$work/$name" --config "$work/rondafel.json" \
+        --ads "$ads" --script "$work/$name.txt" --dump-scene "$work/$name.json" >"$work/$name.log" 2>&1 \
+        || fail "$name exited $? ($(tail -3 "$work/$name.log"))"
+    grep -q "ad rules: downloaded" "$work/$name.log" || fail "$name: the ad rules were not downloaded"
 }
 # node NAME FIELD: FIELD of the first object named NAME (or carrying a component of that
 # type) in the last run's scene dump.
 node() {
-    python3 - "$tmp/$last.json" "$1" "$2" <<'PY'
+    python3 - "$work/$last.json" "$1" "$2" <<'PY'
 import json, sys
 def find(n, name):
     if n["name"] == name or name in n.get("components", []): return n
@@ -74,21 +73,21 @@ last=continue
 run $last "$filling" "${match[@]}" 'click Canvas/**/UIBallFinish/**/continueBtn' 'wait 2.5' \
     'expect Canvas/**/UIBallHall/gameStartBtn'
 [ "$(gold $last ballGold)" = "$shown" ] || fail "continue paid $(gold $last ballGold), shown $shown"
-! grep -q "ad play: rule 1" "$tmp/$last.log" || fail "an interstitial before adLatencyTime"
+! grep -q "ad play: rule 1" "$work/$last.log" || fail "an interstitial before adLatencyTime"
 
 # The finish screen's video: three times the gold, paid as the advert ends.
 last=video
 run $last "$filling" "${match[@]}" 'click Canvas/**/UIBallFinish/**/videoBtn' 'wait 1.5' \
     'expect Canvas/**/UIBallHall/gameStartBtn'
-grep -q "ad result: rule 0 admob rewardedVideo Success" "$tmp/$last.log" || fail "no rewarded video"
+grep -q "ad result: rule 0 admob rewardedVideo Success" "$work/$last.log" || fail "no rewarded video"
 [ "$(gold $last ballGold)" = "$triple" ] || fail "the video paid $(gold $last ballGold), not $triple"
 
 # A lost match a minute after start (adLatencyTime 1): continue shows the interstitial.
 last=late
 run $last "$filling" 'wait 60' "${match[@]}" 'click Canvas/**/UIBallFinish/**/continueBtn' \
     'wait 2.5' 'expect Canvas/**/UIBallHall/gameStartBtn'
-grep -q "ad result: rule 1 admob interstitial Success" "$tmp/$last.log" \
-    || fail "no interstitial after a late loss: $(grep 'ad \(play\|result\)' "$tmp/$last.log")"
+grep -q "ad result: rule 1 admob interstitial Success" "$work/$last.log" \
+    || fail "no interstitial after a late loss: $(grep 'ad \(play\|result\)' "$work/$last.log")"
 
 # The gift box's video while the countdown runs: the award window, gold or a trail.
 last=giftbox
@@ -102,10 +101,10 @@ won="$(gold $last ballGold)"
 
 # The bot player takes the boost window's and the finish screen's videos (adverts longer
 # than rule 0's cooldown, so the second may follow the first).
-"$bin" --headless --autoplay --autoplay-video --matches 1 --seed 5 --data-dir "$tmp/bot" \
-    --config "$tmp/rondafel.json" --ads "admob:latency=0.2,length=3;mintegral:latency=0.2,length=3" \
-    --report "$tmp/R.json" >"$tmp/bot.log" 2>&1 || fail "bot run exited $? ($(tail -3 "$tmp/bot.log"))"
-paid=$(python3 - "$tmp/R.json" <<'PY'
+"$bin" --headless --autoplay --autoplay-video --matches 1 --seed 5 --data-dir "$work/bot" \
+    --config "$work/rondafel.json" --ads "admob:latency=0.2,length=3;mintegral:latency=0.2,length=3" \
+    --report "$work/R.json" >"$work/bot.log" 2>&1 || fail "bot run exited $? ($(tail -3 "$work/bot.log"))"
+paid=$(python3 - "$work/R.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))
 m = r["matches"][0]

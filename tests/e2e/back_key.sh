@@ -5,12 +5,10 @@
 # otherwise), and with no popup open Escape leaves the hall and the match alone.
 set -u
 bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/scratch.sh"
 
-"$bin" --headless --frames 300 --data-dir "$work" >/dev/null 2>&1 || fail "first launch"
-sqlite3 "$work/settings.db" "UPDATE settings SET value = 0.001 WHERE key = 'awardResidueMinutes'"
+first_launch "$work" 300
+set_setting "$work" awardResidueMinutes 0.001
 cat >"$work/script.txt" <<'SCRIPT'
 wait 1.5
 key Escape 0.1
@@ -73,6 +71,6 @@ for gone in ("UIHintPanel", "UIBallSkin", "UISign_In", "UIAward", "UIAdditionAtt
 assert "UIBallGame" in names, "the match is no longer on"
 PY
 # A fresh install counts 1; opening the settings panel and the back key closing it, 3.
-[ "$(sqlite3 "$work/settings.db" "SELECT value FROM settings WHERE key = 'SettingBtnClickNum'")" = 3 ] \
+[ "$(setting "$work" SettingBtnClickNum)" = 3 ] \
   || fail "the settings panel was not opened and closed by the back key"
 exit 0

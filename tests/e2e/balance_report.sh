@@ -4,9 +4,7 @@
 set -u
 bin="$1"
 src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/scratch.sh"
 
 python3 "$src/tools/balance/balance.py" "$bin" --matches 2 --jobs 2 --days 1 --day-matches 1 \
     --idle-matches 1 --out "$work/report" >"$work/out.txt" 2>"$work/err.txt" ||

@@ -4,9 +4,7 @@
 # and the same report byte for byte on a second run with the same seed.
 set -u
 bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/scratch.sh"
 
 for run in 1 2; do
   "$bin" --headless --autoplay --matches 5 --seed 11 --data-dir "$work/d$run" --report "$work/R$run.json" 2>"$work/log$run" \
@@ -41,7 +39,7 @@ assert r["goldAfter"] == r["goldBefore"] + paid
 print(r["goldAfter"])
 PY
 ) || fail "report"
-stored=$(sqlite3 "$work/d1/settings.db" "select value from settings where key='ballGold'")
+stored=$(setting "$work/d1" ballGold)
 [ "$stored" = "$gold" ] || fail "settings.db holds $stored gold, the report $gold"
 
 "$bin" --headless --dump-ai >/dev/null 2>&1; [ $? -eq 2 ] || fail "--dump-ai without --autoplay must exit 2"

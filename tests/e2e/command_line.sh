@@ -5,9 +5,7 @@
 set -u
 bin="$1"
 tools="$(dirname "$bin")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/scratch.sh"
 export TMPDIR="$work/tmp"
 mkdir -p "$TMPDIR"
 

@@ -8,13 +8,12 @@ bin="$1"
 src="$2"
 [ "${RONDAFEL_BROWSER_TEST:-}" = 1 ] || { echo "SKIP: the browser test runs with scripts/test --browser"; exit 77; }
 command -v chromium >/dev/null || { echo "FAIL: no chromium (scripts/setup --browser installs it)"; exit 1; }
-. "$src/tests/e2e/lib/devserver.sh"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/devserver.sh"
 
 start_devserver
 devserver_config
-"$bin" --headless --autoplay --matches 1 --seed 4 --data-dir "$tmp/d" --config "$tmp/rondafel.json" \
-    --report "$tmp/report.json" >"$tmp/game.log" 2>&1 || fail "the bot match exited $?"
+"$bin" --headless --autoplay --matches 1 --seed 4 --data-dir "$work/d" --config "$work/rondafel.json" \
+    --report "$work/report.json" >"$work/game.log" 2>&1 || fail "the bot match exited $?"
 # A record whose texts look like markup.
 python3 - "$port" "$src/content/DataNet/ByteMap.json" <<'PY' || fail "the hostile record was not taken"
 import json, sys, urllib.request
@@ -29,11 +28,11 @@ PY
 page() {  # QUERY: the page's DOM once it has polled
     local sandbox=()
     [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)  # chromium refuses root without it
-    rm -rf "$tmp/profile"
+    rm -rf "$work/profile"
     timeout 60 chromium --headless "${sandbox[@]}" --disable-gpu --no-first-run \
         --disable-background-networking --disable-component-update --disable-sync \
-        --user-data-dir="$tmp/profile" --virtual-time-budget=3000 \
-        --dump-dom "http://127.0.0.1:$port/$1" 2>>"$tmp/chromium.err"
+        --user-data-dir="$work/profile" --virtual-time-budget=3000 \
+        --dump-dom "http://127.0.0.1:$port/$1" 2>>"$work/chromium.err"
 }
 counts="$(curl -s "http://127.0.0.1:$port/dashboard.json")"
 total=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["total"])' "$counts")
@@ -43,7 +42,7 @@ clicks=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["byKind"]["B
 
 dom="$(page "")"
 rows=$(grep -o '<tr class="rec"' <<<"$dom" | wc -l)
-[ "$rows" -eq "$total" ] || fail "the page shows $rows of $total records: $(tail -c 300 "$tmp/chromium.err")"
+[ "$rows" -eq "$total" ] || fail "the page shows $rows of $total records: $(tail -c 300 "$work/chromium.err")"
 grep -q "<span>ButtonClick</span></div><b>$clicks</b><small>button press</small>" <<<"$dom" ||
     fail "the page does not count $clicks button presses"
 grep -q "button hall: start match (120100)" <<<"$dom" || fail "the button's name is not shown"

@@ -3,9 +3,8 @@
 # Read with the sqlite3 command-line client, as a player's support request would.
 set -euo pipefail
 bin="$1"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-db="$dir/settings.db"
+source "$(dirname "$0")/lib/scratch.sh"
+db="$work/settings.db"
 
 expect() {
   local got
@@ -28,11 +27,11 @@ expect_seeded() {
   expect height "int:1920"
 }
 
-"$bin" --headless --frames 60 --data-dir "$dir"
+"$bin" --headless --frames 60 --data-dir "$work"
 expect_seeded
 expect ballGold "int:0"
 
-sqlite3 "$db" "UPDATE settings SET value = 120 WHERE key = 'ballGold'"
-"$bin" --headless --frames 60 --data-dir "$dir"
+set_setting "$work" ballGold 120
+"$bin" --headless --frames 60 --data-dir "$work"
 expect_seeded
 expect ballGold "int:120"

@@ -4,9 +4,7 @@
 # median of 4 s, every match reporting its survival.
 set -u
 bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/scratch.sh"
 
 "$bin" --headless --autoplay --autoplay-idle --matches 50 --seed 1 --data-dir "$work/d" --report "$work/R.json" 2>"$work/log" \
   || fail "exited $? ($(tail -3 "$work/log"))"

@@ -4,9 +4,7 @@
 # a message naming the line. With real GL off screen, a screenshot shows the first screen.
 set -u
 bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/scratch.sh"
 run() {  # run NAME SCRIPT-TEXT [extra args]: sets rc, output in $work/NAME.err
     local name="$1" text="$2"
     shift 2

@@ -7,11 +7,10 @@ set -u
 bin="$1"
 src="$2"
 build="$(cd "$(dirname "$bin")" && pwd)"
-work="$(mktemp -d)"
+source "$(dirname "$0")/lib/scratch.sh"
 aside="$build.aside-$$"
 restore() { [ -d "$aside" ] && mv "$aside" "$build"; rm -rf "$work"; }
 trap restore EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
   fail "cmake --install: $(tail -5 "$work/install.log")"

@@ -4,10 +4,8 @@
 # finish screen -> continue, where the gold shown is the gold that lands in settings.db.
 set -u
 bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-gold() { sqlite3 "$1/settings.db" "select value from settings where key='ballGold'"; }
+source "$(dirname "$0")/lib/scratch.sh"
+gold() { setting "$1" ballGold; }
 
 cat >"$work/back.txt" <<'S'
 wait 2

@@ -4,15 +4,14 @@
 # folder sits on a small file system mounted read-only; without the right to mount, skip.
 set -u
 bin="$1"
-work="$(mktemp -d)"
+source "$(dirname "$0")/lib/scratch.sh"
 mnt="$work/mnt"
 mkdir -p "$mnt"
 cleanup() { mountpoint -q "$mnt" && umount "$mnt"; rm -rf "$work"; }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 mount -t tmpfs -o size=8m tmpfs "$mnt" 2>/dev/null || { echo "cannot mount a file system here: skipped"; exit 77; }
-"$bin" --headless --frames 5 --data-dir "$mnt/d" 2>/dev/null || fail "first start exited $?"
+first_launch "$mnt/d"
 sum_before="$(sha256sum "$mnt/d/settings.db" | cut -d' ' -f1)"
 mount -o remount,ro "$mnt" || fail "cannot remount read-only"
 "$bin" --headless --frames 5 --data-dir "$mnt/d" 2>"$work/log"

@@ -6,20 +6,14 @@
 set -u
 bin="$1"
 src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-save() { sqlite3 "$1/settings.db" 'SELECT * FROM settings ORDER BY key'; }
+source "$(dirname "$0")/lib/scratch.sh"
 played() { sed -n 's/.*replay: played \([0-9]*\) of \([0-9]*\) frames.*/\1 \2/p' "$1"; }
 
 SDL_VIDEODRIVER=offscreen "$bin" --window 540x960 --data-dir "$work/rec" \
     --script "$src/tests/e2e/replay.script" --record "$work/session.replay" \
     --dump-scene "$work/rec.json" >"$work/rec.log" 2>&1
 rc=$?
-if [ $rc -ne 0 ] && grep -q "no video:\|cannot open a window\|no OpenGL" "$work/rec.log"; then
-    echo "SKIP: no off-screen GL on this machine"
-    exit 77
-fi
+skip_without_gl $rc "$work/rec.log"
 [ $rc -eq 0 ] || fail "the recorded session exited $rc: $(tail -3 "$work/rec.log")"
 grep -q "windowed" "$work/rec.log" || fail "the session was not windowed"
 size=$(stat -c %s "$work/session.replay")
@@ -30,8 +24,8 @@ size=$(stat -c %s "$work/session.replay")
     --dump-scene "$work/play.json" >"$work/play.log" 2>&1 || fail "the replay exited $?: $(tail -2 "$work/play.log")"
 read -r n total <<<"$(played "$work/play.log")"
 [ -n "$total" ] && [ "$n" = "$total" ] || fail "the replay did not play every frame: $(tail -2 "$work/play.log")"
-[ "$(save "$work/play")" = "$(save "$work/rec")" ] || fail "the replay's save differs: $(diff <(save "$work/rec") <(save "$work/play"))"
-[ -n "$(save "$work/play")" ] || fail "the save is empty"
+[ "$(whole_save "$work/play")" = "$(whole_save "$work/rec")" ] || fail "the replay's save differs: $(diff <(whole_save "$work/rec") <(whole_save "$work/play"))"
+[ -n "$(whole_save "$work/play")" ] || fail "the save is empty"
 cmp -s "$work/rec.json" "$work/play.json" || fail "the replay's scene differs"
 grep -q "script line 6: click Canvas/\*\*/UIAdditionAttribute" "$work/play.log" || fail "the script's lines were not replayed"
 
@@ -46,7 +40,7 @@ read -r n half <<<"$(played "$work/cut.log")"
 SDL_VIDEODRIVER=offscreen "$bin" --replay "$work/cut.replay" --data-dir "$work/cutw" \
     --dump-scene "$work/cutw.json" >"$work/cutw.log" 2>&1 || fail "the windowed replay exited $?"
 grep -q "windowed" "$work/cutw.log" || fail "the windowed replay was not windowed"
-[ "$(save "$work/cutw")" = "$(save "$work/cut")" ] || fail "the windowed replay's save differs"
+[ "$(whole_save "$work/cutw")" = "$(whole_save "$work/cut")" ] || fail "the windowed replay's save differs"
 cmp -s "$work/cut.json" "$work/cutw.json" || fail "the windowed replay's scene differs"
 
 # Damaged or from another version: refused, exit 2, nothing played.

@@ -5,30 +5,28 @@
 set -u
 bin="$1"
 src="$2"
-. "$src/tests/e2e/lib/devserver.sh"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-save() { sqlite3 "$1/settings.db" 'SELECT * FROM settings ORDER BY key'; }
+source "$(dirname "$0")/lib/devserver.sh"
 accepted() { curl -s "http://127.0.0.1:$port/stats" | sed -n 's/.*"accepted":\([0-9]*\).*/\1/p'; }
 
 start_devserver --adcfg "$src/content/Resources/ADRuleCfg_Android.json"
 devserver_config
-"$bin" --headless --autoplay --matches 2 --seed 3 --config "$tmp/rondafel.json" \
-    --data-dir "$tmp/rec" --report "$tmp/rec.json" --record "$tmp/run.replay" \
-    >"$tmp/rec.log" 2>&1 || fail "the recorded run exited $?"
+"$bin" --headless --autoplay --matches 2 --seed 3 --config "$work/rondafel.json" \
+    --data-dir "$work/rec" --report "$work/rec.json" --record "$work/run.replay" \
+    >"$work/rec.log" 2>&1 || fail "the recorded run exited $?"
 sent=$(accepted)
 [ "${sent:-0}" -ge 5 ] || fail "the recorded run sent ${sent:-no} records"
 # The served rules are in the file, as the game received them.
-grep -aq '"ADMgrType": 0, "ADId": "ca-app-pub-0000000000000000/1000000001"' "$tmp/run.replay" ||
+grep -aq '"ADMgrType": 0, "ADId": "ca-app-pub-0000000000000000/1000000001"' "$work/run.replay" ||
     fail "the ad rules' answer is not in the replay"
 
 # The replay's own endpoint settings point at the same server: nothing may arrive there.
-mkdir -p "$tmp/play"
-cp "$tmp/rondafel.json" "$tmp/play/rondafel.json"
-"$bin" --headless --replay "$tmp/run.replay" --data-dir "$tmp/play" --report "$tmp/play.json" \
-    >"$tmp/play.log" 2>&1 || fail "the replay exited $?"
-grep -q "replay: played" "$tmp/play.log" || fail "no replay summary: $(tail -3 "$tmp/play.log")"
-cmp -s "$tmp/rec.json" "$tmp/play.json" || fail "the replay's report differs"
-[ "$(save "$tmp/play")" = "$(save "$tmp/rec")" ] || fail "the replay's save differs"
+mkdir -p "$work/play"
+cp "$work/rondafel.json" "$work/play/rondafel.json"
+"$bin" --headless --replay "$work/run.replay" --data-dir "$work/play" --report "$work/play.json" \
+    >"$work/play.log" 2>&1 || fail "the replay exited $?"
+grep -q "replay: played" "$work/play.log" || fail "no replay summary: $(tail -3 "$work/play.log")"
+cmp -s "$work/rec.json" "$work/play.json" || fail "the replay's report differs"
+[ "$(whole_save "$work/play")" = "$(whole_save "$work/rec")" ] || fail "the replay's save differs"
 sleep 0.3
 [ "$(accepted)" = "$sent" ] || fail "the replay sent records: $sent before, $(accepted) after"
 echo "1 passed, 0 failed"

@@ -4,11 +4,9 @@
 # progress could not be saved and ends with code 3.
 set -u
 bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/scratch.sh"
 
-"$bin" --headless --frames 5 --data-dir "$work/d" 2>/dev/null || fail "first start exited $?"
+first_launch "$work/d"
 (
   trap '' XFSZ
   ulimit -f 16

@@ -4,13 +4,11 @@
 # beside the save, and keeps the replaced save aside.
 set -u
 bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/scratch.sh"
 d="$work/d"
 gold() { python3 -c 'import sqlite3,sys; r=sqlite3.connect(sys.argv[1]).execute("SELECT value FROM settings WHERE key=\"ballGold\"").fetchone(); print(r[0] if r else "none")' "$1"; }
 
-"$bin" --headless --frames 5 --data-dir "$d" 2>/dev/null || fail "first start exited $?"
+first_launch "$d"
 python3 - "$d/settings.db" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1]); db.execute("INSERT OR REPLACE INTO settings VALUES('ballGold', 'int', 270150)"); db.commit()

@@ -3,9 +3,7 @@
 # scene load, and rejects bad command lines and settings with exit code 2.
 set -u
 bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/scratch.sh"
 
 "$bin" --headless --frames 120 --data-dir "$work/d" --dump-scene "$work/S.json" 2>"$work/log" \
   || fail "headless run exited $? ($(tail -3 "$work/log"))"

@@ -8,22 +8,19 @@ source "$(dirname "$0")/lib/devserver.sh"
 
 start_devserver
 devserver_config
-mkdir -p "$tmp/content/Resources"
-cat >"$tmp/content/Resources/ICConfig_File.json" <<JSON
-{"record": "ICConfigBase", "fields": {"isEnabled": true, "IcMgrPath": "InformationCollection.ICMgr_File"}}
-JSON
+analytics_file_content
 
-"$bin" --headless --frames 120 --data-dir "$tmp/data" >/dev/null 2>&1  # seeds the save data
-sqlite3 "$tmp/data/settings.db" "UPDATE settings SET value = 2000 WHERE key = 'ballGold'"
+first_launch "$work/data" 120
+set_setting "$work/data" ballGold 2000
 printf '%s\n' "wait 1.5" "click Canvas/**/skinBtn" "wait 0.3" "click Canvas/**/UIBallSkin/Panel/Tabs/Car" \
-    "wait 0.3" "click Canvas/**/Content/CarLevel_2_4" "wait 0.3" "quit" >"$tmp/script.txt"
-RONDAFEL_CONTENT="$tmp/content" "$bin" --headless --frames 2000 --data-dir "$tmp/data" \
-    --config "$tmp/rondafel.json" --script "$tmp/script.txt" >"$tmp/run.log" 2>&1 ||
-    { echo "run failed"; cat "$tmp/run.log"; exit 1; }
-[ "$(sqlite3 "$tmp/data/settings.db" "SELECT value FROM settings WHERE key = 'nowCar'")" = CarLevel_2_4 ] ||
+    "wait 0.3" "click Canvas/**/Content/CarLevel_2_4" "wait 0.3" "quit" >"$work/script.txt"
+RONDAFEL_CONTENT="$work/content" "$bin" --headless --frames 2000 --data-dir "$work/data" \
+    --config "$work/rondafel.json" --script "$work/script.txt" >"$work/run.log" 2>&1 ||
+    { echo "run failed"; cat "$work/run.log"; exit 1; }
+[ "$(setting "$work/data" nowCar)" = CarLevel_2_4 ] ||
     { echo "the car was not bought"; exit 1; }
 
-python3 - "$port" "$tmp/data/events.jsonl" <<'PY'
+python3 - "$port" "$work/data/events.jsonl" <<'PY'
 import json, sys, urllib.request
 port, events_file = sys.argv[1], sys.argv[2]
 records = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/records", timeout=5))

@@ -3,11 +3,8 @@
 # with scripted clicks on set dates; the save data is read back with sqlite3.
 set -euo pipefail
 bin="$1"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-db="$dir/settings.db"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-value() { sqlite3 "$db" "SELECT value FROM settings WHERE key = '$1'"; }
+source "$(dirname "$0")/lib/scratch.sh"
+value() { setting "$work" "$1"; }
 expect() {
   local got
   got="$(value "$1")"
@@ -17,18 +14,17 @@ expect() {
 play() {
   local date="$1"
   shift
-  printf '%s\n' "wait 1.5" "$@" "wait 0.3" "quit" >"$dir/script.txt"
-  "$bin" --headless --frames 3000 --data-dir "$dir" --date "$date" --script "$dir/script.txt" \
-    >/dev/null 2>"$dir/err.txt" || fail "run on $date: $(tail -3 "$dir/err.txt")"
+  printf '%s\n' "wait 1.5" "$@" "wait 0.3" "quit" >"$work/script.txt"
+  "$bin" --headless --frames 3000 --data-dir "$work" --date "$date" --script "$work/script.txt" \
+    >/dev/null 2>"$work/err.txt" || fail "run on $date: $(tail -3 "$work/err.txt")"
 }
-sql() { sqlite3 "$db" "$1"; }
 
 play "2026-12-22 10:00:00"  # first launch
 expect ballGold 0
 
 # Buying a skin with exactly its price: no gold left, owned and selected, the old
 # selection back to its use button.
-sql "UPDATE settings SET value = 500 WHERE key = 'ballGold'"
+set_setting "$work" ballGold 500
 play "2026-12-22 10:05:00" "click Canvas/**/skinBtn" "wait 0.3" "click Canvas/**/Content/xiaozhu" \
   "wait 0.2" "expect Canvas/**/Content/hashiqi/UseButton" "expect Canvas/**/Content/xiaozhu/Tick" \
   "click Canvas/**/UIBallSkin/Panel/CloseBtn"
@@ -53,7 +49,7 @@ expect ownCar "CarLevel_1_1|CarLevel_1_2|"
 
 # The gift box: 4:30 left at quit is 4:30 after a restart an hour later (the closed game
 # does not count), give or take the frames of the runs.
-sql "UPDATE settings SET value = 4.5 WHERE key = 'awardResidueMinutes'"
+set_setting "$work" awardResidueMinutes 4.5
 play "2026-12-27 12:00:00"
 left="$(value awardResidueMinutes)"
 play "2026-12-27 13:00:00"
@@ -65,7 +61,7 @@ assert 4.4 < a <= 4.5 and 4.3 < b <= a, (a, b)
 PY
 
 # At 0 the box offers the free award, which pays 500 to 1999 gold or a trail.
-sql "UPDATE settings SET value = 0.001 WHERE key = 'awardResidueMinutes'"
+set_setting "$work" awardResidueMinutes 0.001
 gold="$(value ballGold)"
 tails="$(value ownTail)"
 play "2026-12-27 14:00:00" "click Canvas/**/giftBoxBtn" "wait 0.2" \

@@ -3,9 +3,6 @@
 # once they have risen.
 set -u
 bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/lib/samples.sh"
 
 cat >"$work/script" <<SCRIPT

@@ -3,9 +3,7 @@
 # scene renders at 70 % of it and the picture still fills the whole window.
 set -u
 bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/scratch.sh"
 
 # A headless first launch stores 1080 x 1920.
 "$bin" --headless --data-dir "$work/d" --seconds 3 >"$work/first.log" 2>&1 \

@@ -6,12 +6,10 @@
 set -u
 bin="$1"
 src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/scratch.sh"
 
-"$bin" --headless --frames 300 --data-dir "$work/d" >/dev/null 2>&1 || fail "first launch"
-sqlite3 "$work/d/settings.db" "UPDATE settings SET value = 0.001 WHERE key = 'awardResidueMinutes'"
+first_launch "$work/d" 300
+set_setting "$work/d" awardResidueMinutes 0.001
 cat >"$work/script.txt" <<'SCRIPT'
 wait 2.5
 click Canvas/**/leftColumn/signInBtn
@@ -31,13 +29,9 @@ SCRIPT
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
     "$bin" --window 540x960 --data-dir "$work/d" --script "$work/script.txt" >"$work/run.log" 2>&1
 rc=$?
-if [ $rc -ne 0 ] && grep -q "no video:\|cannot open a window\|no OpenGL" "$work/run.log"; then
-    echo "SKIP: no off-screen GL on this machine"
-    exit 77
-fi
+skip_without_gl $rc "$work/run.log"
 [ $rc -eq 0 ] || fail "the run exited $rc: $(tail -3 "$work/run.log")"
-[ "$(sqlite3 "$work/d/settings.db" "SELECT value FROM settings WHERE key = 'SignNum'")" = 1 ] \
-    || fail "day 1 was not signed"
+[ "$(setting "$work/d" SignNum)" = 1 ] || fail "day 1 was not signed"
 # Ten seconds of stereo floats at least: the device was open the whole run.
 size=$(stat -c %s "$work/sound.raw" 2>/dev/null || echo 0)
 [ "$size" -gt 3000000 ] || fail "the recording holds $size bytes"

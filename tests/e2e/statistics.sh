@@ -12,16 +12,11 @@ source "$(dirname "$0")/lib/devserver.sh"
 start_devserver
 
 devserver_config
-# The shipped content with the analytics file backend switched on by a content root
-# searched first.
-mkdir -p "$tmp/content/Resources"
-cat >"$tmp/content/Resources/ICConfig_File.json" <<JSON
-{"record": "ICConfigBase", "fields": {"isEnabled": true, "IcMgrPath": "InformationCollection.ICMgr_File"}}
-JSON
-RONDAFEL_CONTENT="$tmp/content" LC_ALL= LC_MESSAGES= LANG=pt_PT.UTF-8 "$bin" --headless --data-dir "$tmp/data" --config "$tmp/rondafel.json" \
-    --autoplay --matches 1 --seed 7 >"$tmp/run.log" 2>&1 || { echo "run failed"; cat "$tmp/run.log"; exit 1; }
+analytics_file_content
+RONDAFEL_CONTENT="$work/content" LC_ALL= LC_MESSAGES= LANG=pt_PT.UTF-8 "$bin" --headless --data-dir "$work/data" --config "$work/rondafel.json" \
+    --autoplay --matches 1 --seed 7 >"$work/run.log" 2>&1 || { echo "run failed"; cat "$work/run.log"; exit 1; }
 
-python3 - "$port" "$tmp/data/events.jsonl" <<'PY'
+python3 - "$port" "$work/data/events.jsonl" <<'PY'
 import json, sys, urllib.request
 port, events_file = sys.argv[1], sys.argv[2]
 records = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/records", timeout=5))
@@ -60,7 +55,7 @@ PY
 
 # A server that is down, and one that takes the connection and never answers: the run
 # still plays its frames and quits (the quit gives the posts 2 s at most).
-python3 - "$tmp/silent.port" <<'PY' &
+python3 - "$work/silent.port" <<'PY' &
 import socket, sys, time
 s = socket.socket()
 s.bind(("127.0.0.1", 0))
@@ -76,18 +71,18 @@ while time.time() < end:
         pass
 PY
 pids+=($!)
-for _ in $(seq 200); do [ -s "$tmp/silent.port" ] && break; sleep 0.05; done
-silent="$(cat "$tmp/silent.port")"
+for _ in $(seq 200); do [ -s "$work/silent.port" ] && break; sleep 0.05; done
+silent="$(cat "$work/silent.port")"
 down="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
 for host in "127.0.0.1:$down" "127.0.0.1:$silent"; do
-    echo "{\"statisticsHost\": \"$host\", \"adRuleHosts\": [\"$host\"]}" >"$tmp/other.json"
-    "$bin" --headless --data-dir "$tmp/data" --config "$tmp/other.json" --frames 150 \
-        >"$tmp/other.log" 2>&1 || { echo "run against $host failed"; cat "$tmp/other.log"; exit 1; }
+    echo "{\"statisticsHost\": \"$host\", \"adRuleHosts\": [\"$host\"]}" >"$work/other.json"
+    "$bin" --headless --data-dir "$work/data" --config "$work/other.json" --frames 150 \
+        >"$work/other.log" 2>&1 || { echo "run against $host failed"; cat "$work/other.log"; exit 1; }
 done
 # A server that reads each record at once and answers 5 s later: every record of a bot
 # match still arrives before the process ends (none waits for another's answer, and the
 # quit's grace covers the play time).
-python3 - "$tmp/slow.port" "$tmp/slow.ids" <<'PY' &
+python3 - "$work/slow.port" "$work/slow.ids" <<'PY' &
 import http.server, socketserver, sys, time
 log = open(sys.argv[2], "a", buffering=1)
 class Slow(http.server.BaseHTTPRequestHandler):
@@ -114,12 +109,12 @@ while time.time() < end:
     server.handle_request()
 PY
 pids+=($!)
-for _ in $(seq 200); do [ -s "$tmp/slow.port" ] && break; sleep 0.05; done
-slow="127.0.0.1:$(cat "$tmp/slow.port")"
-echo "{\"statisticsHost\": \"$slow\", \"adRuleHosts\": [\"$slow\"]}" >"$tmp/slow.json"
-"$bin" --headless --data-dir "$tmp/slowdata" --config "$tmp/slow.json" --autoplay --matches 1 \
-    --seed 7 >"$tmp/slow.log" 2>&1 || { echo "run against the slow server failed"; cat "$tmp/slow.log"; exit 1; }
-got="$(sort "$tmp/slow.ids" | tr '\n' ' ')"
+for _ in $(seq 200); do [ -s "$work/slow.port" ] && break; sleep 0.05; done
+slow="127.0.0.1:$(cat "$work/slow.port")"
+echo "{\"statisticsHost\": \"$slow\", \"adRuleHosts\": [\"$slow\"]}" >"$work/slow.json"
+"$bin" --headless --data-dir "$work/slowdata" --config "$work/slow.json" --autoplay --matches 1 \
+    --seed 7 >"$work/slow.log" 2>&1 || { echo "run against the slow server failed"; cat "$work/slow.log"; exit 1; }
+got="$(sort "$work/slow.ids" | tr '\n' ' ')"
 [ "$got" = "10001 20001 20001 20001 20002 20003 " ] ||
     { echo "the slow server got: $got"; exit 1; }
 echo "statistics e2e passed"

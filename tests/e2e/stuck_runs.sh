@@ -5,12 +5,10 @@
 # options that would use the real save folder or never end the run.
 set -u
 bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/scratch.sh"
 
 # A save whose player name holds bytes that are not UTF-8.
-"$bin" --headless --frames 5 --data-dir "$work/name" 2>/dev/null || fail "first start exited $?"
+first_launch "$work/name"
 python3 - "$work/name/settings.db" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])

@@ -4,8 +4,7 @@
 # nothing (rondafel --ui-lint prints one line per finding and exits 1 on any).
 set -u
 bin="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/scratch.sh"
 failed=0
 for size in 540x960 1080x1920 600x800 1440x2560; do
     SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" "$bin" --ui-lint --window "$size" \

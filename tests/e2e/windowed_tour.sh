@@ -5,9 +5,7 @@
 set -u
 bin="$1"
 src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/scratch.sh"
 
 # The same tour, with a picture of the finish screen taken on the way.
 sed "s|^expect Canvas/\*\*/UIBallFinish/\*\*/continueBtn$|&\nscreenshot $work/finish.png|" \
@@ -17,10 +15,7 @@ grep -q "screenshot" "$work/tour.script" || fail "the tour script no longer expe
 SDL_VIDEODRIVER=offscreen "$bin" --window 540x960 --data-dir "$work/d" --seed 1 \
     --script "$work/tour.script" >"$work/run.log" 2>&1
 rc=$?
-if [ $rc -ne 0 ] && grep -q "no video:\|cannot open a window\|no OpenGL" "$work/run.log"; then
-    echo "SKIP: no off-screen GL on this machine"
-    exit 77
-fi
+skip_without_gl $rc "$work/run.log"
 [ $rc -eq 0 ] || fail "the tour exited $rc: $(tail -3 "$work/run.log")"
 grep -q "windowed" "$work/run.log" || fail "the run was not windowed: $(head -3 "$work/run.log")"
 # A drawn finish screen is a picture of some size, not an empty frame.

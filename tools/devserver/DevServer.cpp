@@ -68,6 +68,15 @@ std::string HtmlEscape(const std::string& text) {
     return out;
 }
 
+// What every listing says of a record before its body.
+nlohmann::ordered_json RecordHead(const StoredRecord& r) {
+    return {{"seq", r.seq},
+            {"id", r.wireId},
+            {"kind", r.kind},
+            {"received", IsoTime(r.receivedMs)},
+            {"receivedMs", r.receivedMs}};
+}
+
 void Log(const std::string& line) {
     std::cerr << "devserver: " << line << std::endl;
 }
@@ -218,12 +227,7 @@ std::string DevServer::RecordsJson(int64_t after, size_t limit, int64_t& last, b
     std::string out = "[";
     size_t n = 0;
     for (const StoredRecord& r : store_.Page(after, limit, kPageBytes, more)) {
-        nlohmann::ordered_json head{{"seq", r.seq},
-                                    {"id", r.wireId},
-                                    {"kind", r.kind},
-                                    {"received", IsoTime(r.receivedMs)},
-                                    {"receivedMs", r.receivedMs}};
-        std::string h = head.dump();
+        std::string h = RecordHead(r).dump();
         h.pop_back();  // the closing brace: the record follows
         out += (n++ ? ",\n" : "\n") + h + ",\"record\":" + r.json + "}";
         last = r.seq;
@@ -256,14 +260,11 @@ std::string DevServer::DashboardJson(int64_t after) {
     nlohmann::ordered_json records = nlohmann::ordered_json::array();
     for (const StoredRecord& r : store_.After(after, kDashboardRecords)) {
         auto record = nlohmann::ordered_json::parse(r.json, nullptr, false);
-        records.push_back({{"seq", r.seq},
-                           {"id", r.wireId},
-                           {"kind", r.kind},
-                           {"received", IsoTime(r.receivedMs)},
-                           {"receivedMs", r.receivedMs},
-                           {"machine", record.value("Machine", "")},
-                           {"record", record},
-                           {"decoded", RecordNames::Decode(r.wireId, record)}});
+        nlohmann::ordered_json item = RecordHead(r);
+        item["machine"] = record.value("Machine", "");
+        item["record"] = record;
+        item["decoded"] = RecordNames::Decode(r.wireId, record);
+        records.push_back(std::move(item));
     }
     nlohmann::ordered_json j{{"accepted", accepted_.load()},
                              {"rejected", rejected_.load()},

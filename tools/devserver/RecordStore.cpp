@@ -6,6 +6,21 @@
 
 namespace devserver {
 
+namespace {
+
+// The current row of a statement that selects seq, wire_id, kind, received_ms, body.
+StoredRecord ReadRecord(sqlite3_stmt* stmt) {
+    StoredRecord r;
+    r.seq = sqlite3_column_int64(stmt, 0);
+    r.wireId = static_cast<uint32_t>(sqlite3_column_int64(stmt, 1));
+    r.kind = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+    r.receivedMs = sqlite3_column_int64(stmt, 3);
+    r.json = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4));
+    return r;
+}
+
+}  // namespace
+
 RecordStore::RecordStore(const std::filesystem::path& file) {
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
         std::string error = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -68,13 +83,7 @@ std::vector<StoredRecord> RecordStore::Select(const char* sql, int64_t a, int64_
     sqlite3_bind_int64(stmt, 1, a);
     sqlite3_bind_int64(stmt, 2, b);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        StoredRecord r;
-        r.seq = sqlite3_column_int64(stmt, 0);
-        r.wireId = static_cast<uint32_t>(sqlite3_column_int64(stmt, 1));
-        r.kind = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-        r.receivedMs = sqlite3_column_int64(stmt, 3);
-        r.json = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4));
-        rows.push_back(std::move(r));
+        rows.push_back(ReadRecord(stmt));
     }
     sqlite3_finalize(stmt);
     return rows;
@@ -100,14 +109,8 @@ std::vector<StoredRecord> RecordStore::Page(int64_t after, size_t limit, size_t 
             more = true;
             break;
         }
-        StoredRecord r;
-        r.seq = sqlite3_column_int64(stmt, 0);
-        r.wireId = static_cast<uint32_t>(sqlite3_column_int64(stmt, 1));
-        r.kind = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-        r.receivedMs = sqlite3_column_int64(stmt, 3);
-        r.json = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4));
         bytes += size;
-        rows.push_back(std::move(r));
+        rows.push_back(ReadRecord(stmt));
     }
     sqlite3_finalize(stmt);
     return rows;

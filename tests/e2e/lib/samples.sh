@@ -1,5 +1,6 @@
-# Sourced by the end-to-end scripts of the sample scenes drawn off screen. Needs $bin (the
-# game), $work (the script's scratch folder) and fail().
+# Sourced by the end-to-end scripts of the sample scenes drawn off screen, in place of
+# scratch.sh. Needs $bin (the game).
+source "$(dirname "${BASH_SOURCE[0]}")/scratch.sh"
 
 # run_sample SCENE: runs the sample scene in an off-screen window on the input script
 # $work/script; its log is $work/log.
