@@ -17,8 +17,6 @@
 
 namespace cmdline {
 
-constexpr int kExitUsage = 2;
-
 namespace detail {
 inline std::string Number(double v) {
     char text[32];
@@ -76,8 +74,7 @@ int Parse(CLI::App& app, Args&&... args) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "%s: %s; see --help\n", app.get_name().c_str(), e.what());
-        return kExitUsage;
+        return CommandLine::Refuse(app.get_name(), e.what());
     }
 }
 // The arguments in their order (CLI11 takes a list last first).

@@ -1,13 +1,13 @@
 #include "shell/GameCenter.h"
 
 #include <fmt/format.h>
-#include "platform/assets/Template.h"
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
 #include "platform/app/Application.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/SceneManager.h"
+#include "platform/assets/Template.h"
 #include "shell/Const.h"
 #include "shell/GameSetting.h"
 #include "shell/KRMain.h"

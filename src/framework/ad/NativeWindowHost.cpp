@@ -1,12 +1,11 @@
 #include "framework/ad/NativeWindowHost.h"
 
-#include "platform/assets/Template.h"
-
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 

@@ -16,12 +16,10 @@ class Packet;
 
 class NetMgr {
 public:
-    // Refuses to start (logged, Started() false) when the gateway's byte table cannot be
+    // Refuses to start (logged; no session opens) when the gateway's byte table cannot be
     // read or is no permutation.
     NetMgr();
     ~NetMgr();
-
-    bool Started() const { return started; }
 
     void AddSession(enSocketType type, std::unique_ptr<Session> s);
     Session* GetSession(enSocketType type);

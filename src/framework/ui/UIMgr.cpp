@@ -1,15 +1,14 @@
 #include "framework/ui/UIMgr.h"
 
 #include <algorithm>
-
 #include <limits>
-#include "platform/assets/Template.h"
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"

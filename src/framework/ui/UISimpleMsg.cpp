@@ -1,12 +1,12 @@
 #include "framework/ui/UISimpleMsg.h"
 
 #include <vector>
-#include "platform/assets/Template.h"
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/Template.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"

@@ -1,7 +1,5 @@
 #include "game/arena/BallGameManage.h"
 
-#include "platform/assets/Template.h"
-
 #include "datanet/ICMgr.h"
 #include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
@@ -19,6 +17,7 @@
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"

@@ -23,6 +23,18 @@ void ScalePulse(platform::Transform* t, platform::Vec3 target, float factor, flo
     s->Append(platform::DOScale(t, target, second));
     s->SetTarget(t);
 }
+
+// Fades a canvas group or a graphic out over `time`, while it lives.
+template <typename T>
+void FadeOut(T* target, float time) {
+    platform::Ref<T> ref = target;
+    platform::Tweens::To<float>([ref] { return ref ? ref->alpha() : 0.0f; },
+                                [ref](float a) {
+                                    if (ref) ref->set_alpha(a);
+                                },
+                                0.0f, time)
+        ->SetTarget(target);
+}
 }  // namespace
 
 void BallTweenManage::PlayExpandAnim(platform::Transform* t, platform::Vec3 targetScale) {
@@ -40,23 +52,10 @@ platform::Tween* BallTweenManage::PlayHintTextAnim(platform::Transform* t, float
     p.y += 50;
     rect->set_anchoredPosition(p);
     platform::Tween* move = platform::DOAnchorPosY(rect, p.y + 100, time);
-    if (auto* group = t->gameObject()->GetComponent<platform::CanvasGroup>()) {
-        platform::Ref<platform::CanvasGroup> ref = group;
-        platform::Tweens::To<float>([ref] { return ref ? ref->alpha() : 0.0f; },
-                                    [ref](float a) {
-                                        if (ref) ref->set_alpha(a);
-                                    },
-                                    0.0f, time)
-            ->SetTarget(group);
-    } else if (auto* graphic = t->gameObject()->GetComponent<platform::Graphic>()) {
-        platform::Ref<platform::Graphic> ref = graphic;
-        platform::Tweens::To<float>([ref] { return ref ? ref->alpha() : 0.0f; },
-                                    [ref](float a) {
-                                        if (ref) ref->set_alpha(a);
-                                    },
-                                    0.0f, time)
-            ->SetTarget(graphic);
-    }
+    if (auto* group = t->gameObject()->GetComponent<platform::CanvasGroup>())
+        FadeOut(group, time);
+    else if (auto* graphic = t->gameObject()->GetComponent<platform::Graphic>())
+        FadeOut(graphic, time);
     return move;
 }
 

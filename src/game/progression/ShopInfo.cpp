@@ -32,17 +32,20 @@ int ShopInfo::GetLevel(const std::vector<ShopInfoLevel>& person,
     return 0;
 }
 
-std::string ShopInfo::BonusText() const {
-    // The same first bonus, in the same order, as the shop entry's badge. Built by append:
-    // GCC 12's optimizer warns falsely (-Wrestrict) on "..." + string.
-    auto bonus = [](auto n, const char* what) {
-        return std::string("+").append(std::to_string(n)).append(what);
-    };
-    if (skinForceAddition != 0) return bonus(skinForceAddition, " force");
-    if (skinGoldAddition != 0) return bonus(skinGoldAddition, "% gold");
-    if (skinSpeedAddition != 0) return bonus(skinSpeedAddition, " speed");
-    if (skinStabilizationAddition != 0) return bonus(skinStabilizationAddition, " stability");
+ShopInfo::Bonus ShopInfo::FirstBonus() const {
+    if (skinForceAddition != 0) return {1, skinForceAddition};
+    if (skinGoldAddition != 0) return {0, skinGoldAddition};
+    if (skinSpeedAddition != 0) return {2, skinSpeedAddition};
+    if (skinStabilizationAddition != 0) return {3, skinStabilizationAddition};
     return {};
+}
+
+std::string ShopInfo::BonusText() const {
+    static constexpr const char* kWhat[] = {"% gold", " force", " speed", " stability"};
+    const Bonus bonus = FirstBonus();
+    if (bonus.kind < 0) return {};
+    // Built by append: GCC 12's optimizer warns falsely (-Wrestrict) on "..." + string.
+    return std::string("+").append(std::to_string(bonus.amount)).append(kWhat[bonus.kind]);
 }
 
 void ShopInfo::Deserialize(const platform::Fields& f) {

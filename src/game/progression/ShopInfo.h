@@ -42,7 +42,15 @@ public:
     // The sprite's asset name: "hashiqi" for "Games/Rondafel/Sprites/Skins/hashiqi".
     std::string_view spriteName() const;
     std::string displayName() const { return name.empty() ? std::string(spriteName()) : name; }
-    // The bonus the shop's badge shows ("+5 force", "+20% gold"); empty without one.
+    // The one bonus the shop's badge shows: the first the skin gives of force, gold, speed
+    // and stability. `kind` is the badge's icon (0 gold, 1 force, 2 speed, 3 stability),
+    // -1 when the skin gives none.
+    struct Bonus {
+        int kind = -1;
+        int amount = 0;
+    };
+    Bonus FirstBonus() const;
+    // That bonus in words ("+5 force", "+20% gold"); empty without one.
     std::string BonusText() const;
     // 1-based index of the level of the current match data's catalogues that holds this very
     // skin; 0 when no catalogue holds it (not cached: asked again next time).

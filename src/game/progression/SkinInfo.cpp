@@ -64,12 +64,10 @@ void SkinInfo::Start() {
 }
 
 SkinInfo::Skill SkinInfo::SkillOf(const ShopInfo& skin) {
-    if (skin.skinForceAddition != 0) return {1, fmt::format("+{}", skin.skinForceAddition)};
-    if (skin.skinGoldAddition != 0) return {0, fmt::format("+{}%", skin.skinGoldAddition)};
-    if (skin.skinSpeedAddition != 0) return {2, fmt::format("+{}", skin.skinSpeedAddition)};
-    if (skin.skinStabilizationAddition != 0)
-        return {3, fmt::format("+{}", skin.skinStabilizationAddition)};
-    return {};
+    const ShopInfo::Bonus bonus = skin.FirstBonus();
+    if (bonus.kind < 0) return {};
+    // The gold bonus is a share of the match's gold.
+    return {bonus.kind, fmt::format("+{}{}", bonus.amount, bonus.kind == 0 ? "%" : "")};
 }
 
 void SkinInfo::InitSkill() {

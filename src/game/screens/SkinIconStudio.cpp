@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include <nlohmann/json.hpp>
-#include "platform/assets/Template.h"
 
 #include "game/arena/BallData.h"
 #include "game/progression/ShopInfo.h"
 #include "platform/assets/Asset.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"

@@ -4,12 +4,11 @@
 #include "game/arena/BallConst.h"
 #include "game/arena/BallTweenManage.h"
 #include "game/screens/ScreenUtil.h"
-#include "platform/tween/Tween.h"
-
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 
 namespace Korvo::Rondafel {

@@ -3,19 +3,18 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <random>
+#include <tuple>
+
+#include <nlohmann/json.hpp>
 
 #include "framework/ad/ADCenter.h"
 #include "framework/ad/ADMgr.h"
 #include "framework/ad/ADOuterwear.h"
 #include "framework/ad/ADRule.h"
 #include "framework/ad/AdFixture.h"
-#include "support/LoopbackHttpServer.h"
-
-#include <nlohmann/json.hpp>
-#include <random>
-#include <tuple>
-
 #include "platform/core/Time.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
