@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
-#include "platform/assets/Template.h"
 
 #include "platform/assets/Asset.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/Template.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -31,7 +31,8 @@ void BM_FrameUpdate(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     for (int i = 0; i < objects; ++i) {
         auto* g = GameObject::Create("obj");
-        for (int c = 0; c < 3; ++c) g->AddComponent<Spinner>();
+        for (int c = 0; c < 3; ++c)
+            g->AddComponent<Spinner>();
     }
     double t = 0;
     for (auto _ : state) {
@@ -40,8 +41,9 @@ void BM_FrameUpdate(benchmark::State& state) {
         engine.RunFrame();
     }
     // Inverted rate of (components x 1e-9) per iteration: nanoseconds per component update.
-    state.counters["ns_per_component"] = benchmark::Counter(
-        objects * 3 * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(objects * 3 * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameUpdate)->Arg(1000);
 
@@ -51,7 +53,8 @@ nlohmann::json Node(int depth, int& remaining) {
                         {"components", {{{"type", "Spinner"}}}}};
     --remaining;
     nlohmann::json kids = nlohmann::json::array();
-    for (int i = 0; i < 3 && remaining > 0 && depth < 4; ++i) kids.push_back(Node(depth + 1, remaining));
+    for (int i = 0; i < 3 && remaining > 0 && depth < 4; ++i)
+        kids.push_back(Node(depth + 1, remaining));
     n["children"] = kids;
     return n;
 }

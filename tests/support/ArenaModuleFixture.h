@@ -38,10 +38,10 @@ protected:
         platform::Time::Reset();
         engine = std::make_unique<platform::Engine>();
         platform::GameObject::Create("KRMain")->AddComponent<Korvo::Main::KRMain>();
-        double t = 0;
+        double bootClock = 0;
         for (int frame = 0; frame < 300 && !Korvo::Rondafel::FindBallGameManage(); ++frame) {
-            t += 1.0 / 60;
-            platform::Time::BeginFrame(1.0f / 60, t);
+            bootClock += 1.0 / 60;
+            platform::Time::BeginFrame(1.0f / 60, bootClock);
             engine->RunFrame();
         }
         Korvo::Rondafel::BallGameManage* manage = Korvo::Rondafel::FindBallGameManage();
@@ -54,9 +54,20 @@ protected:
         engine.reset();
         Boot();
     }
+    // One frame of 1/60 s on the test's clock `t`.
+    void Frame() {
+        t += 1.0 / 60;
+        platform::Time::BeginFrame(1.0f / 60, t);
+        engine->RunFrame();
+    }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
 
     testing_support::TempDir dir;
     std::unique_ptr<platform::Engine> engine;
     Korvo::Rondafel::BallPlayerPrefsManage* prefs = nullptr;
     Korvo::Rondafel::BallData* data = nullptr;
+    double t = 10;  // the test's game clock, past the boot's frames
 };

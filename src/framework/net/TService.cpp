@@ -7,7 +7,6 @@
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
-#include "framework/net/NetworkHelper.h"
 #include "framework/net/OneThreadSynchronizationContext.h"
 #include "framework/net/TChannel.h"
 #include "platform/net/TcpSocket.h"

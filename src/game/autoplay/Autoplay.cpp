@@ -1,9 +1,7 @@
 #include "game/autoplay/Autoplay.h"
 
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -11,7 +9,6 @@
 #include "game/autoplay/BotMatchRunner.h"
 #include "game/autoplay/ShowFPS_OnGUI.h"
 #include "game/autoplay/UILintTour.h"
-#include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
 #include "shell/AppSetup.h"
 
@@ -113,19 +110,7 @@ int PrepareUiLint(platform::AppOptions& options, const Options& autoplayOptions)
     options.fixedStepWindowed = true;
     if (options.fixedDt == platform::AppOptions{}.fixedDt) options.fixedDt = 0.05f;
     if (!options.seed) options.seed = 1;
-    if (options.dataDir.empty()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rondafel-ui-lint-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "rondafel: cannot create a data folder for the layout check\n");
-            return platform::Application::kExitStore;
-        }
-        options.dataDir = pattern;
-        platform::Application::AddShutdownStep([pattern] {
-            std::error_code ignored;
-            std::filesystem::remove_all(pattern, ignored);
-        });
-    }
+    if (int code = shell::UseScratchDataDir(options, "the layout check"); code != 0) return code;
     UILintTour::options().shots = autoplayOptions.uiLintShots;
     AddToArenaModule<UILintTour>();
     return 0;

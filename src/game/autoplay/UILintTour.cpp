@@ -163,8 +163,7 @@ platform::Routine UILintTour::Run() {
 
     for (auto kind :
          {UIHintText::HintTextEnum::GoldInsufficient, UIHintText::HintTextEnum::NewWorkError}) {
-        if (auto* hint = mgr->CreateUIByPath<UIHintText>(BallConst::UIHintText, true))
-            hint->hintTextEnum = kind;
+        UIHintText::Show(kind);
         co_await Settle(0.3f);
         co_await Look(kind == UIHintText::HintTextEnum::GoldInsufficient ? "hint-gold"
                                                                          : "hint-network");
@@ -216,12 +215,12 @@ platform::Routine UILintTour::Run() {
         {SkinSelectEnum::Person, "trial-character"},
         {SkinSelectEnum::Car, "trial-car"},
         {SkinSelectEnum::Tail, "trial-trail"}};
-    const BallData* data = m->ballData();
+    BallData* data = m->ballData();
     for (const auto& [kind, name] : trials) {
         if (!data) break;
-        auto& levels = kind == SkinSelectEnum::Person ? m->ballData()->PersonShopInfos
-                       : kind == SkinSelectEnum::Car  ? m->ballData()->CarShopInfos
-                                                      : m->ballData()->TailShopInfos;
+        auto& levels = kind == SkinSelectEnum::Person ? data->PersonShopInfos
+                       : kind == SkinSelectEnum::Car  ? data->CarShopInfos
+                                                      : data->TailShopInfos;
         if (levels.size() < 2 || levels[1].shopInfos.empty()) continue;
         auto* trial = mgr->CreateUIByPath<UiBallFreeTrial>(BallConst::UIFreeTrial, true);
         if (!trial) break;

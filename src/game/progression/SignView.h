@@ -66,13 +66,12 @@ public:
     static constexpr const char* kTrialCar = "CarLevel_3_3";
 
 private:
-    platform::Text* DayLabel(int i) const;
-    void MarkClaimable(int i);
-    int claimable_ = -1;
-
-private:
     // Button picture and day-label colour of day `i`.
     void Paint(int i, platform::Sprite* sprite, platform::Color color);
+    platform::Text* DayLabel(int i) const;
+    void MarkClaimable(int i);
+
+    int claimable_ = -1;
 };
 
 }  // namespace Korvo::Rondafel

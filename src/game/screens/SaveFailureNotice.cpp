@@ -1,8 +1,5 @@
 #include "game/screens/SaveFailureNotice.h"
 
-#include "framework/ui/UIMgr.h"
-#include "game/arena/BallConst.h"
-#include "game/screens/ScreenUtil.h"
 #include "game/screens/UIHintText.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Time.h"
@@ -35,9 +32,7 @@ void SaveFailureNotice::OnDestroy() {
 void SaveFailureNotice::Show() {
     lastShown_ = platform::Time::realtimeSinceStartupAsDouble();
     ++shown_;
-    LumBasic::UI::UIMgr* mgr = WinMgr();
-    if (auto* hint = mgr ? mgr->CreateUIByPath<UIHintText>(BallConst::UIHintText, true) : nullptr)
-        hint->hintTextEnum = UIHintText::HintTextEnum::SaveFailed;
+    UIHintText::Show(UIHintText::HintTextEnum::SaveFailed);
 }
 
 }  // namespace Korvo::Rondafel

@@ -1,13 +1,13 @@
 #include "platform/app/ReplayReader.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/app/BuildVersion.h"
 #include "platform/app/ReplayCodec.h"
+#include "platform/assets/Content.h"
 
 namespace platform {
 namespace {
@@ -79,14 +79,12 @@ bool ReadEvent(ReplayCodec::Cursor& c, ReplayEvent& e) {
 }  // namespace
 
 bool ReplayReader::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = Content::ReadFile(file);
+    if (!bytes) {
         error = file + " cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!Parse(ss.str(), error)) {
+    if (!Parse(*bytes, error)) {
         error = file + " " + error;
         return false;
     }

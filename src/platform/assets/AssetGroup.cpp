@@ -1,9 +1,8 @@
 #include "platform/assets/AssetGroup.h"
 
-#include "platform/assets/Template.h"
-
 #include "platform/assets/Content.h"
 #include "platform/assets/RecordRegistry.h"
+#include "platform/assets/Template.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 

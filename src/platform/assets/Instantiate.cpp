@@ -2,9 +2,9 @@
 
 #include <exception>
 #include <vector>
-#include "platform/assets/Template.h"
 
 #include "platform/assets/AssetGroup.h"
+#include "platform/assets/Template.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"

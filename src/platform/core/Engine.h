@@ -85,14 +85,13 @@ private:
     void RunUpdates();
     void RunLateUpdates();
     void RunFixedSteps();
-
-    std::unique_ptr<Scene> scene_;
-    std::unique_ptr<RoutineScheduler> routines_;
-    std::unique_ptr<InvokeScheduler> invokes_;
     void CompactLists();
     struct Hook;
     void InsertHook(FramePhase phase, Hook hook);
 
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<InvokeScheduler> invokes_;
     std::vector<Component*> components_;  // creation order; compacted at end of frame
     // Components still waiting for Start, and those whose class may have its own Update,
     // FixedUpdate or LateUpdate (one found empty leaves its list at the end of the frame):

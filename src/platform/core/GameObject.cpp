@@ -29,6 +29,13 @@ void GameObject::set_name(const std::string& n) {
     Scene::Touch();
 }
 
+std::string GameObject::path() const {
+    std::string p = name_;
+    for (const GameObject* g = parent_; g; g = g->parent_)
+        p = g->name_ + "/" + p;
+    return p;
+}
+
 void GameObject::set_tag(const std::string& tag) {
     if (tag == tag_) return;
     tag_ = tag;

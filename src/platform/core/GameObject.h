@@ -30,6 +30,8 @@ public:
     const std::string& tag() const { return tag_; }
     void set_tag(const std::string& tag);
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    // "Canvas/Panel/closeBtn": the names from its root down to it, for messages.
+    std::string path() const;
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

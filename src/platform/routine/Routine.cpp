@@ -25,10 +25,9 @@ namespace {
 // "BotMatchRunner on KRMain/GameMainBall": where the routine runs, for its error.
 std::string Origin(const Component* host) {
     if (!host) return "a routine without a host";
-    std::string path;
-    for (Transform* t = host->transform(); t; t = t->parent())
-        path = t->gameObject()->name() + (path.empty() ? "" : "/" + path);
-    return "a routine of " + ComponentRegistry::TypeName(*host) + " on \"" + path + "\"";
+    const GameObject* on = host->gameObject();
+    return "a routine of " + ComponentRegistry::TypeName(*host) + " on \"" +
+           (on ? on->path() : "") + "\"";
 }
 }  // namespace
 

@@ -42,9 +42,7 @@ bool OnTop(GameObject* g) {
     Rect r = UILayout::ScreenRect(*g->transform());
     if (r.width <= 0 || r.height <= 0) return false;
     RaycastResult hit = UIScene::Raycast(r.center());
-    for (GameObject* h = hit.gameObject; h; h = h->parent())
-        if (h == g) return true;
-    return false;
+    return hit.gameObject && hit.gameObject->transform()->IsChildOf(g->transform());
 }
 
 std::vector<GameObject*> Candidates() {

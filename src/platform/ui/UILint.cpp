@@ -32,13 +32,6 @@ struct Item {
     std::string path;
 };
 
-std::string PathOf(const GameObject* g) {
-    std::string path = g->name();
-    for (Transform* t = g->transform()->parent(); t; t = t->parent())
-        path = t->gameObject()->name() + "/" + path;
-    return path;
-}
-
 Rect Bounds(const std::vector<Vertex>& v) {
     float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
     for (const Vertex& p : v) {
@@ -61,9 +54,7 @@ bool Meets(const Rect& a, const Rect& b) {
 }
 
 bool IsAncestor(const GameObject* a, const GameObject* of) {
-    for (Transform* t = of->transform()->parent(); t; t = t->parent())
-        if (t->gameObject() == a) return true;
-    return false;
+    return a != of && of->transform()->IsChildOf(a->transform());
 }
 
 bool EndsWith(const std::string& name, const char* suffix) {
@@ -122,7 +113,7 @@ std::vector<Item> Gather(const UILint::Options& options) {
                     it.box.xMax() >= screen.width - 1 && it.box.yMax() >= screen.height - 1;
         if (dims) ++layer;
         it.layer = layer;
-        it.path = PathOf(it.object);
+        it.path = it.object->path();
         for (const auto& m : options.movingItems)
             if (it.path.find(m) != std::string::npos) it.moving = true;
         items.push_back(std::move(it));
@@ -202,7 +193,7 @@ std::vector<std::string> UILint::Check(const Options& options) {
                     findings.push_back("overlap: text " + Quote(a) + " and text " + Quote(b));
                 continue;
             }
-            if (!a.text || b.text || b.object == a.object || IsAncestor(b.object, a.object))
+            if (!a.text || b.text || a.object->transform()->IsChildOf(b.object->transform()))
                 continue;
             // b is a picture that is not the text's own backing.
             size_t under = backing[i];

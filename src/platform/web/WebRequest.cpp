@@ -138,17 +138,13 @@ void WebRequest::Restart(const std::string& url) {
 
 void WebRequest::Publish() {
     if (isDone()) return;
-    result_ = outcome_.result;
-    error_ = std::move(outcome_.error);
-    responseCode_ = outcome_.responseCode;
-    finalUrl_ = std::move(outcome_.finalUrl);
-    tooLarge_ = outcome_.tooLarge;
+    shown_ = std::move(outcome_);
     response_ = std::move(incoming_);
 }
 
 void WebRequest::Fail(std::string error) {
-    result_ = Result::ConnectionError;
-    error_ = std::move(error);
+    shown_.result = Result::ConnectionError;
+    shown_.error = std::move(error);
 }
 
 size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {

@@ -50,23 +50,23 @@ public:
     // Ends the transfer if it still runs; the request then reads as done with an error.
     void Dispose();
 
-    bool isDone() const { return result_ != Result::InProgress; }
-    Result result() const { return result_; }
-    bool isNetworkError() const { return result_ == Result::ConnectionError; }
+    bool isDone() const { return shown_.result != Result::InProgress; }
+    Result result() const { return shown_.result; }
+    bool isNetworkError() const { return shown_.result == Result::ConnectionError; }
     // The server's last answer was no success: a status of 400 or more, or a redirect that
     // was not followed.
-    bool isHttpError() const { return result_ == Result::ProtocolError; }
+    bool isHttpError() const { return shown_.result == Result::ProtocolError; }
     // The answer grew past max_bytes(); the transfer was stopped there (a network error).
-    bool isTooLarge() const { return tooLarge_; }
+    bool isTooLarge() const { return shown_.tooLarge; }
     // Empty on success; the transport's text, or the status line of an HTTP error.
-    const std::string& error() const { return error_; }
-    long responseCode() const { return responseCode_; }
+    const std::string& error() const { return shown_.error; }
+    long responseCode() const { return shown_.responseCode; }
     const std::vector<uint8_t>& bytes() const { return response_; }
     std::string text() const { return std::string(response_.begin(), response_.end()); }
 
     // The address asked for, and the one the answer came from after redirects.
     const std::string& url() const { return url_; }
-    const std::string& finalUrl() const { return finalUrl_; }
+    const std::string& finalUrl() const { return shown_.finalUrl; }
     const std::string& method() const { return method_; }
 
 private:
@@ -74,8 +74,8 @@ private:
     friend class WebThread;
     WebRequest(std::string method, std::string url, std::vector<uint8_t> body);
 
-    // What the web thread found; copied into the public state by Publish on the main
-    // thread.
+    // What a transfer ended with: found by the web thread (outcome_), shown to the caller
+    // (shown_) once Publish hands it over on the main thread.
     struct Outcome {
         Result result = Result::InProgress;
         std::string error;
@@ -102,12 +102,8 @@ private:
     size_t maxBytes_ = kDefaultMaxBytes;
     Redirects redirects_ = Redirects::Any;
     bool started_ = false;
-    Result result_ = Result::InProgress;
-    std::string error_;
-    long responseCode_ = 0;
+    Outcome shown_;
     std::vector<uint8_t> response_;
-    std::string finalUrl_;
-    bool tooLarge_ = false;
 
     // Owned by the web thread while the transfer runs.
     Outcome outcome_;

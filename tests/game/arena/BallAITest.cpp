@@ -80,15 +80,6 @@ protected:
         ArenaOutlets::Reset();
         ArenaModuleFixture::TearDown();
     }
-    void Frame() {
-        t += 1.0 / 60;
-        platform::Time::BeginFrame(1.0f / 60, t);
-        engine->RunFrame();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
     BallInput* Ball(int seat) { return manage->ballInputDict.at(seat).get(); }
     BallAI* AI(int seat) { return Ball(seat)->GetComponent<BallAI>(); }
     void Fall(int seat) {
@@ -120,7 +111,6 @@ protected:
     }
 
     BallGameManage* manage = nullptr;
-    double t = 10;
 };
 
 TEST_F(BallAITest, EveryOpponentSpawnsHangingOutWithItsSeekerAndADisabledFunnel) {

@@ -54,7 +54,6 @@ protected:
     }
 
     BallGameManage* manage = nullptr;
-    double t = 10;
     double finishAt = -1;
     std::vector<std::array<std::string, 6>> draws;
     std::vector<std::string> events;

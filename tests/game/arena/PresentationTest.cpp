@@ -73,7 +73,6 @@ protected:
     BallGameManage* manage = nullptr;
     BallAudioSourceManage* audio = nullptr;
     std::unique_ptr<platform::AudioClip> clip;
-    double t = 10;
 };
 
 TEST_F(PresentationTest, SpawnEffectsPoolOnePerBallAndAreReusedOnceHidden) {

@@ -20,6 +20,7 @@ class PushTest : public ArenaModuleFixture {
 protected:
     void SetUp() override {
         ArenaModuleFixture::SetUp();
+        t = 20;
         ArenaOutlets::Reset();
         manage = FindBallGameManage();
         data->isLockMap = true;
@@ -69,7 +70,6 @@ protected:
     float Mass() { return Ball(1)->rigbody->mass(); }
 
     BallGameManage* manage = nullptr;
-    double t = 20;
 };
 
 TEST_F(PushTest, HeadOnBetweenEqualBallsIsTheAngleTermAndTheFirstSizeStep) {

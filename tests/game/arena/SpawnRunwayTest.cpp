@@ -89,7 +89,6 @@ protected:
 
     // Every speed skin of the catalogue (three slots at 5) and the boost window's 20.
     static constexpr int kMostSpeedBonus = 0;
-    double t = 10;
 };
 
 TEST_F(SpawnRunwayTest, EveryMarkerOfEveryMapHasThreeSecondsOfGroundAheadAtTopSpeedAndRoomAround) {

@@ -37,20 +37,12 @@ protected:
         platform::AdNetworks::Reset();
         ArenaModuleFixture::TearDown();
     }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            t += 1.0 / 60;
-            platform::Time::BeginFrame(1.0f / 60, t);
-            engine->RunFrame();
-        }
-    }
     LumBasic::UI::UIMgr& Mgr() { return *FindBallGameManage()->gameMainBall->WinMgr; }
     std::vector<ShopInfo*> Tails(int level) {
         std::vector<ShopInfo*> out;
         UIAward::AddLevelTail(out, level, prefs->GetDidntBuyObjs(SkinSelectEnum::Tail));
         return out;
     }
-    double t = 10;
     UIBallHall* hall = nullptr;
     std::vector<int> clicks;
 };

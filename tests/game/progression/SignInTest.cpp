@@ -27,17 +27,11 @@ protected:
         Frame();
         return view;
     }
-    void Frame() {
-        t += 1.0 / 60;
-        platform::Time::BeginFrame(1.0f / 60, t);
-        engine->RunFrame();
-    }
     void Click(int day) { view->buttons[day]->onClick.Invoke(); }
     void NextDay() { Clock::Advance(TimeSpan::FromDays(1)); }
     int SignNum() { return PlayerPrefs::GetInt(SignView::SignNumPrefs, 0); }
     bool SignedOn(int day) { return view->toggles[day]->isOn(); }
 
-    double t = 10;
     SignView* view = nullptr;
 };
 

@@ -41,11 +41,6 @@ protected:
         ArenaOutlets::Reset();
         ArenaModuleFixture::TearDown();
     }
-    void Frame() {
-        t += 1.0 / 60;
-        platform::Time::BeginFrame(1.0f / 60, t);
-        engine->RunFrame();
-    }
     SkinInfo* Entry(std::string_view name) {
         for (auto& e : shop->skinInfos)
             if (e && e->shopInfo && e->shopInfo->spriteName() == name) return e.get();
@@ -64,7 +59,6 @@ protected:
         return n < texts.size() ? texts[n]->text() : "?";
     }
 
-    double t = 10;
     platform::GameObject* content = nullptr;
     SkinInterfaceManage* shop = nullptr;
     std::vector<std::string> events;

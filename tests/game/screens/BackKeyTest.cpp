@@ -35,13 +35,6 @@ protected:
         hall = platform::GameObject::FindObjectOfType<UIBallHall>();
         ASSERT_TRUE(hall);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            t += 1.0 / 60;
-            platform::Time::BeginFrame(1.0f / 60, t);
-            engine->RunFrame();
-        }
-    }
     void Escape() {
         InputRouter::KeyDown("Escape");
         InputRouter::KeyUp("Escape");
@@ -50,7 +43,6 @@ protected:
     bool Open(const char* path) { return WinMgr()->GetUIByPath(path) != nullptr; }
 
     UIBallHall* hall = nullptr;
-    double t = 10;
 };
 
 TEST_F(BackKeyTest, EachPopupOfTheHallClosesTopmostFirst) {

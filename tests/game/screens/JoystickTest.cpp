@@ -43,13 +43,6 @@ protected:
         InputRouter::ReleaseAll();
         ArenaModuleFixture::TearDown();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            t += 1.0 / 60;
-            platform::Time::BeginFrame(1.0f / 60, t);
-            engine->RunFrame();
-        }
-    }
     static Vec2 Centre(const platform::Transform* r) {
         return platform::UILayout::ScreenRect(*r).center();
     }
@@ -61,7 +54,6 @@ protected:
     BallGameManage* manage = nullptr;
     UIJoystickArea* area = nullptr;
     BallInput* ball = nullptr;
-    double t = 10;
 };
 
 TEST_F(JoystickTest, AStickAppearsWhereTheFingerLandsAndItsKnobStaysOnTheBase) {

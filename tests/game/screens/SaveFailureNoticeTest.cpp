@@ -20,13 +20,6 @@ namespace {
 
 class SaveFailureNoticeTest : public ArenaModuleFixture {
 protected:
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            t += 1.0 / 60;
-            platform::Time::BeginFrame(1.0f / 60, t);
-            engine->RunFrame();
-        }
-    }
     UIHintText* Hint() {
         return dynamic_cast<UIHintText*>(WinMgr()->GetUIByPath(BallConst::UIHintText));
     }
@@ -46,7 +39,6 @@ protected:
         }
     }
     rlimit old{};
-    double t = 10;
 };
 
 TEST_F(SaveFailureNoticeTest, ThePlayerIsToldWhileProgressDoesNotReachTheDisk) {

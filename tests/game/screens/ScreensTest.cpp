@@ -52,13 +52,6 @@ protected:
         mgr = WinMgr();
         ASSERT_TRUE(mgr);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            t += 1.0 / 60;
-            platform::Time::BeginFrame(1.0f / 60, t);
-            engine->RunFrame();
-        }
-    }
     template <typename T>
     T* Open(const char* path) {
         return dynamic_cast<T*>(mgr->GetUIByPath(path));
@@ -73,7 +66,6 @@ protected:
 
     BallGameManage* manage = nullptr;
     LumBasic::UI::UIMgr* mgr = nullptr;
-    double t = 10;
 };
 
 TEST_F(ScreensTest, StartOpensTheMatchWindowsAndClosesTheHall) {

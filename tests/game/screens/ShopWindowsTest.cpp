@@ -54,7 +54,6 @@ protected:
         platform::Transform* t = root->transform()->Find(path);
         return t ? t->gameObject()->GetComponent<platform::Button>() : nullptr;
     }
-    double t = 10;
 };
 
 TEST_F(ShopWindowsTest, TheSkinWindowShowsEveryTabAndClosesWithItsCallback) {
