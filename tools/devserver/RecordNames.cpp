@@ -37,12 +37,6 @@ std::string Text(const nlohmann::ordered_json& record, const char* key) {
 
 }  // namespace
 
-std::string RecordNames::KindMeaning(uint32_t wireId) {
-    for (const auto& [id, meaning] : Kinds())
-        if (id == wireId) return meaning;
-    return "";
-}
-
 std::string RecordNames::Button(int64_t buttonId) {
     for (const auto& [id, name] : Buttons())
         if (id == buttonId) return name;

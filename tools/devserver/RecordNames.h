@@ -10,8 +10,6 @@ namespace devserver {
 
 class RecordNames {
 public:
-    // "button press" for 20001; empty for an unknown id.
-    static std::string KindMeaning(uint32_t wireId);
     // "hall: start match" for 120100; empty for an id the game does not send.
     static std::string Button(int64_t buttonId);
     // {"kinds": {"ButtonClick": {"id": 20001, "meaning": "button press"}, ...},

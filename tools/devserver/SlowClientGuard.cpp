@@ -72,7 +72,6 @@ void SlowClientGuard::Scan() {
             continue;
         ::shutdown(fd, SHUT_RDWR);
         byPeerPort_.erase(it);
-        ++closed_;
         std::cerr << "devserver: closed a connection from port " << peerPort
                   << " that sent no whole request in " << kHeadSeconds.count() << " s" << std::endl;
     }

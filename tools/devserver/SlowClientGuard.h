@@ -25,8 +25,6 @@ public:
     SlowClientGuard(const SlowClientGuard&) = delete;
     SlowClientGuard& operator=(const SlowClientGuard&) = delete;
 
-    uint64_t closed() const { return closed_; }
-
 private:
     struct Conn {
         std::chrono::steady_clock::time_point since;  // start, or the last answer
@@ -39,7 +37,6 @@ private:
     std::mutex mutex_;
     std::map<int, Conn> byPeerPort_;
     std::atomic<bool> stop_{false};
-    std::atomic<uint64_t> closed_{0};
     std::thread thread_;
 };
 
