@@ -69,6 +69,7 @@ BallPlayerPrefsManage* BallGameManage::playerPrefsManage() {
     platform::GameObject* child =
         platform::GameObject::Create("BallPlayerPrefsManage", gameObject()->transform());
     _playerPrefsManage = child->AddComponent<BallPlayerPrefsManage>();
+    _playerPrefsManage->SetCatalogue([this]() -> SkinCatalogue* { return ballData(); });
     return _playerPrefsManage.get();
 }
 
