@@ -458,6 +458,20 @@ TEST_F(SettingsStoreTest, ALogOfAnotherDatabaseIsSetAsideAndTheSaveKept) {
     }
 }
 
+// A save that is refused keeps everything as it was found, its log beside it included.
+TEST_F(SettingsStoreTest, ARefusedSaveKeepsItsLogWhereItWas) {
+    OpenOrFail(file)->SetInt("ballGold", 270150);
+    LeaveLog(file, "UPDATE settings SET value = 6320 WHERE key = 'ballGold'");
+    SetModified(file + "-wal", std::chrono::minutes(60));
+    std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).seekp(100) << "smash";
+    const std::string log = ReadBytes(file + "-wal");
+    std::string error;
+    EXPECT_FALSE(SettingsStore::Open(file, error));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(file + "-wal"), log);
+    EXPECT_TRUE(StaleLogs(dir.path()).empty());
+}
+
 // A session killed after its writes leaves a log newer than the save: it is replayed. So
 // is one whose checkpoint was cut short, although the save changed after the log then.
 TEST_F(SettingsStoreTest, ALogLeftByAKilledSessionIsReplayed) {
