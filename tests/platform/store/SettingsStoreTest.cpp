@@ -495,6 +495,22 @@ TEST_F(SettingsStoreTest, ALogLeftByAKilledSessionIsReplayed) {
     }
 }
 
+// Killed after a checkpoint that came well after the last write: the log, folded into the
+// save already, still reads as the save's own and is not set aside.
+TEST_F(SettingsStoreTest, ALogCheckpointedBeforeAKillIsStillTheSavesOwn) {
+    OpenOrFail(file)->SetInt("ballGold", 270150);
+    const int acknowledged = KillWriter(file, 0, 0, 0, [](SettingsStore& s, int i) {
+        if (i > 0) pause();  // until the kill
+        s.SetInt("ballGold", 6320);
+        usleep(30000);  // past the granularity of file times
+        s.Save();
+    });
+    ASSERT_EQ(acknowledged, 0);
+    ASSERT_TRUE(std::filesystem::exists(file + "-wal"));
+    EXPECT_EQ(OpenOrFail(file)->GetInt("ballGold"), 6320);
+    EXPECT_TRUE(StaleLogs(dir.path()).empty());
+}
+
 TEST(PlayerPrefsTest, TheFacadeUsesTheOpenStoreAndRefusesUseWithoutOne) {
     testing_support::TempDir dir;
     platform::PlayerPrefs::Close();
