@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/arena/ArenaOutlets.h"
 #include "platform/core/Component.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Object.h"
@@ -92,6 +93,8 @@ public:
     platform::DateTime awardTargetTime;
     platform::AssetGroup* assets = nullptr;
     LumBasic::UI::UIMgr* winMgr = nullptr;
+    // What the match reaches of the subsystems around it, installed by them at the start.
+    ArenaOutlets outlets;
 
 private:
     // One ball at `seat` dressed in the three skins, initialised and given its attribute sums.
