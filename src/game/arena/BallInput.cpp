@@ -131,7 +131,7 @@ void BallInput::InitInput(int chairID) {
         m->selfBallInput = this;
         if (playerMarker) playerMarker->SetActive(true);
         platform::Ref<BallInput> self = this;
-        JoystickParent::onPressing = [self](platform::Vec2 v, JoyType type) {
+        m->onJoystickPressing = [self](platform::Vec2 v, JoyType type) {
             if (BallInput* b = self.get()) b->OnPressing(v, type);
         };
     }
