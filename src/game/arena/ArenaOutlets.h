@@ -61,7 +61,7 @@ struct ArenaOutlets {
     std::function<void()> openFinish;
 
     static ArenaOutlets& Get();
-    // Every outlet empty again (tests, and a module that unloads).
+    // Every outlet empty again (a module that unloads).
     static void Reset();
 };
 
