@@ -13,6 +13,10 @@
 namespace platform {
 namespace {
 
+// Every GL call of the device goes through GL(), which counts it.
+uint64_t g_calls = 0;
+#define GL(call) (++g_calls, call)
+
 const char* kMeshVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -125,16 +129,16 @@ State& S() {
 }
 
 GLuint Compile(GLenum type, const char* src, std::string& error) {
-    GLuint sh = glCreateShader(type);
-    glShaderSource(sh, 1, &src, nullptr);
-    glCompileShader(sh);
+    GLuint sh = GL(glCreateShader(type));
+    GL(glShaderSource(sh, 1, &src, nullptr));
+    GL(glCompileShader(sh));
     GLint ok = 0;
-    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    GL(glGetShaderiv(sh, GL_COMPILE_STATUS, &ok));
     if (!ok) {
         char log[1024];
-        glGetShaderInfoLog(sh, sizeof log, nullptr, log);
+        GL(glGetShaderInfoLog(sh, sizeof log, nullptr, log));
         error = std::string("shader: ") + log;
-        glDeleteShader(sh);
+        GL(glDeleteShader(sh));
         return 0;
     }
     return sh;
@@ -145,22 +149,22 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
     if (!v) return 0;
     GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
     if (!f) {
-        glDeleteShader(v);
+        GL(glDeleteShader(v));
         return 0;
     }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
+    GLuint p = GL(glCreateProgram());
+    GL(glAttachShader(p, v));
+    GL(glAttachShader(p, f));
+    GL(glLinkProgram(p));
+    GL(glDeleteShader(v));
+    GL(glDeleteShader(f));
     GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    GL(glGetProgramiv(p, GL_LINK_STATUS, &ok));
     if (!ok) {
         char log[1024];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        GL(glGetProgramInfoLog(p, sizeof log, nullptr, log));
         error = std::string("program: ") + log;
-        glDeleteProgram(p);
+        GL(glDeleteProgram(p));
         return 0;
     }
     return p;
@@ -169,31 +173,31 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
 void SetFilter(const Texture2D& t) {
     GLint f = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint w = t.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+    GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f));
+    GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f));
+    GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w));
+    GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w));
 }
 
 void BindTexture(Texture2D* t) {
-    glActiveTexture(GL_TEXTURE0);
+    GL(glActiveTexture(GL_TEXTURE0));
     if (!t || (t->width() == 0 && !dynamic_cast<RenderTexture*>(t))) {
-        glBindTexture(GL_TEXTURE_2D, S().white);
+        GL(glBindTexture(GL_TEXTURE_2D, S().white));
         return;
     }
     if (!dynamic_cast<RenderTexture*>(t) && t->glRevision != t->revision()) {
         if (!t->glId) {
-            glGenTextures(1, &t->glId);
+            GL(glGenTextures(1, &t->glId));
             S().textures.insert(t);
         }
-        glBindTexture(GL_TEXTURE_2D, t->glId);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        GL(glBindTexture(GL_TEXTURE_2D, t->glId));
+        GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
         if (t->glWidth == t->width() && t->glHeight == t->height()) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA,
-                            GL_UNSIGNED_BYTE, t->data());
+            GL(glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA,
+                            GL_UNSIGNED_BYTE, t->data()));
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, t->data());
+            GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, t->data()));
         }
         SetFilter(*t);
         t->glWidth = t->width();
@@ -201,26 +205,26 @@ void BindTexture(Texture2D* t) {
         t->glRevision = t->revision();
         return;
     }
-    glBindTexture(GL_TEXTURE_2D, t->glId ? t->glId : S().white);
+    GL(glBindTexture(GL_TEXTURE_2D, t->glId ? t->glId : S().white));
 }
 
 // Sizes a colour texture and a depth buffer and attaches them to the framebuffer, which
 // stays bound. The texture's filtering is the caller's.
 void AllocateTarget(GLuint framebuffer, GLuint color, GLuint depth, int w, int h) {
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    GL(glBindTexture(GL_TEXTURE_2D, color));
+    GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+    GL(glBindRenderbuffer(GL_RENDERBUFFER, depth));
+    GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h));
+    GL(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
+    GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0));
+    GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth));
 }
 
 void EnsureTarget(RenderTexture& t) {
     if (t.glFramebuffer && t.glFbWidth == t.width() && t.glFbHeight == t.height()) return;
-    if (!t.glId) glGenTextures(1, &t.glId);
-    if (!t.glFramebuffer) glGenFramebuffers(1, &t.glFramebuffer);
-    if (!t.glDepth) glGenRenderbuffers(1, &t.glDepth);
+    if (!t.glId) GL(glGenTextures(1, &t.glId));
+    if (!t.glFramebuffer) GL(glGenFramebuffers(1, &t.glFramebuffer));
+    if (!t.glDepth) GL(glGenRenderbuffers(1, &t.glDepth));
     S().textures.insert(&t);
     AllocateTarget(t.glFramebuffer, t.glId, t.glDepth, t.width(), t.height());
     SetFilter(t);
@@ -230,9 +234,9 @@ void EnsureTarget(RenderTexture& t) {
 
 void ReleaseScreenTarget() {
     State& s = S();
-    if (s.screen) glDeleteFramebuffers(1, &s.screen);
-    if (s.screenColor) glDeleteTextures(1, &s.screenColor);
-    if (s.screenDepth) glDeleteRenderbuffers(1, &s.screenDepth);
+    if (s.screen) GL(glDeleteFramebuffers(1, &s.screen));
+    if (s.screenColor) GL(glDeleteTextures(1, &s.screenColor));
+    if (s.screenDepth) GL(glDeleteRenderbuffers(1, &s.screenDepth));
     s.screen = s.screenColor = s.screenDepth = 0;
     s.screenWidth = s.screenHeight = 0;
 }
@@ -244,12 +248,12 @@ void EnsureScreenTarget(int w, int h) {
     if (s.screen && s.screenWidth == w && s.screenHeight == h) return;
     if (w == s.refusedWidth && h == s.refusedHeight) return;
     if (!s.screen) {
-        glGenFramebuffers(1, &s.screen);
-        glGenTextures(1, &s.screenColor);
-        glGenRenderbuffers(1, &s.screenDepth);
+        GL(glGenFramebuffers(1, &s.screen));
+        GL(glGenTextures(1, &s.screenColor));
+        GL(glGenRenderbuffers(1, &s.screenDepth));
     }
     AllocateTarget(s.screen, s.screenColor, s.screenDepth, w, h);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (GL(glCheckFramebufferStatus(GL_FRAMEBUFFER)) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("cannot render at " + std::to_string(w) + " x " + std::to_string(h) +
                    ": drawing straight on the window");
         ReleaseScreenTarget();
@@ -264,9 +268,9 @@ void EnsureScreenTarget(int w, int h) {
 void UploadMesh(Mesh& m) {
     if (m.glVao && m.glRevision == m.revision()) return;
     if (!m.glVao) {
-        glGenVertexArrays(1, &m.glVao);
-        glGenBuffers(1, &m.glVbo);
-        glGenBuffers(1, &m.glIbo);
+        GL(glGenVertexArrays(1, &m.glVao));
+        GL(glGenBuffers(1, &m.glVbo));
+        GL(glGenBuffers(1, &m.glIbo));
         S().meshes.insert(&m);
     }
     size_t n = m.vertices.size();
@@ -279,24 +283,24 @@ void UploadMesh(Mesh& m) {
         Color c = i < m.colors.size() ? m.colors[i] : Color::white();
         data.insert(data.end(), {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
     }
-    glBindVertexArray(m.glVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.glVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.glIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+    GL(glBindVertexArray(m.glVao));
+    GL(glBindBuffer(GL_ARRAY_BUFFER, m.glVbo));
+    GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW));
+    GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.glIbo));
+    GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(m.triangles.size() * sizeof(uint32_t)), m.triangles.data(),
-                 GL_STATIC_DRAW);
+                 GL_STATIC_DRAW));
     const GLsizei stride = 12 * sizeof(float);
     const int sizes[4] = {3, 3, 2, 4};
     size_t offset = 0;
     for (int a = 0; a < 4; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offset));
+        GL(glEnableVertexAttribArray(a));
+        GL(glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset)));
         offset += sizes[a] * sizeof(float);
     }
-    glBindVertexArray(0);
+    GL(glBindVertexArray(0));
     m.glRevision = m.revision();
 }
 
@@ -304,14 +308,14 @@ void SetBlend(BlendMode b) {
     if (S().blend == static_cast<int>(b)) return;
     S().blend = static_cast<int>(b);
     if (b == BlendMode::Opaque) {
-        glDisable(GL_BLEND);
+        GL(glDisable(GL_BLEND));
         return;
     }
-    glEnable(GL_BLEND);
+    GL(glEnable(GL_BLEND));
     if (b == BlendMode::Additive)
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        GL(glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
     else
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        GL(glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
 }
 
 void DrawMesh(const MeshDraw& d, const Mat4& viewProj) {
@@ -319,62 +323,62 @@ void DrawMesh(const MeshDraw& d, const Mat4& viewProj) {
     UploadMesh(*d.mesh);
     const Material& mat = *d.material;
     Mat4 mvp = viewProj * d.model;
-    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, d.model.m);
-    glUniform4f(p.uvST, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
-                mat.mainTextureOffset.y);
-    glUniform4f(p.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-    glUniform1i(p.lit, mat.lit ? 1 : 0);
-    glUniform1i(p.look, static_cast<int>(mat.look));
+    GL(glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m));
+    GL(glUniformMatrix4fv(p.model, 1, GL_FALSE, d.model.m));
+    GL(glUniform4f(p.uvST, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
+                mat.mainTextureOffset.y));
+    GL(glUniform4f(p.color, mat.color.r, mat.color.g, mat.color.b, mat.color.a));
+    GL(glUniform1i(p.lit, mat.lit ? 1 : 0));
+    GL(glUniform1i(p.look, static_cast<int>(mat.look)));
     SetBlend(mat.blend);
     BindTexture(mat.mainTexture.get());
-    glBindVertexArray(d.mesh->glVao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->triangles.size()), GL_UNSIGNED_INT,
-                   nullptr);
+    GL(glBindVertexArray(d.mesh->glVao));
+    GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->triangles.size()), GL_UNSIGNED_INT,
+                   nullptr));
 }
 
 void UseMeshProgram(const FrameData& frame) {
     const MeshProgram& p = S().mesh;
-    glUseProgram(p.id);
+    GL(glUseProgram(p.id));
     Vec3 l = frame.light.direction.normalized();
     Color lc = frame.light.color;
     float k = frame.light.intensity;
-    glUniform3f(p.lightDir, l.x, l.y, l.z);
-    glUniform3f(p.lightColor, lc.r * k, lc.g * k, lc.b * k);
-    glUniform3f(p.ambient, frame.light.ambient.r, frame.light.ambient.g, frame.light.ambient.b);
-    glUniform1f(p.time, frame.time);
-    glUniform1i(p.tex, 0);
+    GL(glUniform3f(p.lightDir, l.x, l.y, l.z));
+    GL(glUniform3f(p.lightColor, lc.r * k, lc.g * k, lc.b * k));
+    GL(glUniform3f(p.ambient, frame.light.ambient.r, frame.light.ambient.g, frame.light.ambient.b));
+    GL(glUniform1f(p.time, frame.time));
+    GL(glUniform1i(p.tex, 0));
 }
 
 void DrawBatches(const std::vector<const ImmediateBatch*>& batches, const Mat4& mvp, bool screen) {
     if (batches.empty()) return;
     const FlatProgram& p = S().flat;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m);
-    glUniform1i(p.tex, 0);
-    glBindVertexArray(S().flatVao);
-    glBindBuffer(GL_ARRAY_BUFFER, S().flatVbo);
+    GL(glUseProgram(p.id));
+    GL(glUniformMatrix4fv(p.mvp, 1, GL_FALSE, mvp.m));
+    GL(glUniform1i(p.tex, 0));
+    GL(glBindVertexArray(S().flatVao));
+    GL(glBindBuffer(GL_ARRAY_BUFFER, S().flatVbo));
     for (const ImmediateBatch* b : batches) {
         if (b->vertices.empty()) continue;
         SetBlend(b->blend);
         BindTexture(b->texture);
         if (b->clip && screen) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(b->clipRect.x), static_cast<GLint>(b->clipRect.y),
+            GL(glEnable(GL_SCISSOR_TEST));
+            GL(glScissor(static_cast<GLint>(b->clipRect.x), static_cast<GLint>(b->clipRect.y),
                       static_cast<GLsizei>(std::max(0.0f, b->clipRect.width)),
-                      static_cast<GLsizei>(std::max(0.0f, b->clipRect.height)));
+                      static_cast<GLsizei>(std::max(0.0f, b->clipRect.height))));
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->vertices.size() * sizeof(Vertex)),
-                     b->vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b->vertices.size()));
-        if (b->clip && screen) glDisable(GL_SCISSOR_TEST);
+        GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->vertices.size() * sizeof(Vertex)),
+                     b->vertices.data(), GL_STREAM_DRAW));
+        GL(glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b->vertices.size())));
+        if (b->clip && screen) GL(glDisable(GL_SCISSOR_TEST));
     }
 }
 
 void DrawUI(const std::vector<ImmediateBatch>& ui, int w, int h) {
     if (ui.empty()) return;
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    GL(glDisable(GL_DEPTH_TEST));
+    GL(glDepthMask(GL_FALSE));
     std::vector<const ImmediateBatch*> list;
     list.reserve(ui.size());
     for (auto& b : ui)
@@ -387,37 +391,37 @@ void DrawPass(const CameraPass& pass, const FrameData& frame) {
     int fbw = frame.width, fbh = frame.height;
     if (pass.target) {
         EnsureTarget(*pass.target);
-        glBindFramebuffer(GL_FRAMEBUFFER, pass.target->glFramebuffer);
+        GL(glBindFramebuffer(GL_FRAMEBUFFER, pass.target->glFramebuffer));
         fbw = pass.target->width();
         fbh = pass.target->height();
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, S().screen);
+        GL(glBindFramebuffer(GL_FRAMEBUFFER, S().screen));
     }
     GLint vx = static_cast<GLint>(pass.viewport.x), vy = static_cast<GLint>(pass.viewport.y);
     GLsizei vw = static_cast<GLsizei>(pass.viewport.width),
             vh = static_cast<GLsizei>(pass.viewport.height);
-    glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
-    glDepthMask(GL_TRUE);
+    GL(glViewport(vx, vy, vw, vh));
+    GL(glEnable(GL_SCISSOR_TEST));
+    GL(glScissor(vx, vy, vw, vh));
+    GL(glDepthMask(GL_TRUE));
     GLbitfield clear = 0;
     if (pass.clearColor) {
-        glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+        GL(glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a));
         clear |= GL_COLOR_BUFFER_BIT;
     }
     if (pass.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
-    if (clear) glClear(clear);
-    glDisable(GL_SCISSOR_TEST);
+    if (clear) GL(glClear(clear));
+    GL(glDisable(GL_SCISSOR_TEST));
 
     Mat4 viewProj = pass.projection * pass.view;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    GL(glEnable(GL_DEPTH_TEST));
+    GL(glDepthFunc(GL_LEQUAL));
     UseMeshProgram(frame);
     for (auto& d : pass.opaque)
         DrawMesh(d, viewProj);
 
     // Transparent meshes and effects share one back-to-front order.
-    glDepthMask(GL_FALSE);
+    GL(glDepthMask(GL_FALSE));
     struct Item {
         int order;
         float distance;
@@ -443,9 +447,9 @@ void DrawPass(const CameraPass& pass, const FrameData& frame) {
             meshProgram = false;
         }
     }
-    glViewport(0, 0, fbw, fbh);
+    GL(glViewport(0, 0, fbw, fbh));
     DrawUI(pass.overlay, fbw, fbh);
-    glBindVertexArray(0);
+    GL(glBindVertexArray(0));
 }
 
 }  // namespace
@@ -458,42 +462,42 @@ bool GLDevice::Init(std::string& error) {
     s.flat.id = Link(kFlatVS, kFlatFS, error);
     if (!s.flat.id) return false;
     auto& m = s.mesh;
-    m.mvp = glGetUniformLocation(m.id, "uMvp");
-    m.model = glGetUniformLocation(m.id, "uModel");
-    m.uvST = glGetUniformLocation(m.id, "uUvST");
-    m.color = glGetUniformLocation(m.id, "uColor");
-    m.tex = glGetUniformLocation(m.id, "uTex");
-    m.lit = glGetUniformLocation(m.id, "uLit");
-    m.look = glGetUniformLocation(m.id, "uLook");
-    m.lightDir = glGetUniformLocation(m.id, "uLightDir");
-    m.lightColor = glGetUniformLocation(m.id, "uLightColor");
-    m.ambient = glGetUniformLocation(m.id, "uAmbient");
-    m.time = glGetUniformLocation(m.id, "uTime");
-    s.flat.mvp = glGetUniformLocation(s.flat.id, "uMvp");
-    s.flat.tex = glGetUniformLocation(s.flat.id, "uTex");
+    m.mvp = GL(glGetUniformLocation(m.id, "uMvp"));
+    m.model = GL(glGetUniformLocation(m.id, "uModel"));
+    m.uvST = GL(glGetUniformLocation(m.id, "uUvST"));
+    m.color = GL(glGetUniformLocation(m.id, "uColor"));
+    m.tex = GL(glGetUniformLocation(m.id, "uTex"));
+    m.lit = GL(glGetUniformLocation(m.id, "uLit"));
+    m.look = GL(glGetUniformLocation(m.id, "uLook"));
+    m.lightDir = GL(glGetUniformLocation(m.id, "uLightDir"));
+    m.lightColor = GL(glGetUniformLocation(m.id, "uLightColor"));
+    m.ambient = GL(glGetUniformLocation(m.id, "uAmbient"));
+    m.time = GL(glGetUniformLocation(m.id, "uTime"));
+    s.flat.mvp = GL(glGetUniformLocation(s.flat.id, "uMvp"));
+    s.flat.tex = GL(glGetUniformLocation(s.flat.id, "uTex"));
 
-    glGenVertexArrays(1, &s.flatVao);
-    glGenBuffers(1, &s.flatVbo);
-    glBindVertexArray(s.flatVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.flatVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glBindVertexArray(0);
+    GL(glGenVertexArrays(1, &s.flatVao));
+    GL(glGenBuffers(1, &s.flatVbo));
+    GL(glBindVertexArray(s.flatVao));
+    GL(glBindBuffer(GL_ARRAY_BUFFER, s.flatVbo));
+    GL(glEnableVertexAttribArray(0));
+    GL(glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position))));
+    GL(glEnableVertexAttribArray(1));
+    GL(glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv))));
+    GL(glEnableVertexAttribArray(2));
+    GL(glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color))));
+    GL(glBindVertexArray(0));
 
     const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &s.white);
-    glBindTexture(GL_TEXTURE_2D, s.white);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glDisable(GL_CULL_FACE);
+    GL(glGenTextures(1, &s.white));
+    GL(glBindTexture(GL_TEXTURE_2D, s.white));
+    GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white));
+    GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+    GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+    GL(glDisable(GL_CULL_FACE));
     s.active = true;
     return true;
 }
@@ -502,29 +506,29 @@ void GLDevice::Shutdown() {
     State& s = S();
     if (!s.active) return;
     for (Texture2D* t : s.textures) {
-        if (t->glId) glDeleteTextures(1, &t->glId);
+        if (t->glId) GL(glDeleteTextures(1, &t->glId));
         t->glId = 0;
         t->glRevision = 0;
         t->glWidth = t->glHeight = 0;
         if (auto* rt = dynamic_cast<RenderTexture*>(t)) {
-            if (rt->glFramebuffer) glDeleteFramebuffers(1, &rt->glFramebuffer);
-            if (rt->glDepth) glDeleteRenderbuffers(1, &rt->glDepth);
+            if (rt->glFramebuffer) GL(glDeleteFramebuffers(1, &rt->glFramebuffer));
+            if (rt->glDepth) GL(glDeleteRenderbuffers(1, &rt->glDepth));
             rt->glFramebuffer = rt->glDepth = 0;
             rt->glFbWidth = rt->glFbHeight = 0;
         }
     }
     for (Mesh* m : s.meshes) {
-        glDeleteVertexArrays(1, &m->glVao);
-        glDeleteBuffers(1, &m->glVbo);
-        glDeleteBuffers(1, &m->glIbo);
+        GL(glDeleteVertexArrays(1, &m->glVao));
+        GL(glDeleteBuffers(1, &m->glVbo));
+        GL(glDeleteBuffers(1, &m->glIbo));
         m->glVao = m->glVbo = m->glIbo = 0;
         m->glRevision = 0;
     }
-    glDeleteProgram(s.mesh.id);
-    glDeleteProgram(s.flat.id);
-    glDeleteVertexArrays(1, &s.flatVao);
-    glDeleteBuffers(1, &s.flatVbo);
-    glDeleteTextures(1, &s.white);
+    GL(glDeleteProgram(s.mesh.id));
+    GL(glDeleteProgram(s.flat.id));
+    GL(glDeleteVertexArrays(1, &s.flatVao));
+    GL(glDeleteBuffers(1, &s.flatVbo));
+    GL(glDeleteTextures(1, &s.white));
     ReleaseScreenTarget();
     s = State{};
 }
@@ -533,18 +537,22 @@ bool GLDevice::Active() {
     return S().active;
 }
 
+uint64_t GLDevice::callCount() {
+    return g_calls;
+}
+
 void GLDevice::ReleaseTexture(Texture2D& t) {
     State& s = S();
     if (!s.active || !s.textures.erase(&t)) return;
-    if (t.glId) glDeleteTextures(1, &t.glId);
+    if (t.glId) GL(glDeleteTextures(1, &t.glId));
     t.glId = 0;
 }
 
 void GLDevice::ReleaseTarget(RenderTexture& t) {
     State& s = S();
     if (!s.active) return;
-    if (t.glFramebuffer) glDeleteFramebuffers(1, &t.glFramebuffer);
-    if (t.glDepth) glDeleteRenderbuffers(1, &t.glDepth);
+    if (t.glFramebuffer) GL(glDeleteFramebuffers(1, &t.glFramebuffer));
+    if (t.glDepth) GL(glDeleteRenderbuffers(1, &t.glDepth));
     t.glFramebuffer = t.glDepth = 0;
     ReleaseTexture(t);
 }
@@ -552,9 +560,9 @@ void GLDevice::ReleaseTarget(RenderTexture& t) {
 void GLDevice::ReleaseMesh(Mesh& m) {
     State& s = S();
     if (!s.active || !s.meshes.erase(&m)) return;
-    glDeleteVertexArrays(1, &m.glVao);
-    glDeleteBuffers(1, &m.glVbo);
-    glDeleteBuffers(1, &m.glIbo);
+    GL(glDeleteVertexArrays(1, &m.glVao));
+    GL(glDeleteBuffers(1, &m.glVbo));
+    GL(glDeleteBuffers(1, &m.glIbo));
 }
 
 void GLDevice::Submit(const FrameData& frame) {
@@ -574,31 +582,31 @@ void GLDevice::Submit(const FrameData& frame) {
         for (auto& p : frame.passes) {
             if ((p.target != nullptr) != (pass == 0)) continue;
             if (!p.target && !screenCleared) {
-                glBindFramebuffer(GL_FRAMEBUFFER, s.screen);
-                glViewport(0, 0, frame.width, frame.height);
-                glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
-                glDepthMask(GL_TRUE);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                GL(glBindFramebuffer(GL_FRAMEBUFFER, s.screen));
+                GL(glViewport(0, 0, frame.width, frame.height));
+                GL(glClearColor(frame.background.r, frame.background.g, frame.background.b, 1));
+                GL(glDepthMask(GL_TRUE));
+                GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
                 screenCleared = true;
             }
             DrawPass(p, frame);
         }
-    glBindFramebuffer(GL_FRAMEBUFFER, s.screen);
-    glViewport(0, 0, frame.width, frame.height);
+    GL(glBindFramebuffer(GL_FRAMEBUFFER, s.screen));
+    GL(glViewport(0, 0, frame.width, frame.height));
     if (!screenCleared) {
-        glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        GL(glClearColor(frame.background.r, frame.background.g, frame.background.b, 1));
+        GL(glDepthMask(GL_TRUE));
+        GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
     }
     DrawUI(frame.ui, frame.width, frame.height);
-    glBindVertexArray(0);
+    GL(glBindVertexArray(0));
     if (s.screen) {
         // The whole picture over the whole drawable, smoothed.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.screen);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, s.screen));
+        GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
+        GL(glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR));
+        GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     }
 }
 
@@ -606,9 +614,9 @@ std::unique_ptr<Texture2D> GLDevice::ReadPixels(int width, int height) {
     if (!S().active || width <= 0 || height <= 0) return nullptr;
     auto tex = std::make_unique<Texture2D>(width, height);
     std::vector<Color32> px(static_cast<size_t>(width) * height);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
+    GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    GL(glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data()));
     for (auto& p : px)
         p.a = 255;  // the screen is opaque whatever the blending left in alpha
     tex->SetPixels32(std::move(px));
