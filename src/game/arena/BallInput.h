@@ -51,8 +51,8 @@ public:
     platform::Ref<platform::Animator> personAnimator;
     platform::Ref<BallCar> ballCar;
 
-    // Set before InitInput by whoever builds a match without the shell's module (tests,
-    // benchmarks); otherwise the hub is found through the data center.
+    // Set before InitInput by whoever builds a match without the shell's module; otherwise
+    // the hub is found through the data center.
     BallGameManage* gameManage = nullptr;
 
     void InitInput(int chairID);
