@@ -33,7 +33,7 @@ void GameMainBall::OnInte() {
     ballGameManage = platform::GameObject::Create("BallGameManage")->AddComponent<BallGameManage>();
     ballGameManage->Init(Assets, WinMgr.get());
     ballGameManage->playerPrefsManage()->Init();
-    ArenaPresentation::Install(ballGameManage->outlets);
+    ArenaPresentation::Install(*ballGameManage);
     // The first interstitial waits the authored latency after the module starts.
     ballGameManage->adLableTime = platform::Clock::Now();
     InstallScreenOutlets(ballGameManage->outlets);
