@@ -155,6 +155,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot-frame", o.screenshotFrame,
                    "frame number of --screenshot (default 60)")
         ->check(cmdline::AtLeast(0));
+    cli.add_option("--frame-times", o.frameTimes,
+                   "write each frame's main-thread work in milliseconds to this file at exit");
     cli.add_option("--script", o.script, "run the input commands of this file");
     cli.add_option("--restore-save", o.restoreSave,
                    "put backup N (1 the newest, the default) in place of the save and quit")

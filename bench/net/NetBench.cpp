@@ -26,26 +26,31 @@ using namespace LumBasic::Net;
 
 namespace {
 
-// The floor of the frame codec: the substitution alone, a plain table lookup per byte,
-// once with the send table and once with the receive table (the bytes come back as they
-// were, so every iteration sees the same body).
+// One substitution pass: a table lookup per byte, from one buffer into another. Kept
+// scalar: GCC's vectorizer would assemble the looked-up bytes into vector registers by
+// shifts, which is slower than plain byte stores and would lower the floor's bar.
+__attribute__((optimize("no-tree-vectorize"))) void Substitute(const uint8_t* __restrict from,
+                                                               uint8_t* __restrict to, size_t n,
+                                                               const uint8_t* __restrict table) {
+    for (size_t i = 0; i < n; ++i)
+        to[i] = table[from[i]];
+}
+
+// The floor of the frame codec: the substitution alone, with the send table into a second
+// buffer and back with the receive table (so every iteration sees the same body). The
+// codec does this and the checksum, the head and its queues besides.
 void BM_CodecFloor(benchmark::State& state) {
     const size_t n = static_cast<size_t>(state.range(0));
     std::string error;
     if (!PacketParser::ByteMapReady(error)) state.SkipWithError(error.c_str());
-    const uint8_t* send = PacketParser::g_SendByteMap.data();
-    const uint8_t* recv = PacketParser::g_RecvByteMap.data();
-    std::vector<uint8_t> body(n);
+    std::vector<uint8_t> body(n), wire(n);
     for (size_t i = 0; i < n; ++i)
         body[i] = static_cast<uint8_t>(i * 13);
     for (auto _ : state) {
-        uint8_t* b = body.data();
-        for (size_t i = 0; i < n; ++i)
-            b[i] = send[b[i]];
+        Substitute(body.data(), wire.data(), n, PacketParser::g_SendByteMap.data());
         benchmark::ClobberMemory();
-        for (size_t i = 0; i < n; ++i)
-            b[i] = recv[b[i]];
-        benchmark::DoNotOptimize(b);
+        Substitute(wire.data(), body.data(), n, PacketParser::g_RecvByteMap.data());
+        benchmark::DoNotOptimize(body.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));

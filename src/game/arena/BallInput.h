@@ -21,6 +21,7 @@ namespace Korvo::Rondafel {
 class BallCar;
 class BallDataSystem;
 class BallGameManage;
+struct ArenaOutlets;
 enum class JoyType;
 
 class BallInput : public platform::Component {
@@ -83,6 +84,7 @@ public:
 
 private:
     BallGameManage* manage();
+    const ArenaOutlets& outlets();
     void AddExplosionForce(float force, platform::Vec3 explosionPos);
     void Die();
     void DetectionGameOver(const std::vector<BallInput*>& living);
