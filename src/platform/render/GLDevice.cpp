@@ -4,6 +4,7 @@
 #include "platform/render/GLDevice.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -477,7 +478,10 @@ bool GLDevice::Init(std::string& error) {
     // Instances per aligned step: the alignment over its common divisor with an instance.
     uint32_t a = static_cast<uint32_t>(std::max(align, 1)), b = sizeof(MeshInstance);
     s.instanceAlign = a / std::gcd(a, b);
-    s.baseInstance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
+    // RONDAFEL_GL_NO_BASE_INSTANCE=1 draws as a GL without them does (GLES 3.0).
+    const char* without = std::getenv("RONDAFEL_GL_NO_BASE_INSTANCE");
+    s.baseInstance = !(without && std::string(without) == "1") &&
+                     (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance"));
     if (!LinkPrograms(s.mesh, s.flat, s.maxInstances, s.baseInstance, error)) return false;
     GL(glGenBuffers(1, &s.instanceNumbers));
 

@@ -1,6 +1,8 @@
 // A small known scene drawn with real GL off screen, checked by sampling pixels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Screen.h"
@@ -167,36 +169,6 @@ TEST_F(OffscreenRenderTest, AnAppliedRectangleSendsThoseTexelsAlone) {
     ExpectColor(texel(0, 0), {0, 0, 1, 1}, "the whole applied");
 }
 
-// Copies of a mesh in one look are one instanced draw: ten cost the GL calls of one, and
-// each still lands where its own transform puts it.
-TEST_F(OffscreenRenderTest, CopiesOfAMeshCostTheCallsOfOne) {
-    Camera* cam = MakeCamera({0, 0, 1, 1});
-    auto callsOfAFrame = [&] {
-        Frame();  // uploads, first-use state and the frames in flight settle
-        Frame();
-        uint64_t before = GLDevice::callCount();
-        Frame();
-        return GLDevice::callCount() - before;
-    };
-    std::vector<MeshRenderer*> boxes{MakeBox({-2, -4, 0}, {1, 0, 0, 1})};
-    for (auto* b : boxes)
-        b->transform()->set_localScale({0.5f, 0.5f, 0.5f});
-    uint64_t one = callsOfAFrame();
-    for (int i = 1; i < 10; ++i) {
-        Color c = i % 2 ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1};
-        boxes.push_back(MakeBox({-2.0f + (i % 3) * 2, -4.0f + (i / 3) * 2.5f, 0}, c));
-        boxes.back()->transform()->set_localScale({0.5f, 0.5f, 0.5f});
-    }
-    EXPECT_EQ(callsOfAFrame(), one);
-    auto shot = RenderSystem::CaptureScreen();
-    ASSERT_NE(shot, nullptr);
-    for (int i = 0; i < 10; ++i) {
-        Vec3 p = cam->WorldToScreenPoint(boxes[i]->transform()->position());
-        ExpectColor(At(*shot, static_cast<int>(p.x), static_cast<int>(p.y)),
-                    boxes[i]->material().color, "box");
-    }
-}
-
 TEST_F(OffscreenRenderTest, ALowerResolutionIsStretchedOverTheWholeWindow) {
     Screen::SetResolution(48, 80, true);
     ASSERT_EQ(Screen::width(), 48);
@@ -226,5 +198,54 @@ TEST_F(OffscreenRenderTest, ALowerResolutionIsStretchedOverTheWholeWindow) {
     ExpectColor(At(*shot, static_cast<int>(centre.x * 2), static_cast<int>(centre.y * 2)),
                 {1, 0, 0, 1}, "the box right of the panel");
 }
+
+// The instanced draws with base instances, and as a GL without them draws (each draw binds
+// its block).
+class InstancingTest : public OffscreenRenderTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (!GetParam()) setenv("RONDAFEL_GL_NO_BASE_INSTANCE", "1", 1);
+        OffscreenRenderTest::SetUp();
+    }
+    void TearDown() override {
+        OffscreenRenderTest::TearDown();
+        unsetenv("RONDAFEL_GL_NO_BASE_INSTANCE");
+    }
+};
+
+// Copies of a mesh in one look are one instanced draw: ten cost the GL calls of one, and
+// each still lands where its own transform puts it.
+TEST_P(InstancingTest, CopiesOfAMeshCostTheCallsOfOne) {
+    Camera* cam = MakeCamera({0, 0, 1, 1});
+    auto callsOfAFrame = [&] {
+        Frame();  // uploads, first-use state and the frames in flight settle
+        Frame();
+        uint64_t before = GLDevice::callCount();
+        Frame();
+        return GLDevice::callCount() - before;
+    };
+    std::vector<MeshRenderer*> boxes{MakeBox({-2, -4, 0}, {1, 0, 0, 1})};
+    for (auto* b : boxes)
+        b->transform()->set_localScale({0.5f, 0.5f, 0.5f});
+    uint64_t one = callsOfAFrame();
+    for (int i = 1; i < 10; ++i) {
+        Color c = i % 2 ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1};
+        boxes.push_back(MakeBox({-2.0f + (i % 3) * 2, -4.0f + (i / 3) * 2.5f, 0}, c));
+        boxes.back()->transform()->set_localScale({0.5f, 0.5f, 0.5f});
+    }
+    EXPECT_EQ(callsOfAFrame(), one);
+    auto shot = RenderSystem::CaptureScreen();
+    ASSERT_NE(shot, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        Vec3 p = cam->WorldToScreenPoint(boxes[i]->transform()->position());
+        ExpectColor(At(*shot, static_cast<int>(p.x), static_cast<int>(p.y)),
+                    boxes[i]->material().color, "box");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BaseInstance, InstancingTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "WithBaseInstances" : "WithoutBaseInstances";
+                         });
 
 }  // namespace
