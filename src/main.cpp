@@ -13,6 +13,7 @@
 #include "game/autoplay/Autoplay.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
+#include "platform/app/PlayerPrefsSteps.h"
 #include "platform/app/Replay.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
@@ -203,7 +204,7 @@ int main(int argc, char** argv) {
         o.headless = true;
         backend = std::make_unique<platform::HeadlessBackend>();
     }
-    platform::PlayerPrefs::InstallAppSteps();
+    platform::PlayerPrefsSteps::Install();
     platform::Application app(o, std::move(backend));
     return app.Run();
 }

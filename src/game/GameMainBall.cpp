@@ -30,12 +30,12 @@ void GameMainBall::OnInte() {
     Assets = Korvo::Main::KRMain::Instance->GameCenter().Assets();
     WinMgr = std::make_unique<LumBasic::UI::UIMgr>(Assets);
     ballGameManage = platform::GameObject::Create("BallGameManage")->AddComponent<BallGameManage>();
-    ballGameManage->Init(this);
+    ballGameManage->Init(Assets, WinMgr.get());
     ballGameManage->playerPrefsManage()->Init();
-    ArenaPresentation::Install();
+    ArenaPresentation::Install(ballGameManage->outlets);
     // The first interstitial waits the authored latency after the module starts.
     ballGameManage->adLableTime = platform::Clock::Now();
-    InstallScreenOutlets();
+    InstallScreenOutlets(ballGameManage->outlets);
     BackAction::Install();
     WinMgr->CreateUIByPath(BallConst::UIBallHall, true);
     ballGameManage->gameObject()->AddComponent<VibrationController>();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 
 namespace LumBasic::Net {
 
@@ -27,6 +28,12 @@ public:
     // Writes the stream's bytes from its position to its end.
     void Write(const MemoryStream& stream);
     void WriteByte(uint8_t value);
+    // The next free bytes at the end that lie in one chunk, at most `count`, counted as
+    // written: the caller fills them now (a frame is encoded straight into the queue).
+    std::span<uint8_t> Append(int count);
+    // The next queued bytes at the front that lie in one chunk, at most `count`, counted
+    // as read; valid until the next write.
+    std::span<const uint8_t> Take(int count);
     void Clear();
     void Dispose();
 

@@ -66,44 +66,44 @@ PacketParser::PacketParser(CircularBuffer& recvBuffer, CircularBuffer& sendBuffe
 
 namespace {
 
-// Substitutes the bytes in place, four lanes at a time so that neither the sum nor the
-// table lookups wait on each other. `sum` receives the bytes that were in the buffer
-// (mapping) or that went into it (restoring).
+// Substitutes `from` into `to` (the same buffer or another), four lanes at a time so that
+// neither the sum nor the table lookups wait on each other. The sum is of the plain bytes:
+// those read (mapping) or those written (restoring).
 struct Lanes {
     uint32_t s[4] = {0, 0, 0, 0};
     uint8_t Total() const { return static_cast<uint8_t>(s[0] + s[1] + s[2] + s[3]); }
 };
 
-uint8_t MapSum(uint8_t* buffer, int byteSize, const uint8_t* map) {
+uint8_t MapSum(const uint8_t* from, uint8_t* to, size_t byteSize, const uint8_t* map) {
     Lanes l;
-    int i = 0;
+    size_t i = 0;
     for (; i + 4 <= byteSize; i += 4) {
         for (int k = 0; k < 4; ++k) {
-            const uint8_t v = buffer[i + k];
+            const uint8_t v = from[i + k];
             l.s[k] += v;
-            buffer[i + k] = map[v];
+            to[i + k] = map[v];
         }
     }
     for (; i < byteSize; ++i) {
-        l.s[0] += buffer[i];
-        buffer[i] = map[buffer[i]];
+        l.s[0] += from[i];
+        to[i] = map[from[i]];
     }
     return l.Total();
 }
 
-uint8_t UnmapSum(uint8_t* buffer, int byteSize, const uint8_t* map) {
+uint8_t UnmapSum(const uint8_t* from, uint8_t* to, size_t byteSize, const uint8_t* map) {
     Lanes l;
-    int i = 0;
+    size_t i = 0;
     for (; i + 4 <= byteSize; i += 4) {
         for (int k = 0; k < 4; ++k) {
-            const uint8_t v = map[buffer[i + k]];
+            const uint8_t v = map[from[i + k]];
             l.s[k] += v;
-            buffer[i + k] = v;
+            to[i + k] = v;
         }
     }
     for (; i < byteSize; ++i) {
-        buffer[i] = map[buffer[i]];
-        l.s[0] += buffer[i];
+        to[i] = map[from[i]];
+        l.s[0] += to[i];
     }
     return l.Total();
 }
@@ -123,7 +123,7 @@ void EnsureTables() {
 
 void PacketParser::MapperBuffer(uint8_t* buffer, int byteSize, HeadInfo& head) {
     EnsureTables();
-    const uint8_t sum = MapSum(buffer, byteSize, g_SendByteMap.data());
+    const uint8_t sum = MapSum(buffer, buffer, byteSize, g_SendByteMap.data());
     head.cbDataKind |= Define::DK_MAPPED;
     head.cbCheckCode = static_cast<uint8_t>(-sum);
 }
@@ -131,7 +131,7 @@ void PacketParser::MapperBuffer(uint8_t* buffer, int byteSize, HeadInfo& head) {
 bool PacketParser::UnmapperBuffer(uint8_t* buffer, int byteSize, const HeadInfo& head) {
     if ((head.cbDataKind & Define::DK_MAPPED) == 0) return true;
     EnsureTables();
-    const uint8_t sum = UnmapSum(buffer, byteSize, g_RecvByteMap.data());
+    const uint8_t sum = UnmapSum(buffer, buffer, byteSize, g_RecvByteMap.data());
     return static_cast<uint8_t>(head.cbCheckCode + sum) == 0;
 }
 
@@ -140,13 +140,23 @@ bool PacketParser::SendHandle(MemoryStream& stream) {
     if (length > static_cast<size_t>(Define::MaxFrameBody)) {
         throw std::length_error(fmt::format("send packet too large: {0}", length));
     }
-    sendinfo = HeadInfo{0, 0, static_cast<uint16_t>(length + Define::PACKET_TCP_INFO)};
-    MapperBuffer(stream.GetBuffer(), static_cast<int>(length), sendinfo);
-    const uint8_t head[4] = {sendinfo.cbDataKind, sendinfo.cbCheckCode,
-                             static_cast<uint8_t>(sendinfo.wPacketSize & 0xFF),
-                             static_cast<uint8_t>(sendinfo.wPacketSize >> 8)};
-    sendBuffer.Write(head, 0, 4);
-    sendBuffer.Write(stream.GetBuffer(), 0, static_cast<int>(length));
+    // The body is substituted on its way into the queue's storage, in the same pass as its
+    // sum; the check byte, ahead of it in the head, is filled in afterwards.
+    sendinfo =
+        HeadInfo{Define::DK_MAPPED, 0, static_cast<uint16_t>(length + Define::PACKET_TCP_INFO)};
+    sendBuffer.WriteByte(sendinfo.cbDataKind);
+    uint8_t* check = sendBuffer.Append(1).data();
+    sendBuffer.WriteByte(static_cast<uint8_t>(sendinfo.wPacketSize & 0xFF));
+    sendBuffer.WriteByte(static_cast<uint8_t>(sendinfo.wPacketSize >> 8));
+    const uint8_t* from = stream.GetBuffer();
+    uint8_t sum = 0;
+    for (size_t done = 0; done < length;) {
+        const auto part = sendBuffer.Append(static_cast<int>(length - done));
+        sum += MapSum(from + done, part.data(), part.size(), g_SendByteMap.data());
+        done += part.size();
+    }
+    sendinfo.cbCheckCode = static_cast<uint8_t>(-sum);
+    *check = sendinfo.cbCheckCode;
     return true;
 }
 
@@ -172,9 +182,8 @@ bool PacketParser::RecvHandle() {
         if (recvBuffer.Length() < bodyLength) return false;
         memoryStream.SetPosition(0);
         memoryStream.SetLength(bodyLength);
-        recvBuffer.Read(memoryStream.GetBuffer(), memoryStream.Capacity(), 0, bodyLength);
         state = ParserState::PacketSize;
-        if (UnmapperBuffer(memoryStream.GetBuffer(), bodyLength, recinfo)) {
+        if (TakeBody(bodyLength)) {
             isOK = true;
             ++verifiedFrames;
         } else {
@@ -193,6 +202,22 @@ bool PacketParser::RecvHandle() {
         }
     }
     return true;
+}
+
+bool PacketParser::TakeBody(int bodyLength) {
+    uint8_t* to = memoryStream.GetBuffer();
+    if ((recinfo.cbDataKind & Define::DK_MAPPED) == 0) {
+        recvBuffer.Read(to, memoryStream.Capacity(), 0, bodyLength);
+        return true;
+    }
+    // Restored on its way out of the queue, in the same pass as its sum.
+    uint8_t check = recinfo.cbCheckCode;
+    for (int done = 0; done < bodyLength;) {
+        const auto part = recvBuffer.Take(bodyLength - done);
+        check += UnmapSum(part.data(), to + done, part.size(), g_RecvByteMap.data());
+        done += static_cast<int>(part.size());
+    }
+    return check == 0;
 }
 
 MemoryStream& PacketParser::GetPacket() {

@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "game/arena/ArenaOutlets.h"
 #include "platform/core/Component.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace platform {
+class AssetGroup;
 class GameObject;
+}  // namespace platform
+namespace LumBasic::UI {
+class UIMgr;
 }
 namespace InformationCollection {
 class ICMgr;
@@ -28,7 +34,7 @@ class BallForceManage;
 class BallGameScene;
 class BallInput;
 class BallPlayerPrefsManage;
-class GameMainBall;
+enum class JoyType;
 class ShopInfo;
 
 class BallGameManage : public platform::Component {
@@ -36,7 +42,8 @@ public:
     BallGameManage();
     ~BallGameManage() override;
 
-    void Init(GameMainBall* module);
+    // The module's asset group and window manager, which outlive the hub.
+    void Init(platform::AssetGroup* moduleAssets, LumBasic::UI::UIMgr* moduleWinMgr);
     // The timed award becomes available after the stored remaining minutes.
     void UpdataAwardTime();
     void ResetData();
@@ -86,7 +93,13 @@ public:
     float TotalSeconds = 0;
     platform::DateTime adLableTime;
     platform::DateTime awardTargetTime;
-    GameMainBall* gameMainBall = nullptr;
+    platform::AssetGroup* assets = nullptr;
+    LumBasic::UI::UIMgr* winMgr = nullptr;
+    // What the match reaches of the subsystems around it, installed by them at the start.
+    ArenaOutlets outlets;
+    // Who listens to the on-screen joystick: the player's ball, set when it spawns.
+    std::function<void(platform::Vec2, JoyType)> onJoystickPressing;
+    std::function<void(platform::Vec2, JoyType)> onJoystickRelease;
 
 private:
     // One ball at `seat` dressed in the three skins, initialised and given its attribute sums.

@@ -1,7 +1,6 @@
 #include "game/screens/UIBallFinish.h"
 
 #include "framework/ui/UIMgr.h"
-#include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/BallData.h"
@@ -200,7 +199,7 @@ void UIBallFinish::InitBuyHintText() {
 }
 
 void UIBallFinish::OnVideoButton() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.sendEvent) {
         out.sendEvent("three");
         out.sendEvent("ad_revive");
@@ -222,7 +221,7 @@ void UIBallFinish::OnContinueBtn() {
     // One payment: a second click in the same frame finds the window already closing.
     if (continued_ || !ballDataSystem) return;
     continued_ = true;
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.sendEvent) out.sendEvent("again");
     if (out.sendButtonClick) out.sendButtonClick(BallConst::ButtonID_220500);
     BallGameManage* m = FindBallGameManage();
@@ -287,7 +286,7 @@ void UIBallFinish::SetFreeTrialSprites(std::vector<ShopInfoLevel>& levels, SkinS
     BallGameManage* m = FindBallGameManage();
     if (!m) return;
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
-    platform::AssetGroup* assets = m->gameMainBall ? m->gameMainBall->Assets : nullptr;
+    platform::AssetGroup* assets = m->assets;
     for (ShopInfoLevel& level : levels) {
         for (ShopInfo& skin : level.shopInfos) {
             if (prefs->GetExistObj(skin.spriteName())) continue;

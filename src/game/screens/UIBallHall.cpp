@@ -8,15 +8,15 @@
 #include "game/arena/BallData.h"
 #include "game/arena/BallGameManage.h"
 #include "game/progression/BallPlayerPrefsManage.h"
-#include "game/progression/GifBoxBtnPanle.h"
 #include "game/progression/ShopInfo.h"
 #include "game/progression/ShopInfoLevel.h"
-#include "game/progression/UIBallSkin.h"
-#include "game/progression/UISign_In.h"
 #include "game/screens/ModelPreview.h"
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIAddGoldAnim.h"
 #include "game/screens/UIDragRelay.h"
+#include "game/screens/progression/GifBoxBtnPanle.h"
+#include "game/screens/progression/UIBallSkin.h"
+#include "game/screens/progression/UISign_In.h"
 #include "platform/app/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ComponentRegistry.h"
@@ -180,7 +180,7 @@ void UIBallHall::UpdateSignInMake() {
 }
 
 void UIBallHall::OnSkinBtn() {
-    if (auto& f = ArenaOutlets::Get().sendEvent) f("skin");
+    if (auto& f = Outlets().sendEvent) f("skin");
     if (auto* w =
             WinMgr() ? WinMgr()->CreateUIByPath<UIBallSkin>(BallConst::UIBallSkin, true) : nullptr)
         w->OnCloseCall = [this] {
@@ -200,7 +200,7 @@ void UIBallHall::OnSignInBtn() {
 
 void UIBallHall::OnGiftBoxBtn() {
     if (_isForbiddenGiftBoxBtn) return;
-    if (auto& f = ArenaOutlets::Get().sendEvent) f("coin");
+    if (auto& f = Outlets().sendEvent) f("coin");
     if (gifBoxBtnPanle) gifBoxBtnPanle->Init(giftBoxAnim && giftBoxAnim->enabled(), this);
 }
 

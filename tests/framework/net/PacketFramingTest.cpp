@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -77,6 +78,33 @@ TEST(PacketFraming, FrameHeadCarriesKindCheckAndLength) {
     EXPECT_EQ(frame[1], uint8_t(-6));
     EXPECT_EQ(frame[2], 7);
     EXPECT_EQ(frame[3], 0);
+}
+
+// The frame goes into the queue's chunks directly: its head straddles a chunk edge here
+// and its body spans three chunks, and the bytes are those of the body mapped in place
+// behind the head. The sender's stream is left plain, and the frame parses back.
+TEST(PacketFraming, FrameWrittenAcrossChunkEdgesIsTheHeadAndTheBodyMappedInPlace) {
+    Link link;
+    const Bytes filler(CircularBuffer::ChunkSize - 2, 0);
+    link.sendQueue.Write(filler.data(), 0, static_cast<int>(filler.size()));
+    const Bytes body = Body(20000, 9);
+    MemoryStream s;
+    s.Write(body.data(), body.size());
+    link.sender.SendHandle(s);
+    EXPECT_TRUE(std::equal(body.begin(), body.end(), s.GetBuffer()));
+
+    Bytes mapped = body;
+    PacketParser::HeadInfo head;
+    PacketParser::MapperBuffer(mapped.data(), static_cast<int>(mapped.size()), head);
+    Bytes expected = {head.cbDataKind, head.cbCheckCode, 20004 & 0xFF, 20004 >> 8};
+    expected.insert(expected.end(), mapped.begin(), mapped.end());
+    Bytes wire(static_cast<size_t>(link.sendQueue.Length()));
+    link.sendQueue.Read(wire.data(), wire.size(), 0, static_cast<int>(wire.size()));
+    EXPECT_EQ(Bytes(wire.begin() + static_cast<long>(filler.size()), wire.end()), expected);
+
+    const auto bodies = link.Feed(expected);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0], body);
 }
 
 TEST(PacketFraming, EmptyBodyNeedsAZeroCheckWhenMapped) {

@@ -5,17 +5,16 @@
 #include <limits>
 
 #include "framework/ui/UIMgr.h"
-#include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/GoldManage.h"
-#include "game/progression/SignView.h"
-#include "game/progression/SkinInfo.h"
-#include "game/progression/SkinInterfaceManage.h"
-#include "game/progression/UIBallSkin.h"
-#include "game/progression/UISign_In.h"
 #include "game/screens/UIAddGoldAnim.h"
 #include "game/screens/UiBallSetting.h"
+#include "game/screens/progression/SignView.h"
+#include "game/screens/progression/SkinInfo.h"
+#include "game/screens/progression/SkinInterfaceManage.h"
+#include "game/screens/progression/UIBallSkin.h"
+#include "game/screens/progression/UISign_In.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -30,11 +29,7 @@ class ShopWindowsTest : public ArenaModuleFixture {
 protected:
     void SetUp() override {
         ArenaModuleFixture::SetUp();
-        ArenaOutlets::Reset();
-    }
-    void TearDown() override {
-        ArenaOutlets::Reset();
-        ArenaModuleFixture::TearDown();
+        outlets() = {};
     }
     void Frames(int n = 1, float dt = 1.0f / 60) {
         for (int i = 0; i < n; ++i) {
@@ -43,7 +38,7 @@ protected:
             engine->RunFrame();
         }
     }
-    LumBasic::UI::UIMgr& Mgr() { return *FindBallGameManage()->gameMainBall->WinMgr; }
+    LumBasic::UI::UIMgr& Mgr() { return *FindBallGameManage()->winMgr; }
     template <typename T>
     T* Open(const char* path) {
         T* w = Mgr().CreateUIByPath<T>(path, true);
@@ -145,8 +140,8 @@ TEST_F(SettingPanelTest, TheMarkShowsUntilTheButtonIsFirstUsed) {
 
 TEST_F(SettingPanelTest, TheSwitchesStoreTheirValuesAndDriveTheMusic) {
     std::vector<std::string> music;
-    ArenaOutlets::Get().playHallBgm = [&] { music.push_back("hall"); };
-    ArenaOutlets::Get().stopBgm = [&] { music.push_back("stop"); };
+    outlets().playHallBgm = [&] { music.push_back("hall"); };
+    outlets().stopBgm = [&] { music.push_back("stop"); };
     ASSERT_TRUE(Place());
     EXPECT_TRUE(panel->shakeToggle->isOn() && panel->soundToggle->isOn() &&
                 panel->bgmToggle->isOn());

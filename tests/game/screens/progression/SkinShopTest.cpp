@@ -5,10 +5,10 @@
 #include "framework/ui/UIMgr.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallConst.h"
-#include "game/progression/SkinInfo.h"
-#include "game/progression/SkinInterfaceManage.h"
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIHintText.h"
+#include "game/screens/progression/SkinInfo.h"
+#include "game/screens/progression/SkinInterfaceManage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -24,9 +24,9 @@ class SkinShopTest : public ArenaModuleFixture {
 protected:
     void SetUp() override {
         ArenaModuleFixture::SetUp();
-        ArenaOutlets::Reset();
-        ArenaOutlets::Get().sendEvent = [this](const std::string& e) { events.push_back(e); };
-        ArenaOutlets::Get().sendGameBuyGoods = [this](int p, int t1, int t2, int n, int cost) {
+        outlets() = {};
+        outlets().sendEvent = [this](const std::string& e) { events.push_back(e); };
+        outlets().sendGameBuyGoods = [this](int p, int t1, int t2, int n, int cost) {
             purchases.emplace_back(p, t1, t2, n, cost);
         };
         platform::GameObject* root = platform::GameObject::Create("Shop", nullptr, true);
@@ -36,10 +36,6 @@ protected:
         shop->contentObj = content;
         Frame();  // Start: the character tab
         Frame();  // the entries start: their buttons listen
-    }
-    void TearDown() override {
-        ArenaOutlets::Reset();
-        ArenaModuleFixture::TearDown();
     }
     SkinInfo* Entry(std::string_view name) {
         for (auto& e : shop->skinInfos)

@@ -1,13 +1,13 @@
-#include "game/progression/GifBoxBtnPanle.h"
+#include "game/screens/progression/GifBoxBtnPanle.h"
 
 #include "framework/ui/UIMgr.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallConst.h"
 #include "game/progression/BallPlayerPrefsManage.h"
-#include "game/progression/UIAward.h"
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIBallHall.h"
 #include "game/screens/UIHintText.h"
+#include "game/screens/progression/UIAward.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
@@ -51,13 +51,13 @@ void GifBoxBtnPanle::OpenAward(bool isWatchAwardVideo) {
 }
 
 void GifBoxBtnPanle::OnFreeBtn() {
-    if (auto& f = ArenaOutlets::Get().sendButtonClick) f(BallConst::ButtonID_120300);
+    if (auto& f = Outlets().sendButtonClick) f(BallConst::ButtonID_120300);
     OpenAward(false);
     gameObject()->SetActive(false);
 }
 
 void GifBoxBtnPanle::OnVideoBtn() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.sendEvent) out.sendEvent("ad_coin");
     if (out.sendButtonClick) out.sendButtonClick(BallConst::ButtonID_110300);
     if (AdGate::CanPlay(0)) {
