@@ -7,12 +7,14 @@
 #include "platform/core/RectTransform.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Font.h"
 #include "platform/render/GLDevice.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "support/OffscreenWindowFixture.h"
 
 using namespace platform;
@@ -197,6 +199,29 @@ TEST_F(OffscreenRenderTest, ALowerResolutionIsStretchedOverTheWholeWindow) {
     EXPECT_LT(centre.x, 48);
     ExpectColor(At(*shot, static_cast<int>(centre.x * 2), static_cast<int>(centre.y * 2)),
                 {1, 0, 0, 1}, "the box right of the panel");
+}
+
+// Texts prewarmed with the digits show new numbers from the atlas as it is; other new
+// characters are still rasterised when they come.
+TEST_F(OffscreenRenderTest, PrewarmedGlyphsAreNotRasterisedAgain) {
+    Font* font = Font::Default();
+    if (!font) GTEST_SKIP() << "no font";
+    MakeCamera({0, 0, 0, 1})->cullingMask = 0;
+    auto* canvasObj = GameObject::Create("Canvas", nullptr, true);
+    canvasObj->AddComponent<Canvas>();
+    auto* label = GameObject::Create("label", canvasObj->transform(), true);
+    dynamic_cast<RectTransform*>(label->transform())->sizeDelta = {90, 30};
+    auto* text = label->AddComponent<Text>();
+    text->fontSize = 23;  // a size no other test draws
+    text->set_text("Gold");
+    Text::PrewarmGlyphs("0123456789");
+    uint64_t revision = font->atlas()->revision();
+    text->set_text("Gold 9071");
+    Frame();
+    EXPECT_EQ(font->atlas()->revision(), revision);
+    text->set_text("Gold QZ");
+    Frame();
+    EXPECT_NE(font->atlas()->revision(), revision);
 }
 
 // The instanced draws with base instances, and as a GL without them draws (each draw binds
