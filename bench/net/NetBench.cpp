@@ -1,8 +1,8 @@
-// The gateway stack's costs: framing against a plain copy of the same bytes, the logon
+// The gateway stack's costs: framing against the bare byte substitution, the logon
 // record codec, and a loopback round trip through the whole stack against a bare Asio echo.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,21 +26,31 @@ using namespace LumBasic::Net;
 
 namespace {
 
-void BM_Memcpy(benchmark::State& state) {
+// The floor of the frame codec: the substitution alone, a plain table lookup per byte,
+// once with the send table and once with the receive table (the bytes come back as they
+// were, so every iteration sees the same body).
+void BM_CodecFloor(benchmark::State& state) {
     const size_t n = static_cast<size_t>(state.range(0));
-    // One block, the halves a cache line apart: copies between addresses a multiple of
-    // 4 KiB apart run several times slower and would flatter the comparison.
-    std::vector<uint8_t> block(2 * n + 64, 7);
-    uint8_t* from = block.data();
-    uint8_t* to = block.data() + n + 64;
+    std::string error;
+    if (!PacketParser::ByteMapReady(error)) state.SkipWithError(error.c_str());
+    const uint8_t* send = PacketParser::g_SendByteMap.data();
+    const uint8_t* recv = PacketParser::g_RecvByteMap.data();
+    std::vector<uint8_t> body(n);
+    for (size_t i = 0; i < n; ++i)
+        body[i] = static_cast<uint8_t>(i * 13);
     for (auto _ : state) {
-        std::memcpy(to, from, n);
-        benchmark::DoNotOptimize(to);
+        uint8_t* b = body.data();
+        for (size_t i = 0; i < n; ++i)
+            b[i] = send[b[i]];
+        benchmark::ClobberMemory();
+        for (size_t i = 0; i < n; ++i)
+            b[i] = recv[b[i]];
+        benchmark::DoNotOptimize(b);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
 }
-BENCHMARK(BM_Memcpy)->Arg(64)->Arg(1024)->Arg(8192);
+BENCHMARK(BM_CodecFloor)->Arg(64)->Arg(1024)->Arg(8192);
 
 // One body framed (substitution and checksum), carried to a receiver and parsed back.
 void BM_FrameRoundTrip(benchmark::State& state) {
@@ -90,6 +100,7 @@ void BM_LogonRecordCodec(benchmark::State& state) {
 BENCHMARK(BM_LogonRecordCodec);
 
 constexpr size_t kEchoBytes = 64;
+constexpr int kCountedRoundTrips = 20000;
 
 // A session sends 64 bytes to an echo server built on the same stack and waits for them.
 void BM_LoopbackRoundTrip(benchmark::State& state) {
@@ -131,6 +142,8 @@ void BM_LoopbackRoundTrip(benchmark::State& state) {
     net.ClearAll();
 }
 BENCHMARK(BM_LoopbackRoundTrip)->UseRealTime();
+// A fixed count of round trips, to count system calls per round trip under strace.
+BENCHMARK(BM_LoopbackRoundTrip)->UseRealTime()->Iterations(kCountedRoundTrips);
 
 // The same exchange with Asio alone: a blocking client and an echo thread.
 void BM_RawAsioEcho(benchmark::State& state) {
@@ -160,5 +173,6 @@ void BM_RawAsioEcho(benchmark::State& state) {
     echo.join();
 }
 BENCHMARK(BM_RawAsioEcho)->UseRealTime();
+BENCHMARK(BM_RawAsioEcho)->UseRealTime()->Iterations(kCountedRoundTrips);
 
 }  // namespace

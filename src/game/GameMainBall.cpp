@@ -30,7 +30,7 @@ void GameMainBall::OnInte() {
     Assets = Korvo::Main::KRMain::Instance->GameCenter().Assets();
     WinMgr = std::make_unique<LumBasic::UI::UIMgr>(Assets);
     ballGameManage = platform::GameObject::Create("BallGameManage")->AddComponent<BallGameManage>();
-    ballGameManage->Init(this);
+    ballGameManage->Init(Assets, WinMgr.get());
     ballGameManage->playerPrefsManage()->Init();
     ArenaPresentation::Install();
     // The first interstitial waits the authored latency after the module starts.

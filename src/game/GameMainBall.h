@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/ui/UIMgr.h"
+#include "game/arena/ArenaModule.h"
 #include "platform/assets/AssetGroup.h"
 #include "shell/GameMainC.h"
 
@@ -11,12 +12,14 @@ namespace Korvo::Rondafel {
 
 class BallGameManage;
 
-class GameMainBall : public Korvo::Main::GameMainC {
+class GameMainBall : public Korvo::Main::GameMainC, public ArenaModule {
 public:
     std::string Key() const override { return "Rondafel"; }
     void OnInte() override;
     void OnClearData() override;
     void Update() override;
+
+    BallGameManage* hub() const override { return ballGameManage; }
 
     ~GameMainBall() override;
 

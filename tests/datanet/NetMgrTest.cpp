@@ -151,8 +151,12 @@ TEST(ByteMapTest, SendThenReceiveRestoresEveryByte) {
 TEST(ByteMapTest, BrokenTablesAreRefusedWithAReason) {
     std::string perm, identity;  // 255..0 is its own inverse; so is 0..255
     for (int b = 0; b < 256; ++b) {
-        perm += (b ? "," : "") + std::to_string(255 - b);
-        identity += (b ? "," : "") + std::to_string(b);
+        if (b) {
+            perm += ',';
+            identity += ',';
+        }
+        perm += std::to_string(255 - b);
+        identity += std::to_string(b);
     }
     const std::string dup = "1," + identity.substr(identity.find(',') + 1);  // 1,1,2,...
     struct Case {

@@ -91,25 +91,25 @@ void TChannel::OnConnectComplete(int error) {
 }
 
 void TChannel::RecvAsync() {
-    socket->ReceiveAsync([weak = Weak()](int error, const uint8_t* data, size_t n) {
-        std::vector<uint8_t> bytes(data, data + n);
-        OneThreadSynchronizationContext::Instance().Post([weak, error, bytes = std::move(bytes)] {
-            if (auto self = weak.lock()) self->OnRecvComplete(error, bytes);
+    socket->StartReceive([weak = Weak()](int error, const uint8_t* data, size_t n) {
+        OneThreadSynchronizationContext::Instance().Post([weak, error, data, n] {
+            if (auto self = weak.lock()) self->OnRecvComplete(error, data, n);
         });
     });
 }
 
-void TChannel::OnRecvComplete(int error, const std::vector<uint8_t>& bytes) {
+void TChannel::OnRecvComplete(int error, const uint8_t* data, size_t n) {
     if (isCloseing || !socket) return;
     if (error != 0) {
         OnError(error);
         return;
     }
-    if (bytes.empty()) {
+    if (n == 0) {
         OnError(MessageError::RemoteShut);
         return;
     }
-    recvBuffer->Write(bytes.data(), 0, static_cast<int>(bytes.size()));
+    recvBuffer->Write(data, 0, static_cast<int>(n));
+    socket->ReleaseReceive();
     try {
         while (parser && parser->RecvHandle()) {
             OnRead(parser->GetPacket());
@@ -117,23 +117,21 @@ void TChannel::OnRecvComplete(int error, const std::vector<uint8_t>& bytes) {
     } catch (const std::exception& e) {
         XDebug::LogError(e.what(), LogHelper::Net);
         if (socket) OnError(MessageError::DataParser);
-        return;
     }
-    if (socket) RecvAsync();
 }
 
 void TChannel::Send(MemoryStream& stream) {
     if (IsDisposed()) throw std::logic_error("TChannel已经被Dispose, 不能发送消息");
     if (isCloseing || !RoomFor(stream.Length())) return;
     parser->SendHandle(stream);
-    Service().MarkNeedStartSend(Id());
+    if (!isSending) StartSend();
 }
 
 void TChannel::SendFramed(std::span<const uint8_t> frames) {
     if (IsDisposed()) throw std::logic_error("TChannel已经被Dispose, 不能发送消息");
     if (isCloseing || !RoomFor(static_cast<int64_t>(frames.size()))) return;
     sendBuffer->Write(frames.data(), 0, static_cast<int>(frames.size()));
-    Service().MarkNeedStartSend(Id());
+    if (!isSending) StartSend();
 }
 
 int64_t TChannel::QueuedBytes() const {
@@ -153,15 +151,25 @@ bool TChannel::RoomFor(int64_t bytes) {
 
 void TChannel::StartSend() {
     if (!isConnected || !socket) return;
-    const int64_t length = sendBuffer->Length();
-    if (length == 0) {
-        isSending = false;
-        if (isCloseing) Service().Remove(Id());
-        return;
+    // What the socket takes at once goes from the queue's own storage, on this thread;
+    // only the rest waits on the I/O thread for room.
+    for (;;) {
+        const int64_t length = sendBuffer->Length();
+        if (length == 0) {
+            isSending = false;
+            if (isCloseing) Service().Remove(Id());
+            return;
+        }
+        const int count = static_cast<int>(
+            std::min<int64_t>(CircularBuffer::ChunkSize - sendBuffer->FirstIndex, length));
+        const uint8_t* from = sendBuffer->First() + sendBuffer->FirstIndex;
+        const size_t taken = socket->TrySend(from, count);
+        Sent(taken);
+        if (taken < static_cast<size_t>(count)) break;
     }
     isSending = true;
-    const int count = static_cast<int>(
-        std::min<int64_t>(CircularBuffer::ChunkSize - sendBuffer->FirstIndex, length));
+    const int count = static_cast<int>(std::min<int64_t>(
+        CircularBuffer::ChunkSize - sendBuffer->FirstIndex, sendBuffer->Length()));
     socket->SendAsync(sendBuffer->First() + sendBuffer->FirstIndex, count,
                       [weak = Weak()](int error, size_t sent) {
                           OneThreadSynchronizationContext::Instance().Post([weak, error, sent] {
@@ -170,8 +178,17 @@ void TChannel::StartSend() {
                       });
 }
 
+void TChannel::Sent(size_t bytes) {
+    sendBuffer->FirstIndex += static_cast<int>(bytes);
+    if (sendBuffer->FirstIndex == CircularBuffer::ChunkSize) {
+        sendBuffer->FirstIndex = 0;
+        sendBuffer->RemoveFirst();
+    }
+}
+
 void TChannel::OnSendComplete(int error, size_t sent) {
     if (!socket) return;
+    isSending = false;
     if (error != 0) {
         OnError(error);
         return;
@@ -180,11 +197,7 @@ void TChannel::OnSendComplete(int error, size_t sent) {
         OnError(MessageError::RemoteShut);
         return;
     }
-    sendBuffer->FirstIndex += static_cast<int>(sent);
-    if (sendBuffer->FirstIndex == CircularBuffer::ChunkSize) {
-        sendBuffer->FirstIndex = 0;
-        sendBuffer->RemoveFirst();
-    }
+    Sent(sent);
     StartSend();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // A TCP connection: outgoing envelope streams become frames that are sent chunk by chunk,
 // received bytes become frames whose bodies go up through ReadCallback. Socket completions
-// come back on the main thread through OneThreadSynchronizationContext.
+// come back on the main thread through OneThreadSynchronizationContext. A send on an idle
+// connection is written at once from the caller; while a write waits for the peer, later
+// frames queue behind it.
 #include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "framework/net/AChannel.h"
 #include "platform/net/DnsEndPoint.h"
@@ -45,7 +46,8 @@ public:
     int64_t QueuedBytes() const;
     static constexpr int64_t kMaxQueuedBytes = 4 << 20;
 
-    // Called by the service once per frame for channels with new data.
+    // Writes the queue until the socket is full (the rest then goes when it has room).
+    // Send does it at once; the service does it for a channel that has just connected.
     void StartSend();
     bool IsSending() const { return isSending; }
     bool IsCloseing() const { return isCloseing; }
@@ -54,8 +56,10 @@ private:
     void Init();
     void RecvAsync();
     void OnConnectComplete(int error);
-    void OnRecvComplete(int error, const std::vector<uint8_t>& bytes);
+    void OnRecvComplete(int error, const uint8_t* data, size_t n);
     void OnSendComplete(int error, size_t sent);
+    // The socket took `bytes` from the front of the queue.
+    void Sent(size_t bytes);
     std::weak_ptr<TChannel> Weak();
     // False (and the channel closing) when `bytes` more would pass kMaxQueuedBytes.
     bool RoomFor(int64_t bytes);
@@ -68,7 +72,7 @@ private:
     // after disposal never writes into memory that went back to the pool.
     std::unique_ptr<MemoryStream> readStream;
     std::unique_ptr<PacketParser> parser;
-    bool isSending = false;
+    bool isSending = false;  // a write waits on the I/O thread
     bool isRecving = false;
     bool isConnected = false;
     bool isCloseing = false;

@@ -1,6 +1,7 @@
 #pragma once
-// Owns the TCP channels by id, starts their sends once per frame and removes them on error
-// or close. Client mode by default; the listening constructor also accepts connections.
+// Owns the TCP channels by id, starts the sends of channels that have just connected (a
+// connected channel writes as it is given frames) and removes them on error or close. Client mode
+// by default; the listening constructor also accepts connections.
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>

@@ -1,8 +1,6 @@
 #include "game/arena/BallData.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
-#include <unordered_set>
 
 #include "platform/assets/RecordRegistry.h"
 #include "platform/core/Fields.h"
@@ -10,61 +8,6 @@
 namespace Korvo::Rondafel {
 
 PLATFORM_RECORD(BallData);
-
-namespace {
-
-// A catalogue: [{"shopInfos": [skin, ...]}, ...], level 1 first.
-void ReadCatalogue(const platform::Fields& f, const char* key, std::vector<ShopInfoLevel>& out) {
-    if (!f.Has(key)) return;
-    const nlohmann::json& levels = f.json()[key];
-    if (!levels.is_array()) {
-        f.ReportType(key, levels);
-        return;
-    }
-    std::vector<ShopInfoLevel> catalogue(levels.size());
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const nlohmann::json& level = levels[i];
-        const nlohmann::json* skins =
-            level.is_object() && level.contains("shopInfos") ? &level["shopInfos"] : nullptr;
-        if (!skins || !skins->is_array()) {
-            f.ReportType(key, level);
-            return;
-        }
-        for (const nlohmann::json& skin : *skins) {
-            ShopInfo info;
-            info.Deserialize(platform::Fields(skin, f.file()));
-            catalogue[i].shopInfos.push_back(std::move(info));
-        }
-    }
-    out = std::move(catalogue);
-}
-
-// The save data relies on what the code cannot check elsewhere: unique sprite names, a
-// first level to seed the first launch from, known price kinds.
-void CheckCatalogues(const platform::Fields& f, const BallData& d) {
-    std::unordered_set<std::string_view> names;
-    const std::pair<const char*, const std::vector<ShopInfoLevel>*> catalogues[] = {
-        {"PersonShopInfos", &d.PersonShopInfos},
-        {"CarShopInfos", &d.CarShopInfos},
-        {"TailShopInfos", &d.TailShopInfos}};
-    for (auto& [key, levels] : catalogues) {
-        if (levels->empty() || levels->front().shopInfos.empty())
-            f.Report(std::string(key) + ": the first level holds no skin");
-        for (const ShopInfoLevel& level : *levels)
-            for (const ShopInfo& skin : level.shopInfos) {
-                if (skin.spriteName().empty())
-                    f.Report(std::string(key) + ": a skin without a sprite");
-                else if (!names.insert(skin.spriteName()).second)
-                    f.Report(std::string(key) + ": the sprite name \"" +
-                             std::string(skin.spriteName()) + "\" is used twice");
-                if (skin.buyEnum < ShopInfo::BuyEnum::Free || skin.buyEnum > ShopInfo::BuyEnum::Try)
-                    f.Report(std::string(key) + ": \"" + std::string(skin.spriteName()) +
-                             "\" has an unknown buyEnum");
-            }
-    }
-}
-
-}  // namespace
 
 void BallData::Deserialize(const platform::Fields& f) {
     f.Get("ballMaxScale", ballMaxScale);
@@ -90,7 +33,7 @@ void BallData::Deserialize(const platform::Fields& f) {
     f.Get("killGold", killGold);
     f.Get("rankingGold", rankingGold);
 
-    CheckCatalogues(f, *this);
+    CheckCatalogues(f);
     if (killRiseScale > 0) {
         size_t steps = static_cast<size_t>(std::floor((ballMaxScale - 1) / killRiseScale)) + 1;
         if (disparityForce.size() < steps)

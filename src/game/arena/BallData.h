@@ -1,14 +1,13 @@
 #pragma once
 // The arena game's authored tuning record: sizes and forces of the balls, the match's gold,
-// and the skin catalogue by slot and level.
+// and (from its base) the skin catalogue by slot and level.
 #include <vector>
 
-#include "game/progression/ShopInfoLevel.h"
-#include "platform/assets/Asset.h"
+#include "game/progression/SkinCatalogue.h"
 
 namespace Korvo::Rondafel {
 
-class BallData : public platform::DataRecord {
+class BallData : public SkinCatalogue {
 public:
     float ballMaxScale = 1.63f;
     float killRiseScale = 0.06f;
@@ -17,7 +16,6 @@ public:
     int chairsNumber = 0;
     bool isLockMap = false;
     int _map = 0;
-    float player_Force = 10;
     float angle_0_10_Force = 20;
     float angle_10_30_Force = 18;
     float angle_30_60_Force = 16;
@@ -27,9 +25,6 @@ public:
     float angle_Excess_Force = 15;
     float gravity = 30;
     std::vector<float> disparityForce;
-    std::vector<ShopInfoLevel> PersonShopInfos;
-    std::vector<ShopInfoLevel> CarShopInfos;
-    std::vector<ShopInfoLevel> TailShopInfos;
     int killGold = 0;
     std::vector<int> rankingGold;
 

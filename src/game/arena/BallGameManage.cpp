@@ -1,7 +1,7 @@
 #include "game/arena/BallGameManage.h"
 
 #include "datanet/ICMgr.h"
-#include "game/GameMainBall.h"
+#include "game/arena/ArenaModule.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/ArenaReports.h"
 #include "game/arena/BallAnimatorManage.h"
@@ -26,6 +26,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Saturate.h"
 #include "platform/physics/Physics.h"
+#include "shell/GameMainC.h"
 #include "shell/KRMain.h"
 
 namespace Korvo::Rondafel {
@@ -35,8 +36,9 @@ PLATFORM_COMPONENT(BallGameManage);
 BallGameManage::BallGameManage() = default;
 BallGameManage::~BallGameManage() = default;
 
-void BallGameManage::Init(GameMainBall* module) {
-    gameMainBall = module;
+void BallGameManage::Init(platform::AssetGroup* moduleAssets, LumBasic::UI::UIMgr* moduleWinMgr) {
+    assets = moduleAssets;
+    winMgr = moduleWinMgr;
     iCMgr()->Init();
     InstallArenaReports();
     UpdataAwardTime();
@@ -54,7 +56,6 @@ void BallGameManage::ResetData() {
 
 BallData* BallGameManage::ballData() {
     if (BallData* loaded = _ballData.get()) return loaded;
-    platform::AssetGroup* assets = gameMainBall ? gameMainBall->Assets : nullptr;
     BallData* loaded = assets ? assets->Load<BallData>(BallConst::BallData) : nullptr;
     if (!loaded)
         platform::Log::Error(std::string("no match data record ") + BallConst::BallData +
@@ -68,6 +69,7 @@ BallPlayerPrefsManage* BallGameManage::playerPrefsManage() {
     platform::GameObject* child =
         platform::GameObject::Create("BallPlayerPrefsManage", gameObject()->transform());
     _playerPrefsManage = child->AddComponent<BallPlayerPrefsManage>();
+    _playerPrefsManage->SetCatalogue([this]() -> SkinCatalogue* { return ballData(); });
     return _playerPrefsManage.get();
 }
 
@@ -131,7 +133,6 @@ BallAudioSourceManage* BallGameManage::audioSourceManage() {
 
 const std::vector<std::string>& BallGameManage::names() {
     if (!_names.empty()) return _names;
-    platform::AssetGroup* assets = gameMainBall ? gameMainBall->Assets : nullptr;
     auto* text = assets ? assets->Load<platform::TextAsset>("Games/Rondafel/names") : nullptr;
     if (!text) {
         platform::Log::Error("no \"names\" text in the arena module's assets");
@@ -155,7 +156,6 @@ const std::vector<std::string>& BallGameManage::names() {
 
 platform::GameObject* BallGameManage::CerateGameObj(const std::string& path,
                                                     platform::GameObject* parent) {
-    platform::AssetGroup* assets = gameMainBall ? gameMainBall->Assets : nullptr;
     auto* tpl = assets ? assets->Load<platform::Template>(path) : nullptr;
     if (!tpl) {
         platform::Log::Error("no template " + path + " in the arena module's assets");
@@ -285,8 +285,9 @@ platform::Routine BallGameManage::ReleaseAfter(float seconds) {
 BallGameManage* FindBallGameManage() {
     Korvo::Main::KRMain* main = Korvo::Main::KRMain::Instance;
     if (!main) return nullptr;
-    auto* module = main->DataCenter().Get<GameMainBall*>(BallConst::key);
-    return module ? module->ballGameManage : nullptr;
+    auto* module =
+        dynamic_cast<ArenaModule*>(main->DataCenter().Get<Korvo::Main::GameMainC*>(BallConst::key));
+    return module ? module->hub() : nullptr;
 }
 
 }  // namespace Korvo::Rondafel

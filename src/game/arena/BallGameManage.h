@@ -12,7 +12,11 @@
 #include "platform/core/Object.h"
 
 namespace platform {
+class AssetGroup;
 class GameObject;
+}  // namespace platform
+namespace LumBasic::UI {
+class UIMgr;
 }
 namespace InformationCollection {
 class ICMgr;
@@ -28,7 +32,6 @@ class BallForceManage;
 class BallGameScene;
 class BallInput;
 class BallPlayerPrefsManage;
-class GameMainBall;
 class ShopInfo;
 
 class BallGameManage : public platform::Component {
@@ -36,7 +39,8 @@ public:
     BallGameManage();
     ~BallGameManage() override;
 
-    void Init(GameMainBall* module);
+    // The module's asset group and window manager, which outlive the hub.
+    void Init(platform::AssetGroup* moduleAssets, LumBasic::UI::UIMgr* moduleWinMgr);
     // The timed award becomes available after the stored remaining minutes.
     void UpdataAwardTime();
     void ResetData();
@@ -86,7 +90,8 @@ public:
     float TotalSeconds = 0;
     platform::DateTime adLableTime;
     platform::DateTime awardTargetTime;
-    GameMainBall* gameMainBall = nullptr;
+    platform::AssetGroup* assets = nullptr;
+    LumBasic::UI::UIMgr* winMgr = nullptr;
 
 private:
     // One ball at `seat` dressed in the three skins, initialised and given its attribute sums.

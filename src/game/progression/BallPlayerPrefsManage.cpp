@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "game/arena/BallData.h"
-#include "game/arena/BallGameManage.h"
+#include "game/progression/SkinCatalogue.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -99,13 +98,12 @@ bool Contains(const std::vector<std::string>& pieces, std::string_view name) {
 
 }  // namespace
 
-BallData* BallPlayerPrefsManage::ballData() {
-    BallGameManage* manage = FindBallGameManage();
-    return manage ? manage->ballData() : nullptr;
+SkinCatalogue* BallPlayerPrefsManage::catalogue() {
+    return catalogue_ ? catalogue_() : nullptr;
 }
 
 std::vector<ShopInfoLevel>* BallPlayerPrefsManage::Catalogue(SkinSelectEnum kind) {
-    BallData* data = ballData();
+    SkinCatalogue* data = catalogue();
     if (!data) return nullptr;
     switch (kind) {
         case SkinSelectEnum::Person:
@@ -128,7 +126,7 @@ std::string BallPlayerPrefsManage::FirstSkinName(SkinSelectEnum kind) {
 
 void BallPlayerPrefsManage::Init() {
     if (!PlayerPrefs::HasKey(kIsStartOver)) {
-        BallData* data = ballData();
+        SkinCatalogue* data = catalogue();
         const std::string first[] = {FirstSkinName(SkinSelectEnum::Person),
                                      FirstSkinName(SkinSelectEnum::Car),
                                      FirstSkinName(SkinSelectEnum::Tail)};

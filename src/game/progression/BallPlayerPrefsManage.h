@@ -3,6 +3,7 @@
 // skins, trials, streaks and the force bonus, the switches, the gift-box countdown and the
 // counters. It all lives in the engine's stored settings; every property reads or writes
 // the store on each access and nothing is kept here, so every screen sees the last write.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@
 
 namespace Korvo::Rondafel {
 
-class BallData;
+class SkinCatalogue;
 
 class BallPlayerPrefsManage : public platform::Component {
 public:
@@ -28,6 +29,11 @@ public:
     static constexpr const char* kFirstLaunchWidth = "width";
     static constexpr const char* kFirstLaunchHeight = "height";
 
+    // Where the catalogue comes from: asked on each use, so that it may be loaded late; a
+    // null answer (or none given) reads as an empty catalogue.
+    void SetCatalogue(std::function<SkinCatalogue*()> catalogue) {
+        catalogue_ = std::move(catalogue);
+    }
     // First-launch seeding, then the end of expired day trials. Once per application start.
     void Init();
 
@@ -134,7 +140,8 @@ private:
     std::vector<ShopInfoLevel>* Catalogue(SkinSelectEnum kind);
     // Sprite name of the first skin of the kind's first level; "" without one.
     std::string FirstSkinName(SkinSelectEnum kind);
-    BallData* ballData();
+    SkinCatalogue* catalogue();
+    std::function<SkinCatalogue*()> catalogue_;
 };
 
 }  // namespace Korvo::Rondafel

@@ -1,8 +1,5 @@
 #include "game/progression/ShopInfo.h"
 
-#include "game/arena/BallData.h"
-#include "game/arena/BallGameManage.h"
-#include "game/progression/ShopInfoLevel.h"
 #include "platform/core/Fields.h"
 
 namespace Korvo::Rondafel {
@@ -11,25 +8,6 @@ std::string_view ShopInfo::spriteName() const {
     std::string_view s = sprite;
     auto slash = s.rfind('/');
     return slash == std::string_view::npos ? s : s.substr(slash + 1);
-}
-
-int ShopInfo::level() {
-    if (_level != 0) return _level;
-    BallGameManage* manage = FindBallGameManage();
-    BallData* data = manage ? manage->ballData() : nullptr;
-    if (!data) return 0;
-    _level = GetLevel(data->PersonShopInfos, data->CarShopInfos, data->TailShopInfos, this);
-    return _level;
-}
-
-int ShopInfo::GetLevel(const std::vector<ShopInfoLevel>& person,
-                       const std::vector<ShopInfoLevel>& car,
-                       const std::vector<ShopInfoLevel>& tail, const ShopInfo* skin) {
-    for (const auto* catalogue : {&person, &car, &tail})
-        for (size_t level = 0; level < catalogue->size(); ++level)
-            for (const ShopInfo& s : (*catalogue)[level].shopInfos)
-                if (&s == skin) return static_cast<int>(level) + 1;
-    return 0;
 }
 
 ShopInfo::Bonus ShopInfo::FirstBonus() const {

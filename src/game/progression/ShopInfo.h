@@ -3,15 +3,12 @@
 // match data: the same skin, not an equal one, which is why a ShopInfo cannot be copied.
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 class Fields;
 }
 
 namespace Korvo::Rondafel {
-
-struct ShopInfoLevel;
 
 class ShopInfo {
 public:
@@ -52,17 +49,14 @@ public:
     Bonus FirstBonus() const;
     // That bonus in words ("+5 force", "+20% gold"); empty without one.
     std::string BonusText() const;
-    // 1-based index of the level of the current match data's catalogues that holds this very
-    // skin; 0 when no catalogue holds it (not cached: asked again next time).
-    int level();
+    // 1-based index of the level of the catalogue that holds this very skin, set when the
+    // catalogue is read; 0 for a skin of no catalogue.
+    int level() const { return _level; }
 
-    // Person catalogue first, then car, then tail; levels in order, skins in order.
-    static int GetLevel(const std::vector<ShopInfoLevel>& person,
-                        const std::vector<ShopInfoLevel>& car,
-                        const std::vector<ShopInfoLevel>& tail, const ShopInfo* skin);
     void Deserialize(const platform::Fields& fields);
 
 private:
+    friend class SkinCatalogue;
     int _level = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "game/screens/ScreenUtil.h"
 
-#include "game/GameMainBall.h"
 #include "game/arena/BallGameManage.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/core/Fields.h"
@@ -11,7 +10,7 @@ namespace Korvo::Rondafel {
 
 LumBasic::UI::UIMgr* WinMgr() {
     BallGameManage* m = FindBallGameManage();
-    return m && m->gameMainBall ? m->gameMainBall->WinMgr.get() : nullptr;
+    return m ? m->winMgr : nullptr;
 }
 
 BallPlayerPrefsManage* Prefs() {
@@ -39,6 +38,5 @@ std::vector<platform::Sprite*> LoadSprites(const platform::Fields& f, const char
 platform::Sprite* LoadSprite(const platform::Fields& f, const char* key) {
     return Load(f, f.AssetPath(key));
 }
-
 
 }  // namespace Korvo::Rondafel

@@ -1,7 +1,6 @@
 #include "game/screens/UIBallFinish.h"
 
 #include "framework/ui/UIMgr.h"
-#include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/BallData.h"
@@ -287,7 +286,7 @@ void UIBallFinish::SetFreeTrialSprites(std::vector<ShopInfoLevel>& levels, SkinS
     BallGameManage* m = FindBallGameManage();
     if (!m) return;
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
-    platform::AssetGroup* assets = m->gameMainBall ? m->gameMainBall->Assets : nullptr;
+    platform::AssetGroup* assets = m->assets;
     for (ShopInfoLevel& level : levels) {
         for (ShopInfo& skin : level.shopInfos) {
             if (prefs->GetExistObj(skin.spriteName())) continue;

@@ -1,6 +1,5 @@
 #include "game/screens/UiBallFreeTrial.h"
 
-#include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/BallGameManage.h"
@@ -70,7 +69,7 @@ void UiBallFreeTrial::ShowModel(BallGameManage& m) {
     for (platform::Transform* spot : {personModel, carModel, tailModel})
         if (spot) spot->gameObject()->SetActive(spot == at && shopInfo && !shopInfo->obj.empty());
     if (skinSelectEnum == SkinSelectEnum::Tail && whiteObj) whiteObj->SetActive(false);
-    platform::AssetGroup* assets = m.gameMainBall ? m.gameMainBall->Assets : nullptr;
+    platform::AssetGroup* assets = m.assets;
     if (skinSelectEnum == SkinSelectEnum::Tail && skinIcon && shopInfo && assets) {
         skinIcon->set_sprite(assets->Load<platform::Sprite>(shopInfo->sprite));
         skinIcon->gameObject()->SetActive(true);

@@ -2,7 +2,10 @@
 
 #include "platform/core/WallClockDemand.h"
 
-#include <cstring>
+#include <sys/socket.h>
+
+#include <array>
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <vector>
@@ -34,15 +37,63 @@ IPEndPoint FromAsio(const asio::ip::tcp::endpoint& ep) {
 
 }  // namespace
 
-// All socket calls happen on the I/O thread; the other thread only posts to it.
+// All socket calls happen on the I/O thread except TrySend, a plain non-blocking send on
+// the connected descriptor from the caller's thread (the kernel allows it beside the I/O
+// thread's receives; the caller never sends after Close).
 struct TcpSocket::Impl {
     Impl() : socket(detail::IoContext()) {}
+    // Connected: the caller's sends may use the descriptor.
+    void Connected() { descriptor.store(socket.native_handle(), std::memory_order_release); }
+
     asio::ip::tcp::socket socket;
-    std::vector<uint8_t> recv = std::vector<uint8_t>(ReceiveBufferSize);
+    std::atomic<int> descriptor{-1};
     std::vector<uint8_t> send;
     mutable std::mutex remoteLock;
     IPEndPoint remote;
+
+    // Receives fill the two buffers in turn; the caller hands them back in order.
+    ReceiveHandler onReceive;  // set and called on the I/O thread
+    std::array<std::vector<uint8_t>, 2> recv{std::vector<uint8_t>(ReceiveBufferSize),
+                                             std::vector<uint8_t>(ReceiveBufferSize)};
+    std::mutex receiveLock;
+    int nextRecv = 0;          // the buffer the next receive fills
+    int heldRecv = 0;          // buffers with the caller
+    bool recvParked = false;   // a receive waits for a buffer to come back
+    bool recvStopped = false;  // closed: nothing resumes
 };
+
+namespace {
+
+// On the I/O thread: one receive into the next buffer, and after it the next receive at
+// once while the caller still has a buffer to spare.
+void ReceiveNext(const std::shared_ptr<TcpSocket::Impl>& impl) {
+    uint8_t* into;
+    {
+        std::lock_guard lock(impl->receiveLock);
+        into = impl->recv[impl->nextRecv].data();
+    }
+    impl->socket.async_read_some(
+        asio::buffer(into, TcpSocket::ReceiveBufferSize),
+        [impl, into](const asio::error_code& ec, size_t n) {
+            {
+                std::lock_guard lock(impl->receiveLock);
+                impl->nextRecv ^= 1;
+                ++impl->heldRecv;
+            }
+            impl->onReceive(ErrorNumber(ec), into, ec ? 0 : n);
+            if (ec || n == 0) return;
+            {
+                std::lock_guard lock(impl->receiveLock);
+                if (impl->heldRecv == static_cast<int>(impl->recv.size())) {
+                    impl->recvParked = true;
+                    return;
+                }
+            }
+            ReceiveNext(impl);
+        });
+}
+
+}  // namespace
 
 TcpSocket::TcpSocket() : impl_(std::make_shared<Impl>()) {}
 TcpSocket::TcpSocket(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -72,8 +123,10 @@ void TcpSocket::ConnectAsync(const IPEndPoint& remote, ConnectHandler handler) {
             handler(ec.value());
             return;
         }
-        impl->socket.async_connect(
-            endpoint, [impl, handler](const asio::error_code& e) { handler(e ? e.value() : 0); });
+        impl->socket.async_connect(endpoint, [impl, handler](const asio::error_code& e) {
+            if (!e) impl->Connected();
+            handler(e ? e.value() : 0);
+        });
     });
 }
 
@@ -95,6 +148,7 @@ void TcpSocket::ConnectAsync(const DnsEndPoint& remote, ConnectHandler handler) 
                         if (!e) {
                             asio::error_code ignored;
                             impl->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+                            impl->Connected();
                             std::lock_guard lock(impl->remoteLock);
                             impl->remote = FromAsio(to);
                         }
@@ -104,20 +158,35 @@ void TcpSocket::ConnectAsync(const DnsEndPoint& remote, ConnectHandler handler) 
     });
 }
 
-void TcpSocket::ReceiveAsync(ReceiveHandler handler) {
-    asio::post(detail::IoContext(), [impl = impl_, handler = std::move(handler)] {
-        impl->socket.async_read_some(asio::buffer(impl->recv),
-                                     [impl, handler](const asio::error_code& ec, size_t n) {
-                                         handler(ErrorNumber(ec), impl->recv.data(), ec ? 0 : n);
-                                     });
+void TcpSocket::StartReceive(ReceiveHandler handler) {
+    asio::post(detail::IoContext(), [impl = impl_, handler = std::move(handler)]() mutable {
+        impl->onReceive = std::move(handler);
+        ReceiveNext(impl);
     });
 }
 
+void TcpSocket::ReleaseReceive() {
+    bool resume;
+    {
+        std::lock_guard lock(impl_->receiveLock);
+        --impl_->heldRecv;
+        resume = impl_->recvParked && !impl_->recvStopped;
+        impl_->recvParked = false;
+    }
+    if (resume) asio::post(detail::IoContext(), [impl = impl_] { ReceiveNext(impl); });
+}
+
+size_t TcpSocket::TrySend(const uint8_t* data, size_t n) {
+    const int fd = impl_->descriptor.load(std::memory_order_acquire);
+    if (fd < 0 || n == 0) return 0;
+    const ssize_t sent = ::send(fd, data, n, MSG_DONTWAIT | MSG_NOSIGNAL);
+    return sent > 0 ? static_cast<size_t>(sent) : 0;
+}
+
 void TcpSocket::SendAsync(const uint8_t* data, size_t n, SendHandler handler) {
-    std::vector<uint8_t> bytes(data, data + n);
-    asio::post(detail::IoContext(), [impl = impl_, bytes = std::move(bytes),
-                                     handler = std::move(handler)]() mutable {
-        impl->send = std::move(bytes);
+    // No send is in flight, so the I/O thread does not touch the buffer meanwhile.
+    impl_->send.assign(data, data + n);
+    asio::post(detail::IoContext(), [impl = impl_, handler = std::move(handler)] {
         impl->socket.async_write_some(asio::buffer(impl->send),
                                       [impl, handler](const asio::error_code& ec, size_t sent) {
                                           handler(ErrorNumber(ec), ec ? 0 : sent);
@@ -131,6 +200,11 @@ void TcpSocket::Close() {
         WallClockDemand::Release();
     }
     if (!impl_) return;
+    impl_->descriptor.store(-1, std::memory_order_release);
+    {
+        std::lock_guard lock(impl_->receiveLock);
+        impl_->recvStopped = true;
+    }
     asio::post(detail::IoContext(), [impl = impl_] {
         asio::error_code ec;
         impl->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
@@ -199,6 +273,7 @@ void TcpListener::AcceptAsync(AcceptHandler handler) {
                 accepted->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
                 const auto remote = accepted->socket.remote_endpoint(ignored);
                 accepted->remote = FromAsio(remote);
+                accepted->Connected();
                 handler(0, std::unique_ptr<TcpSocket>(new TcpSocket(accepted)));
             });
     });

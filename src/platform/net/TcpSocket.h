@@ -1,8 +1,10 @@
 #pragma once
 // A TCP stream socket with asynchronous connect, receive and send. Every completion
 // handler runs on the socket I/O thread, never on the caller's thread: the caller hands
-// the result over to its own thread. Operations may be started from any one thread.
-// After Close (or destruction) pending handlers still run, with an error.
+// the result over to its own thread. Operations may be started from any one thread (the
+// caller's). After Close (or destruction) pending handlers still run, with an error.
+// An idle socket costs no trip through the I/O thread: TrySend writes from the caller,
+// and receiving keeps itself going on the I/O thread while the caller keeps up.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,7 +19,8 @@ class TcpSocket {
 public:
     // error is 0 or the operating system's error number.
     using ConnectHandler = std::function<void(int error)>;
-    // n == 0 with error 0: the peer closed the connection. data is valid during the call.
+    // n == 0 with error 0: the peer closed the connection. data stays valid until the
+    // caller hands it back with ReleaseReceive.
     using ReceiveHandler = std::function<void(int error, const uint8_t* data, size_t n)>;
     using SendHandler = std::function<void(int error, size_t n)>;
 
@@ -37,9 +40,20 @@ public:
     // other socket waits), then connects to its addresses, IPv4 or IPv6, in the order the
     // lookup gives them, until one answers. HostNotFound when the name does not resolve.
     void ConnectAsync(const DnsEndPoint& remote, ConnectHandler handler);
-    // One receive of up to ReceiveBufferSize bytes; one at a time.
-    void ReceiveAsync(ReceiveHandler handler);
-    // Sends some of the bytes (they are copied first); one send at a time.
+    // Receives until the connection ends, up to ReceiveBufferSize bytes at a time: the
+    // handler runs once per receive, the last time with an error or n == 0. The socket
+    // has two receive buffers; while the caller holds both, receiving pauses (a peer
+    // cannot pile data up in this process faster than the caller takes it).
+    void StartReceive(ReceiveHandler handler);
+    // Hands back the oldest receive's bytes (receives are handed back in order).
+    void ReleaseReceive();
+    // Sends at once, from the calling thread and without waiting, what the socket takes
+    // now; not while a SendAsync is pending. Returns the count taken: less than n when the
+    // socket's buffer is full or the send failed, and then a SendAsync of the rest waits
+    // for room or reports the failure.
+    size_t TrySend(const uint8_t* data, size_t n);
+    // Sends some of the bytes once the socket has room; one send at a time. The bytes are
+    // copied into the socket's own send buffer, which is reused from send to send.
     void SendAsync(const uint8_t* data, size_t n, SendHandler handler);
     void Close();
 

@@ -319,8 +319,10 @@ struct OwnTable {
         saved.recv = PacketParser::g_RecvByteMap;
         std::ofstream out(file);
         std::string row;
-        for (int i = 0; i < 256; ++i)
-            row += (i ? "," : "") + std::to_string(255 - i);
+        for (int i = 0; i < 256; ++i) {
+            if (i) row += ',';
+            row += std::to_string(255 - i);
+        }
         out << R"({"send": [)" << row << R"(], "recv": [)" << row << "]}";
     }
     ~OwnTable() {

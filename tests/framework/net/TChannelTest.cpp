@@ -62,7 +62,53 @@ struct Loopback {
     std::vector<int> clientErrors;
 };
 
+// A plain socket connected to the loopback server that reads only when told to, with as
+// small a receive buffer as the kernel allows: the server's writes back up behind it.
+struct SlowPeer {
+    explicit SlowPeer(Loopback& net) {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        int small = 4096;
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(net.server.LocalEndPoint().Port());
+        inet_pton(AF_INET, net.server.LocalEndPoint().Address().c_str(), &to.sin_addr);
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    }
+    ~SlowPeer() { ::close(fd); }
+    // Reads what is there without waiting; false once the server has closed.
+    bool ReadSome() {
+        uint8_t buffer[65536];
+        for (;;) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n <= 0) return n != 0;
+            received += n;
+        }
+    }
+
+    int fd = -1;
+    bool connected = false;
+    int64_t received = 0;
+};
+
 }  // namespace
+
+// An idle connection writes from the caller: the bytes reach the peer although the
+// sender's service is never updated.
+TEST(TChannel, SendOnAnIdleConnectionIsWrittenAtOnce) {
+    Loopback net;
+    auto c = net.Connect();
+    c->Start();
+    ASSERT_TRUE(net.Pump([&] { return c->IsConnect() && net.accepted.size() == 1; }));
+    for (uint8_t i = 1; i <= 3; ++i) {
+        Loopback::Send(*c, Bytes{i, i});
+        EXPECT_EQ(static_cast<TChannel&>(*c).QueuedBytes(), 0);
+        EXPECT_FALSE(static_cast<TChannel&>(*c).IsSending());
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return net.serverGot.size() == i; },
+                                           [&] { net.server.Update(); }));
+        EXPECT_EQ(net.serverGot.back(), (Bytes{i, i}));
+    }
+}
 
 TEST(TChannel, SendBeforeTheConnectGoesOutAfterItBothWays) {
     Loopback net;
@@ -133,17 +179,28 @@ TEST(TChannel, ChannelWithoutAnAddressFailsWithAnError) {
 
 TEST(TChannel, CloseSendsWhatIsQueuedThenRemovesTheChannelWithoutAnError) {
     Loopback net;
-    auto c = net.Connect();
-    c->Start();
-    ASSERT_TRUE(net.Pump([&] { return c->IsConnect(); }));
-    Loopback::Send(*c, Bytes{4});
-    Loopback::Send(*c, Bytes{5});
-    c->Close();
-    Loopback::Send(*c, Bytes{6});  // ignored while closing
-    ASSERT_TRUE(net.Pump([&] { return net.client.GetChannel(c->Id()) == nullptr; }));
-    ASSERT_TRUE(net.Pump([&] { return net.serverGot.size() == 2; }));
-    EXPECT_EQ(net.serverGot, (std::vector<Bytes>{{4}, {5}}));
-    EXPECT_TRUE(net.clientErrors.empty());
+    SlowPeer peer(net);
+    ASSERT_TRUE(peer.connected);
+    ASSERT_TRUE(net.Pump([&] { return !net.accepted.empty(); }));
+    auto& channel = static_cast<TChannel&>(*net.accepted[0]);
+    std::vector<int> serverErrors;
+    channel.ErrorCallback.Add([&](AChannel&, int e) { serverErrors.push_back(e); });
+    // Written until the peer's side is full and frames wait in the queue.
+    const Bytes block(60000, 0x33);
+    int64_t framed = 0;
+    while (channel.QueuedBytes() == 0 && framed < (64 << 20)) {
+        Loopback::Send(channel, block);
+        framed += static_cast<int64_t>(block.size()) + 4;
+    }
+    ASSERT_GT(channel.QueuedBytes(), 0);
+    const int64_t id = channel.Id();
+    channel.Close();
+    EXPECT_TRUE(channel.IsCloseing());
+    Loopback::Send(channel, block);  // ignored while closing
+    ASSERT_TRUE(net.Pump([&] { return !peer.ReadSome(); }));
+    EXPECT_EQ(peer.received, framed);
+    EXPECT_EQ(net.server.GetChannel(id), nullptr);
+    EXPECT_TRUE(serverErrors.empty());
 }
 
 TEST(OneThreadSynchronizationContext, MainThreadRunsAtOnceOthersWaitForThePump) {
@@ -191,15 +248,8 @@ TEST(TService, ListeningOnAnAddressInUseThrows) {
 TEST(TChannel, APeerThatNeverReadsIsClosedAtTheQueueBound) {
     Loopback net;
     std::vector<int> serverErrors;
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    int small = 4096;  // the kernel buffers as little as it may
-    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(net.server.LocalEndPoint().Port());
-    inet_pton(AF_INET, net.server.LocalEndPoint().Address().c_str(), &to.sin_addr);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    SlowPeer peer(net);
+    ASSERT_TRUE(peer.connected);
     ASSERT_TRUE(net.Pump([&] { return !net.accepted.empty(); }));
     auto& channel = static_cast<TChannel&>(*net.accepted[0]);
     channel.ErrorCallback.Add([&](AChannel&, int e) { serverErrors.push_back(e); });
@@ -213,7 +263,6 @@ TEST(TChannel, APeerThatNeverReadsIsClosedAtTheQueueBound) {
         net.server.Update();
         OneThreadSynchronizationContext::Instance().Update();
     }
-    ::close(fd);
     EXPECT_EQ(serverErrors, std::vector<int>{MessageError::SendQueueFull});
     EXPECT_LE(mostQueued, TChannel::kMaxQueuedBytes);
 }

@@ -5,17 +5,16 @@
 #include <limits>
 
 #include "framework/ui/UIMgr.h"
-#include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallConst.h"
 #include "game/arena/GoldManage.h"
-#include "game/progression/SignView.h"
-#include "game/progression/SkinInfo.h"
-#include "game/progression/SkinInterfaceManage.h"
-#include "game/progression/UIBallSkin.h"
-#include "game/progression/UISign_In.h"
 #include "game/screens/UIAddGoldAnim.h"
 #include "game/screens/UiBallSetting.h"
+#include "game/screens/progression/SignView.h"
+#include "game/screens/progression/SkinInfo.h"
+#include "game/screens/progression/SkinInterfaceManage.h"
+#include "game/screens/progression/UIBallSkin.h"
+#include "game/screens/progression/UISign_In.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -43,7 +42,7 @@ protected:
             engine->RunFrame();
         }
     }
-    LumBasic::UI::UIMgr& Mgr() { return *FindBallGameManage()->gameMainBall->WinMgr; }
+    LumBasic::UI::UIMgr& Mgr() { return *FindBallGameManage()->winMgr; }
     template <typename T>
     T* Open(const char* path) {
         T* w = Mgr().CreateUIByPath<T>(path, true);

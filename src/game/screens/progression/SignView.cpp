@@ -1,4 +1,4 @@
-#include "game/progression/SignView.h"
+#include "game/screens/progression/SignView.h"
 
 #include <cmath>
 

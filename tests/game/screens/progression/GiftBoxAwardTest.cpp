@@ -3,13 +3,12 @@
 #include <set>
 
 #include "framework/ui/UIMgr.h"
-#include "game/GameMainBall.h"
 #include "game/arena/ArenaOutlets.h"
 #include "game/arena/BallConst.h"
-#include "game/progression/GifBoxBtnPanle.h"
-#include "game/progression/UIAward.h"
 #include "game/screens/UIBallHall.h"
 #include "game/screens/UIHintText.h"
+#include "game/screens/progression/GifBoxBtnPanle.h"
+#include "game/screens/progression/UIAward.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Button.h"
@@ -37,7 +36,7 @@ protected:
         platform::AdNetworks::Reset();
         ArenaModuleFixture::TearDown();
     }
-    LumBasic::UI::UIMgr& Mgr() { return *FindBallGameManage()->gameMainBall->WinMgr; }
+    LumBasic::UI::UIMgr& Mgr() { return *FindBallGameManage()->winMgr; }
     std::vector<ShopInfo*> Tails(int level) {
         std::vector<ShopInfo*> out;
         UIAward::AddLevelTail(out, level, prefs->GetDidntBuyObjs(SkinSelectEnum::Tail));

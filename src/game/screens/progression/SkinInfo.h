@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/progression/ShopInfoLevel.h"
-#include "game/progression/SkinButtonEnum.h"
+#include "game/screens/progression/SkinButtonEnum.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/progression/SkinButtonEnum.h"
 #include "game/progression/SkinSelectEnum.h"
+#include "game/screens/progression/SkinButtonEnum.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 

@@ -1,11 +1,10 @@
-#include "game/progression/SkinInterfaceManage.h"
+#include "game/screens/progression/SkinInterfaceManage.h"
 
-#include "game/GameMainBall.h"
 #include "game/arena/BallData.h"
 #include "game/arena/BallGameManage.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/progression/ShopInfo.h"
-#include "game/progression/SkinInfo.h"
+#include "game/screens/progression/SkinInfo.h"
 #include "platform/assets/AssetGroup.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -83,7 +82,7 @@ void SkinInterfaceManage::ChangeSkinSelect(bool isOn, SkinSelectEnum kind) {
     std::vector<ShopInfoLevel>* levels = kind == SkinSelectEnum::Person ? &data->PersonShopInfos
                                          : kind == SkinSelectEnum::Car  ? &data->CarShopInfos
                                                                         : &data->TailShopInfos;
-    platform::AssetGroup* assets = manage->gameMainBall ? manage->gameMainBall->Assets : nullptr;
+    platform::AssetGroup* assets = manage->assets;
     for (ShopInfoLevel& level : *levels)
         for (ShopInfo& skin : level.shopInfos) {
             platform::GameObject* obj = manage->CerateGameObj(skinInfoObj, contentObj.get());

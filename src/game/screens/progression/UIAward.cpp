@@ -1,6 +1,5 @@
-#include "game/progression/UIAward.h"
+#include "game/screens/progression/UIAward.h"
 
-#include "game/GameMainBall.h"
 #include "game/arena/BallGameManage.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/progression/ShopInfo.h"
@@ -77,8 +76,7 @@ void UIAward::Init(bool /*isWatchAwardVideo*/) {
 
 void UIAward::ShowTail(ShopInfo& skin) {
     BallGameManage* manage = FindBallGameManage();
-    platform::AssetGroup* assets =
-        manage && manage->gameMainBall ? manage->gameMainBall->Assets : nullptr;
+    platform::AssetGroup* assets = manage ? manage->assets : nullptr;
     if (tailIcon && assets && !skin.sprite.empty()) {
         tailIcon->set_sprite(assets->Load<platform::Sprite>(skin.sprite));
         tailIcon->gameObject()->SetActive(true);

@@ -1,8 +1,8 @@
-#include "game/progression/UISign_In.h"
+#include "game/screens/progression/UISign_In.h"
 
 #include "game/arena/GoldManage.h"
-#include "game/progression/SignView.h"
 #include "game/screens/UIAddGoldAnim.h"
+#include "game/screens/progression/SignView.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/progression/SkinInfo.h"
+#include "game/screens/progression/SkinInfo.h"
 
 #include <fmt/format.h>
 #include <charconv>
@@ -8,9 +8,9 @@
 #include "game/arena/BallGameManage.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/progression/ShopInfo.h"
-#include "game/progression/SkinInterfaceManage.h"
 #include "game/screens/ScreenUtil.h"
 #include "game/screens/UIHintText.h"
+#include "game/screens/progression/SkinInterfaceManage.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/progression/UIBallSkin.h"
+#include "game/screens/progression/UIBallSkin.h"
 
 #include "framework/ui/UIMgr.h"
 #include "game/arena/BallConst.h"

@@ -3,7 +3,7 @@
 #include <limits>
 #include <set>
 
-#include "game/progression/SignView.h"
+#include "game/screens/progression/SignView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/ArenaModuleFixture.h"
