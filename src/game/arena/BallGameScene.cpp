@@ -86,9 +86,9 @@ void BallGameScene::InitBornPos() {
 platform::Vec3 BallGameScene::GetBornPos(int bornSubscript) const {
     if (bornPos.empty() || bornPosMaxNum <= 0) return {};
     // A map with fewer markers than seats wraps on what it has. A seat whose marker is
-    // taken starts a ball's width or two beside it, towards the markers' middle where it
-    // can, clear of every seat before it, instead of inside a ball (which would blast both
-    // off the arena). Seats are placed in order, so each one's start is fixed.
+    // taken starts a few ball widths from it, towards the markers' middle where it can,
+    // clear of every seat before it, instead of inside a ball (which would blast both off
+    // the arena). Seats are placed in order, so each one's start is fixed.
     constexpr float kBallWidth = 1.5f;
     platform::Vec3 middle;
     for (const platform::Vec3& p : bornPos)
@@ -106,8 +106,9 @@ platform::Vec3 BallGameScene::GetBornPos(int bornSubscript) const {
             in.y = 0;
             in = in.sqrMagnitude() > 1e-6f ? in.normalized() : platform::Vec3::right();
             platform::Vec3 start = at;
-            for (int ring = 1; ring <= 3 && start == at; ++ring)
-                for (float turn : {0.0f, 45.0f, -45.0f, 90.0f, -90.0f}) {
+            for (int ring = 1; ring <= 4 && start == at; ++ring)
+                for (float turn : {0.0f, 30.0f, -30.0f, 60.0f, -60.0f, 90.0f, -90.0f, 120.0f,
+                                   -120.0f, 150.0f, -150.0f, 180.0f}) {
                     platform::Vec3 p =
                         at + platform::Quat::Euler({0, turn, 0}) * in * (kBallWidth * ring);
                     bool clear = std::all_of(placed.begin(), placed.end(), [&](platform::Vec3 q) {

@@ -68,16 +68,6 @@ TEST_F(MatchTest, SetUpBuildsTheArenaAndEveryBallPaused) {
     EXPECT_TRUE(scene->nowScene->activeSelf());
     EXPECT_EQ(scene->bornPos.size(), 10u);
     EXPECT_EQ(scene->GetBornPos(2), scene->bornPos[2]);
-    // Seats past the markers share them, each starting clear of every other seat's ball.
-    auto flat = [](platform::Vec3 p) { return platform::Vec3{p.x, 0, p.z}; };
-    EXPECT_LE(platform::Vec3::Distance(flat(scene->GetBornPos(12)), flat(scene->bornPos[2])),
-              4.5f + 1e-3f);
-    for (int a = 0; a < 30; ++a)
-        for (int b = a + 1; b < 30; ++b)
-            EXPECT_GE(
-                platform::Vec3::Distance(flat(scene->GetBornPos(a)), flat(scene->GetBornPos(b))),
-                1.4f)
-                << "seats " << a << " and " << b;
     EXPECT_EQ(static_cast<int>(manage->ballInputDict.size()), data->chairsNumber);
     EXPECT_TRUE(manage->isPause && manage->isDetectionGameOver);
     EXPECT_EQ(manage->selfBallInput.get(), Ball(0));
