@@ -32,10 +32,10 @@ void GameMainBall::OnInte() {
     ballGameManage = platform::GameObject::Create("BallGameManage")->AddComponent<BallGameManage>();
     ballGameManage->Init(Assets, WinMgr.get());
     ballGameManage->playerPrefsManage()->Init();
-    ArenaPresentation::Install();
+    ArenaPresentation::Install(ballGameManage->outlets);
     // The first interstitial waits the authored latency after the module starts.
     ballGameManage->adLableTime = platform::Clock::Now();
-    InstallScreenOutlets();
+    InstallScreenOutlets(ballGameManage->outlets);
     BackAction::Install();
     WinMgr->CreateUIByPath(BallConst::UIBallHall, true);
     ballGameManage->gameObject()->AddComponent<VibrationController>();

@@ -28,8 +28,7 @@ BallAnimatorManage* Animations() {
 
 }  // namespace
 
-void ArenaPresentation::Install() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+void ArenaPresentation::Install(ArenaOutlets& out) {
     out.playEffect = [](const char* effect, platform::Vec3 position) {
         EffectEnum e;
         if (!BallEffectManage::FromTemplatePath(effect, e)) {

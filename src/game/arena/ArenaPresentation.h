@@ -3,9 +3,11 @@
 
 namespace Korvo::Rondafel {
 
+struct ArenaOutlets;
+
 struct ArenaPresentation {
     // Fills the presentation outlets; each finds the running module's hub when it fires.
-    static void Install();
+    static void Install(ArenaOutlets& out);
 };
 
 }  // namespace Korvo::Rondafel

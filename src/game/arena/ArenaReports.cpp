@@ -10,8 +10,7 @@
 
 namespace Korvo::Rondafel {
 
-void InstallArenaReports() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+void InstallArenaReports(ArenaOutlets& out) {
     out.sendButtonClick = [](int buttonId) {
         if (!Korvo::Main::KRMain::Instance) return;
         Korvo::DataNet::ButtonClick click;

@@ -40,7 +40,7 @@ void BallGameManage::Init(platform::AssetGroup* moduleAssets, LumBasic::UI::UIMg
     assets = moduleAssets;
     winMgr = moduleWinMgr;
     iCMgr()->Init();
-    InstallArenaReports();
+    InstallArenaReports(outlets);
     UpdataAwardTime();
 }
 
@@ -188,7 +188,7 @@ ShopInfo* RandomSkin(std::vector<ShopInfoLevel>& levels) {
 void BallGameManage::StartMatch() {
     BallData* data = ballData();
     if (!data) return;
-    ArenaOutlets& out = ArenaOutlets::Get();
+    ArenaOutlets& out = outlets;
     BallPlayerPrefsManage* prefs = playerPrefsManage();
 
     isBureauAddGold = false;

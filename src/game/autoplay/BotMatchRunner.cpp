@@ -104,12 +104,15 @@ void BotMatchRunner::Stuck(const std::string& what) {
 
 void BotMatchRunner::Start() {
     BallAI::steerPlayer = !options().idle;
-    ArenaOutlets& out = ArenaOutlets::Get();
+    hub_ = FindBallGameManage();
+    BallGameManage* hub = hub_.get();
+    if (!hub) return;  // Run() says so and ends the run
+    ArenaOutlets& out = hub->outlets;
     previousDraw_ = out.sendGamePublicDraw;
     out.sendGamePublicDraw = [this,
                               previous = previousDraw_](const std::array<std::string, 6>& params) {
         if (previous) previous(params);
-        BallGameManage* manage = FindBallGameManage();
+        BallGameManage* manage = hub_.get();
         if (!manage || !manage->selfBallInput) return;
         BallDataSystem& self = *manage->selfBallInput->dataSystem;
         decision_ = nlohmann::ordered_json::object();
@@ -139,7 +142,7 @@ void BotMatchRunner::Update() {
 
 void BotMatchRunner::OnDestroy() {
     BallAI::steerPlayer = false;
-    ArenaOutlets::Get().sendGamePublicDraw = previousDraw_;
+    if (BallGameManage* hub = hub_.get()) hub->outlets.sendGamePublicDraw = previousDraw_;
     AdGate::StopObserving(observer_);
 }
 

@@ -95,7 +95,7 @@ void UIAdditionAttribute::InitGoldText() {
 }
 
 void UIAdditionAttribute::OnGoldBtn() {
-    if (auto& f = ArenaOutlets::Get().sendButtonClick) f(BallConst::ButtonID_220101);
+    if (auto& f = Outlets().sendButtonClick) f(BallConst::ButtonID_220101);
     BallGameManage* m = FindBallGameManage();
     if (!m || !goldText) return;
     int price = std::atoi(goldText->text().c_str());
@@ -109,7 +109,7 @@ void UIAdditionAttribute::OnGoldBtn() {
 }
 
 void UIAdditionAttribute::OnVideoBtn() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.sendEvent) out.sendEvent("ad_booster");
     if (out.sendButtonClick) out.sendButtonClick(BallConst::ButtonID_210100);
     platform::Ref<UIAdditionAttribute> self = this;

@@ -199,7 +199,7 @@ void UIBallFinish::InitBuyHintText() {
 }
 
 void UIBallFinish::OnVideoButton() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.sendEvent) {
         out.sendEvent("three");
         out.sendEvent("ad_revive");
@@ -221,7 +221,7 @@ void UIBallFinish::OnContinueBtn() {
     // One payment: a second click in the same frame finds the window already closing.
     if (continued_ || !ballDataSystem) return;
     continued_ = true;
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.sendEvent) out.sendEvent("again");
     if (out.sendButtonClick) out.sendButtonClick(BallConst::ButtonID_220500);
     BallGameManage* m = FindBallGameManage();

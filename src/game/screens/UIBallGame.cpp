@@ -56,7 +56,7 @@ void UIBallGame::OnReadyGo() {
         ready_Go_Animator->set_enabled(true);
         ready_Go_Animator->Play("ReadyGo");
     }
-    if (auto& f = ArenaOutlets::Get().playSound) f("readyGo");
+    if (auto& f = Outlets().playSound) f("readyGo");
 }
 
 void UIBallGame::GameStart() {
@@ -200,7 +200,7 @@ void UIBallGame::OnClose() {
 }
 
 void UIBallGame::OnBackBtn() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.stopMatchSounds) out.stopMatchSounds();
     if (out.sendButtonClick) out.sendButtonClick(BallConst::ButtonID_220100);
     if (BallGameManage* m = FindBallGameManage()) m->DestroyArena();

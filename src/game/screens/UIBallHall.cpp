@@ -180,7 +180,7 @@ void UIBallHall::UpdateSignInMake() {
 }
 
 void UIBallHall::OnSkinBtn() {
-    if (auto& f = ArenaOutlets::Get().sendEvent) f("skin");
+    if (auto& f = Outlets().sendEvent) f("skin");
     if (auto* w =
             WinMgr() ? WinMgr()->CreateUIByPath<UIBallSkin>(BallConst::UIBallSkin, true) : nullptr)
         w->OnCloseCall = [this] {
@@ -200,7 +200,7 @@ void UIBallHall::OnSignInBtn() {
 
 void UIBallHall::OnGiftBoxBtn() {
     if (_isForbiddenGiftBoxBtn) return;
-    if (auto& f = ArenaOutlets::Get().sendEvent) f("coin");
+    if (auto& f = Outlets().sendEvent) f("coin");
     if (gifBoxBtnPanle) gifBoxBtnPanle->Init(giftBoxAnim && giftBoxAnim->enabled(), this);
 }
 

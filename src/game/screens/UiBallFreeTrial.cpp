@@ -111,7 +111,7 @@ void UiBallFreeTrial::OnDestroy() {
 }
 
 void UiBallFreeTrial::OnFreeTrial() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.sendEvent) out.sendEvent("ad_skin");
     if (out.sendButtonClick) out.sendButtonClick(BallConst::ButtonID_110400);
     platform::Ref<UiBallFreeTrial> self = this;

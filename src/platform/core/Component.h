@@ -97,6 +97,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class ComponentLists;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awakened_ = false;

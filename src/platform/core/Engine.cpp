@@ -107,6 +107,7 @@ void Engine::RunPhaseHooks(FramePhase phase) {
 
 void Engine::Register(Component* c) {
     components_.push_back(c);
+    lists_.Joined(c, ComponentLists::Holds::Live);
     unstarted_.push_back(c);
     updates_.push_back(c);
     fixedUpdates_.push_back(c);
@@ -132,12 +133,14 @@ void Engine::Awaken(Component* c) {
 void Engine::Enable(Component* c) {
     if (c->enabledCalled_ || c->IsDestroyed() || !c->awakened_) return;
     c->enabledCalled_ = true;
+    lists_.Joined(c, ComponentLists::Holds::Enabled);
     c->OnEnable();
 }
 
 void Engine::Disable(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    lists_.Left(c, ComponentLists::Holds::Enabled);
     c->OnDisable();
 }
 
@@ -170,6 +173,7 @@ void Engine::Destroy(GameObject* obj) {
             routines_->StopAll(c);
             invokes_->CancelAll(c);
             c->MarkDestroyed();
+            lists_.Left(c, ComponentLists::Holds::Live);
         }
         g->MarkDestroyed();
         g->activeInHierarchy_ = false;
@@ -189,6 +193,7 @@ void Engine::Destroy(Component* c) {
     routines_->StopAll(c);
     invokes_->CancelAll(c);
     c->MarkDestroyed();
+    lists_.Left(c, ComponentLists::Holds::Live);
     Scene::Touch();
     destroyComponents_.push_back(c);
     componentsDirty_ = true;

@@ -1,13 +1,14 @@
 #pragma once
 // The world of one running process: the scene, every live component in creation order,
 // the frame phases and the services hooked into them. Exactly one Engine exists while the
-// application (or a test fixture) runs; Engine::Get() reaches it.
+// application (or any other program that hosts one) runs; Engine::Get() reaches it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/core/ComponentLists.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 
@@ -56,6 +57,8 @@ public:
     Scene& scene() { return *scene_; }
     RoutineScheduler& routines() { return *routines_; }
     InvokeScheduler& invokes() { return *invokes_; }
+    // The components of a kind, without a walk of the scene.
+    ComponentLists& lists() { return lists_; }
 
     // Marks for destruction; freed at the end of the frame.
     void Destroy(GameObject* obj);
@@ -81,6 +84,8 @@ public:
     void Enable(Component* c);
     void Disable(Component* c);
     size_t componentCount() const { return components_.size(); }
+    // Every component in creation order (destroyed ones until the end of the frame).
+    const std::vector<Component*>& components() const { return components_; }
 
 private:
     void RunPhaseHooks(FramePhase phase);
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<InvokeScheduler> invokes_;
+    ComponentLists lists_;
     std::vector<Component*> components_;  // creation order; compacted at end of frame
     // Components still waiting for Start, and those whose class may have its own Update,
     // FixedUpdate or LateUpdate (one found empty leaves its list at the end of the frame):

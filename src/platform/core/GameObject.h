@@ -143,20 +143,21 @@ T* Component::GetComponent() const {
 
 }  // namespace platform
 
-#include "platform/core/Scene.h"
+#include "platform/core/Engine.h"
 
 namespace platform {
+// Both read the engine's list of T components (in tree order) instead of walking the scene.
 template <typename T>
 T* GameObject::FindObjectOfType(bool includeInactive) {
-    for (GameObject* root : Scene::Roots())
-        if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+    for (Component* c : Engine::Get().lists().Of<T>(ComponentLists::Holds::Live))
+        if (includeInactive || c->gameObject()->activeInHierarchy()) return TypeCast<T>(c);
     return nullptr;
 }
 template <typename T>
 std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    for (GameObject* root : Scene::Roots())
-        root->CollectInChildren<T>(out, includeInactive);
+    for (Component* c : Engine::Get().lists().Of<T>(ComponentLists::Holds::Live))
+        if (includeInactive || c->gameObject()->activeInHierarchy()) out.push_back(TypeCast<T>(c));
     return out;
 }
 }  // namespace platform

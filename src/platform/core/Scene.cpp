@@ -8,9 +8,9 @@
 namespace platform {
 namespace {
 uint64_t g_revision = 1;
+}  // namespace
 
-// Sibling indices from the root down; persistent roots come before the scene's own.
-std::vector<int> TreeKey(const GameObject* g) {
+std::vector<int> Scene::TreeKey(const GameObject* g) {
     std::vector<int> key;
     for (; g->parent(); g = g->parent())
         key.push_back(g->transform()->GetSiblingIndex());
@@ -18,7 +18,6 @@ std::vector<int> TreeKey(const GameObject* g) {
     std::reverse(key.begin(), key.end());
     return key;
 }
-}  // namespace
 
 uint64_t Scene::revision() {
     return g_revision;
@@ -74,6 +73,7 @@ void Scene::MakePersistent(GameObject* root) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == root; });
     if (it == roots_.end()) return;
     Touch();
+    Engine::Get().lists().TreeChanged();
     auto owned = std::move(*it);
     roots_.erase(it);
     persistent_.push_back(std::move(owned));

@@ -23,6 +23,9 @@ public:
     static void Touch();
     // Whether `a` comes before `b` in a walk of the scene from its roots (depth first).
     static bool InTreeOrder(const GameObject* a, const GameObject* b);
+    // The object's place in that walk: sibling indices from its root down, persistent
+    // roots before the scene's own; keys compare as the walk orders the objects.
+    static std::vector<int> TreeKey(const GameObject* g);
 
     // Engine use.
     void AddRoot(std::unique_ptr<GameObject> obj);

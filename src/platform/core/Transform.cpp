@@ -109,6 +109,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
 
     Scene::Touch();
+    Engine::Get().lists().TreeChanged();
     std::unique_ptr<GameObject> owned;
     Scene& scene = Engine::Get().scene();
     if (GameObject* old = self->parent()) {
@@ -188,6 +189,7 @@ void Transform::SetSiblingIndex(int index) {
     auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == self; });
     if (it == list.end()) return;
     Scene::Touch();
+    Engine::Get().lists().TreeChanged();
     auto owned = std::move(*it);
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));

@@ -125,7 +125,7 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, int px) {
             for (int x = 0; x < w; ++x)
                 atlas_->SetPixel32(ax + 1 + x, ay + 1 + (h - 1 - y),
                                    {255, 255, 255, bmp[static_cast<size_t>(y) * w + x]});
-        atlas_->Apply();
+        atlas_->Apply(ax, ay, w + 2, h + 2);
         g.uv = {(ax + 1.0f) / kAtlasSize, (ay + 1.0f) / kAtlasSize,
                 static_cast<float>(w) / kAtlasSize, static_cast<float>(h) / kAtlasSize};
         g.x0 = static_cast<float>(ix0);

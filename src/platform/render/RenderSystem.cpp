@@ -36,29 +36,11 @@ size_t g_draws = 0;
     e.AddHook(FramePhase::Render, &RenderSystem::RenderFrame);
 });
 
-struct Gathered {
-    std::vector<Renderer*> renderers;
-    std::vector<BlobShadow*> shadows;
-    std::vector<Camera*> cameras;
-    Light* light = nullptr;
-};
-
-void Gather(GameObject* g, Gathered& out) {
-    if (!g->activeInHierarchy()) return;
-    for (auto& c : g->components()) {
-        if (c->IsDestroyed() || !c->enabled()) continue;
-        Component* p = c.get();
-        if (auto* r = TypeCast<Renderer>(p))
-            out.renderers.push_back(r);
-        else if (auto* s = TypeCast<BlobShadow>(p))
-            out.shadows.push_back(s);
-        else if (auto* cam = TypeCast<Camera>(p))
-            out.cameras.push_back(cam);
-        else if (auto* l = TypeCast<Light>(p); l && !out.light)
-            out.light = l;
-    }
-    for (auto& child : g->children())
-        Gather(child.get(), out);
+// What a frame draws, from the engine's lists of enabled components (in scene order): the
+// scene is not walked.
+template <typename T>
+const std::vector<Component*>& Enabled() {
+    return Engine::Get().lists().Of<T>(ComponentLists::Holds::Enabled);
 }
 }  // namespace
 
@@ -74,11 +56,13 @@ void RenderSystem::Build(FrameData& frame) {
     frame.outputWidth = Screen::drawableWidth();
     frame.outputHeight = Screen::drawableHeight();
     frame.time = Time::time();
-    Gathered g;
-    for (GameObject* root : Scene::Roots())
-        Gather(root, g);
-    auto& cameras = g.cameras;
-    if (Light* light = g.light) {
+    std::vector<Camera*> cameras;
+    for (Component* c : Enabled<Camera>())
+        if (c->isActiveAndEnabled()) cameras.push_back(static_cast<Camera*>(c));
+    Light* light = nullptr;
+    for (Component* c : Enabled<Light>())
+        if (!light && c->isActiveAndEnabled()) light = static_cast<Light*>(c);
+    if (light) {
         frame.light.direction = light->direction();
         frame.light.color = light->color;
         frame.light.intensity = light->intensity;
@@ -99,12 +83,13 @@ void RenderSystem::Build(FrameData& frame) {
         pass.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
         pass.background = cam->backgroundColor;
         auto seen = [cam](Component* c) {
-            return cam->cullingMask & (1u << (c->gameObject()->layer() & 31));
+            return c->isActiveAndEnabled() &&
+                   (cam->cullingMask & (1u << (c->gameObject()->layer() & 31)));
         };
-        for (Renderer* r : g.renderers)
-            if (seen(r)) r->Collect(pass);
-        for (BlobShadow* s : g.shadows)
-            if (seen(s)) s->Collect(pass);
+        for (Component* r : Enabled<Renderer>())
+            if (seen(r)) static_cast<Renderer*>(r)->Collect(pass);
+        for (Component* s : Enabled<BlobShadow>())
+            if (seen(s)) static_cast<BlobShadow*>(s)->Collect(pass);
         std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
                          [](const MeshDraw& a, const MeshDraw& b) {
                              if (a.sortingOrder != b.sortingOrder)

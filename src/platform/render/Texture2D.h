@@ -1,7 +1,9 @@
 #pragma once
 // A picture in memory (RGBA, 8 bits a channel, rows from the bottom up as GL has them) and,
 // once applied, on the GPU. Textures and render targets are assets so that asset groups
-// can own the ones loaded from content.
+// can own the ones loaded from content. A texture read from a file keeps the file's bytes
+// and decodes them the first time its pixels are needed: a run that never draws or reads
+// a picture (headless) never pays for its pixels.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,12 +46,21 @@ public:
     // Whole picture, row by row from the bottom.
     std::vector<Color> GetPixels() const;
     void SetPixels(const std::vector<Color>& pixels);
-    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    const std::vector<Color32>& GetPixels32() const { return Pixels(); }
     void SetPixels32(std::vector<Color32> pixels);
-    // Sends the changes to the GPU on the next draw.
-    void Apply() { ++revision_; }
+    // Sends the changes to the GPU on the next draw: the whole picture, or only the pixels
+    // of a rectangle (several before the next draw join into the rectangle around them).
+    void Apply() { Apply(0, 0, width_, height_); }
+    void Apply(int x, int y, int width, int height);
     uint64_t revision() const { return revision_; }
-    const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(pixels_.data()); }
+    // The pixels changed since the renderer last sent the picture (empty when none).
+    struct Region {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the last pixel
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    const Region& changedRegion() const { return changed_; }
+    void MarkSent() { changed_ = {}; }
+    const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(Pixels().data()); }
 
     // Decodes PNG or JPEG bytes into this texture (replacing size and pixels); false and
     // the texture unchanged when the bytes are no picture.
@@ -59,7 +70,8 @@ public:
     // Bilinear rescale of the picture to the new size.
     void Resize(int width, int height);
     bool WritePNG(const std::string& file) const;
-    // Reads a PNG or JPEG file; nullptr and a logged error when it cannot.
+    // Reads a PNG or JPEG file (its pixels are decoded on first use); nullptr and a logged
+    // error when it is no picture.
     static std::unique_ptr<Texture2D> FromFile(const std::string& file);
 
     // GPU side, managed by the renderer.
@@ -68,9 +80,19 @@ public:
     int glWidth = 0, glHeight = 0;
 
 private:
+    // The pixels, decoded from the file's bytes first when they are still waiting.
+    std::vector<Color32>& Pixels() const {
+        if (!encoded_.empty()) Decode();
+        return pixels_;
+    }
+    void Decode() const;
+
     int width_ = 0, height_ = 0;
-    std::vector<Color32> pixels_;
+    mutable std::vector<Color32> pixels_;
+    mutable std::vector<uint8_t> encoded_;  // a file's bytes not decoded yet
+    std::string file_;                      // where they came from, for the error
     uint64_t revision_ = 1;
+    Region changed_;
 };
 
 // A texture a camera draws into (the hall's turntable preview shown by a RawImage).

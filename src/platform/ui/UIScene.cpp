@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
@@ -34,84 +36,111 @@ struct WalkState {
     Canvas* root = nullptr;
 };
 
-void Walk(GameObject* g, const UIRect& frame, WalkState st, std::vector<UIElement>& out) {
-    // One pass over the components: canvas groups, masks and a nested canvas change what
-    // applies from here down; graphics are drawn here.
-    bool masks = false, hideOwn = false;
-    size_t first = out.size();
+// What holds for one object under a root canvas: its frame, what applies to its own
+// graphics, and what its children start from.
+struct Node {
+    enum Kind { NoCanvas, Skipped, Drawn } kind = NoCanvas;  // Skipped: under a world canvas
+    UIRect frame;
+    WalkState own, below;
+    bool hideOwn = false;
+};
+
+// The object's canvas groups, masks and nested canvas change what applies from here down.
+void Apply(GameObject* g, Node& n) {
+    bool masks = false;
     for (auto& c : g->components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
         Component* p = c.get();
-        if (auto* graphic = TypeCast<Graphic>(p)) {
-            UIElement& e = out.emplace_back();
-            e.graphic = graphic;
-            e.frame = frame;
-            e.color = Multiply(graphic->color(), graphic->tint());
-            e.clip = st.clip;
-            e.clipRect = st.clipRect;
-            e.canvas = st.root;
-        } else if (auto* group = TypeCast<CanvasGroup>(p)) {
+        if (TypeCast<Graphic>(p)) continue;
+        if (auto* group = TypeCast<CanvasGroup>(p)) {
             if (group->ignoreParentGroups) {
-                st.alpha = group->alpha();
-                st.blocks = group->blocksRaycasts;
+                n.own.alpha = group->alpha();
+                n.own.blocks = group->blocksRaycasts;
             } else {
-                st.alpha *= group->alpha();
-                st.blocks = st.blocks && group->blocksRaycasts;
+                n.own.alpha *= group->alpha();
+                n.own.blocks = n.own.blocks && group->blocksRaycasts;
             }
         } else if (auto* canvas = TypeCast<Canvas>(p)) {
-            if (canvas != st.root && canvas->overrideSorting) st.order = canvas->sortingOrder;
+            if (canvas != n.own.root && canvas->overrideSorting) n.own.order = canvas->sortingOrder;
         } else if (TypeCast<RectMask2D>(p)) {
             masks = true;
         } else if (auto* mask = TypeCast<Mask>(p)) {
             masks = true;
-            hideOwn = !mask->showMaskGraphic;  // its graphic clips without being drawn
+            n.hideOwn = !mask->showMaskGraphic;  // its graphic clips without being drawn
         }
     }
-    if (hideOwn) out.resize(first);
-    for (size_t i = first; i < out.size(); ++i) {
-        out[i].color.a *= st.alpha;
-        out[i].sortingOrder = st.order;
-        out[i].blocksRaycasts = st.blocks;
-    }
+    n.below = n.own;
     if (masks) {
-        Vec3 a = frame.world.MultiplyPoint3x4({frame.rect.x, frame.rect.y, 0});
-        Vec3 b = frame.world.MultiplyPoint3x4({frame.rect.xMax(), frame.rect.yMax(), 0});
+        const UIRect& f = n.frame;
+        Vec3 a = f.world.MultiplyPoint3x4({f.rect.x, f.rect.y, 0});
+        Vec3 b = f.world.MultiplyPoint3x4({f.rect.xMax(), f.rect.yMax(), 0});
         Rect r = Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
                               std::max(a.y, b.y));
-        st.clipRect = st.clip ? st.clipRect.Intersect(r) : r;
-        st.clip = true;
+        n.below.clipRect = n.below.clip ? n.below.clipRect.Intersect(r) : r;
+        n.below.clip = true;
     }
-    for (auto& child : g->children())
-        if (child->activeInHierarchy())
-            Walk(child.get(), UILayout::Child(frame, *child->transform()), st, out);
 }
 
-void FindCanvases(GameObject* g, std::vector<Canvas*>& out) {
-    if (!g->activeInHierarchy()) return;
-    if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) {
-        out.push_back(c);
-        return;  // nested canvases are walked with their root
+// Each object's node, worked out once a collection from its root canvas down: only the
+// objects above a visible graphic are visited, never the whole scene.
+class Nodes {
+public:
+    void Clear() { nodes_.clear(); }
+    const Node& Of(GameObject* g) {
+        auto found = nodes_.find(g);
+        if (found != nodes_.end()) return found->second;
+        Node n;
+        const Node* parent = g->parent() ? &Of(g->parent()) : nullptr;
+        if (parent && parent->kind != Node::NoCanvas) {
+            n.kind = parent->kind;
+            if (n.kind == Node::Drawn) {
+                n.frame = UILayout::Child(parent->frame, *g->transform());
+                n.own = parent->below;
+                Apply(g, n);
+            }
+        } else if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) {
+            // A root canvas; one in the world is not drawn by this UI, nor anything below it.
+            n.kind = c->renderMode == RenderMode::WorldSpace ? Node::Skipped : Node::Drawn;
+            if (n.kind == Node::Drawn) {
+                n.frame = UILayout::CanvasRoot(*c);
+                if (auto* rt = TypeCast<RectTransform>(c->transform()))
+                    rt->sizeDelta = n.frame.rect.size();
+                n.own.order = c->sortingOrder;
+                n.own.root = c;
+                Apply(g, n);
+            }
+        }
+        return nodes_.emplace(g, n).first->second;
     }
-    for (auto& child : g->children())
-        FindCanvases(child.get(), out);
-}
+
+private:
+    std::unordered_map<const GameObject*, Node> nodes_;
+};
 }  // namespace
 
 void UIScene::Collect(std::vector<UIElement>& out) {
     out.clear();
-    std::vector<Canvas*> canvases;
-    for (GameObject* root : Scene::Roots())
-        FindCanvases(root, canvases);
-    for (Canvas* c : canvases) {
-        if (c->renderMode == RenderMode::WorldSpace) continue;  // not drawn by this UI
-        UIRect frame = UILayout::CanvasRoot(*c);
-        if (auto* rt = TypeCast<RectTransform>(c->transform()))
-            rt->sizeDelta = frame.rect.size();
-        WalkState st;
-        st.order = c->sortingOrder;
-        st.root = c;
-        Walk(c->gameObject(), frame, st, out);
+    static Nodes nodes;
+    nodes.Clear();
+    // The enabled graphics in scene order: each canvas's graphics in hierarchy order, the
+    // canvases in scene order, as a walk from the roots would find them.
+    for (Component* c : Engine::Get().lists().Of<Graphic>(ComponentLists::Holds::Enabled)) {
+        if (!c->isActiveAndEnabled()) continue;
+        const Node& n = nodes.Of(c->gameObject());
+        if (n.kind != Node::Drawn || n.hideOwn) continue;
+        auto* graphic = static_cast<Graphic*>(c);
+        UIElement& e = out.emplace_back();
+        e.graphic = graphic;
+        e.frame = n.frame;
+        e.color = Multiply(graphic->color(), graphic->tint());
+        e.color.a *= n.own.alpha;
+        e.sortingOrder = n.own.order;
+        e.blocksRaycasts = n.own.blocks;
+        e.clip = n.own.clip;
+        e.clipRect = n.own.clipRect;
+        e.canvas = n.own.root;
     }
+    nodes.Clear();
     auto byOrder = [](const UIElement& a, const UIElement& b) {
         return a.sortingOrder < b.sortingOrder;
     };

@@ -19,13 +19,12 @@ class BotAiDumpTest : public ArenaModuleFixture {
 protected:
     void TearDown() override {
         BallAI::steerPlayer = false;
-        ArenaOutlets::Reset();
         ArenaModuleFixture::TearDown();
     }
 };
 
 TEST_F(BotAiDumpTest, SamplesEverySecondOfPlayAndCountsEveryStateEntered) {
-    ArenaOutlets::Reset();
+    outlets() = {};
     BallAI::steerPlayer = true;
     BallGameManage* manage = FindBallGameManage();
     manage->StartMatch();

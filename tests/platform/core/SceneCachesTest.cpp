@@ -2,6 +2,8 @@
 // lookups, which components have per-frame hooks) must follow every change to the scene.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/app/ScriptRunner.h"
@@ -151,6 +153,73 @@ TEST_F(SceneCachesTest, HooksAddedOrRemovedWhileTheirPhaseRunsWaitForTheNextFram
     Frame();
     EXPECT_EQ(log.back(), "first");
     engine().RemoveHook(first);
+}
+
+// What a walk of the scene from its roots finds, the reference the kind lists must match.
+template <typename T>
+std::vector<Component*> Walked(bool enabledOnly, bool includeInactive) {
+    std::vector<Component*> out;
+    for (GameObject* root : Scene::Roots())
+        for (T* c : root->GetComponentsInChildren<T>(includeInactive))
+            if (!enabledOnly || c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+template <typename T>
+std::vector<Component*> Found(bool includeInactive) {
+    std::vector<Component*> out;
+    for (T* c : GameObject::FindObjectsOfType<T>(includeInactive))
+        out.push_back(c);
+    return out;
+}
+
+TEST_F(SceneCachesTest, KindListsKeepTheOrderOfAWalkThroughEveryChangeToTheScene) {
+    auto& lists = Engine::Get().lists();
+    std::mt19937 random(5);
+    std::vector<GameObject*> objects;
+    auto pick = [&] { return objects[random() % objects.size()]; };
+    // One list exists before the components it holds, the other is first asked for later.
+    lists.Of<Counter>(ComponentLists::Holds::Enabled);
+    for (int step = 0; step < 400; ++step) {
+        int what = objects.empty() ? 0 : static_cast<int>(random() % 8);
+        if (what <= 1) {
+            Transform* parent = objects.empty() || what == 0 ? nullptr : pick()->transform();
+            objects.push_back(GameObject::Create("G" + std::to_string(step), parent));
+        } else if (what == 2) {
+            GameObject* g = pick();
+            if (random() % 2)
+                g->AddComponent<Counter>();
+            else
+                g->AddComponent<Quiet>();
+        } else if (what == 3) {
+            if (auto* c = pick()->GetComponent<Counter>()) c->set_enabled(!c->enabled());
+        } else if (what == 4) {
+            GameObject* g = pick();
+            g->SetActive(!g->activeSelf());
+        } else if (what == 5) {
+            pick()->transform()->SetSiblingIndex(static_cast<int>(random() % 4));
+        } else if (what == 6) {
+            GameObject* g = pick();
+            GameObject* to = random() % 4 ? pick() : nullptr;
+            g->transform()->SetParent(to ? to->transform() : nullptr);
+        } else if (random() % 3 == 0) {
+            GameObject* g = pick();
+            Destroy(g);
+            Frame();
+            objects.clear();
+            for (GameObject* root : Scene::Roots())
+                for (Transform* t : root->GetComponentsInChildren<Transform>(true))
+                    objects.push_back(t->gameObject());
+            if (objects.empty()) continue;
+        } else if (auto* c = pick()->GetComponent<Counter>()) {
+            Destroy(c);
+        }
+        ASSERT_EQ(lists.Of<Counter>(ComponentLists::Holds::Enabled), Walked<Counter>(true, false))
+            << "step " << step;
+        ASSERT_EQ(Found<Counter>(false), Walked<Counter>(false, false)) << "step " << step;
+        ASSERT_EQ(Found<Counter>(true), Walked<Counter>(false, true)) << "step " << step;
+        ASSERT_EQ(Found<Quiet>(true), Walked<Quiet>(false, true)) << "step " << step;
+    }
 }
 
 }  // namespace
