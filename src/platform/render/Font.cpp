@@ -157,6 +157,15 @@ std::vector<uint32_t> Font::DecodeUtf8(const std::string& s) {
     return out;
 }
 
+void Font::Prewarm(const std::vector<uint32_t>& codepoints, float size, float ppu) {
+    if (size <= 0 || ppu <= 0) return;
+    int px = PixelSize(size, ppu);
+    for (uint32_t cp : codepoints) {
+        if (shelfY_ + shelfH_ > kAtlasSize / 2) return;
+        GetGlyph(cp, px);
+    }
+}
+
 Vec2 Font::Measure(const std::string& utf8, float size) {
     auto r = Layout(utf8, size, 1, {0, 0, 1e9f, 1e9f}, TextAnchor::UpperLeft, false);
     return {r.width, r.height};

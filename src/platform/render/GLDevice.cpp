@@ -4,7 +4,9 @@
 #include "platform/render/GLDevice.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <unordered_set>
 
@@ -17,8 +19,9 @@
 namespace platform {
 namespace {
 
-// Instances one draw reads from the block (64 x 176 bytes: under the 16 KB every GL has).
-constexpr uint32_t kMaxInstances = 64;
+// Instances one draw may read from the block bound (at most; fewer where the GPU's blocks
+// are smaller than 128 x 176 bytes).
+constexpr uint32_t kMaxInstances = 128;
 // Frames the CPU may hand over before the GPU has finished the oldest of them.
 constexpr int kFramesInFlight = 2;
 constexpr GLuint64 kFenceTimeoutNs = 1'000'000'000;
@@ -29,12 +32,12 @@ constexpr GLuint64 kFenceTimeoutNs = 1'000'000'000;
 struct Bound {
     GLuint framebuffer = UINT32_MAX, program = UINT32_MAX, vao = UINT32_MAX,
            arrayBuffer = UINT32_MAX, texture = UINT32_MAX;
-    int blend = -1, depthTest = -1, depthMask = -1, scissorTest = -1;
-    GLintptr instances = -1;
+    int blend = -1, blendOn = -1, blendFunc = -1, depthTest = -1, depthMask = -1, scissorTest = -1;
+    uint32_t block = UINT32_MAX;  // the first instance of the block bound
     GLint viewport[4] = {-1, -1, -1, -1};
     Rect scissor{-1, -1, -1, -1};
     Mat4 flatMvp;
-    bool flatMvpSet = false, lightSet = false;
+    bool flatMvpSet = false;
 };
 
 struct State {
@@ -43,7 +46,16 @@ struct State {
     FlatProgram flat;
     GLuint flatVao = 0, stream = 0, instances = 0;
     GLuint white = 0;
-    GLint instanceAlign = 1;  // in instances
+    uint32_t maxInstances = kMaxInstances;
+    uint32_t instanceAlign = 1;  // in instances
+    // With base instances (GL 4.2) a draw names its first instance, and the block bound
+    // serves every draw within it; else each draw binds the block from its first.
+    bool baseInstance = false;
+    GLuint instanceNumbers = 0;  // 0, 1, 2...: the instance number attribute's values
+    uint32_t instanceNumberCount = 0;
+    // The light and clock the mesh program holds, kept from frame to frame.
+    float light[10] = {};
+    bool lightSet = false;
     // The off-screen picture of a rendering resolution other than the drawable's; the
     // cameras and the UI draw into `screen`, which is 0 when they draw straight on the window.
     GLuint screen = 0, screenColor = 0, screenDepth = 0;
@@ -122,11 +134,9 @@ void SetScissor(const Rect& r) {
 void SetBlend(BlendMode b) {
     if (B().blend == static_cast<int>(b)) return;
     B().blend = static_cast<int>(b);
-    if (b == BlendMode::Opaque) {
-        GL(glDisable(GL_BLEND));
-        return;
-    }
-    GL(glEnable(GL_BLEND));
+    Enable(GL_BLEND, B().blendOn, b != BlendMode::Opaque);
+    if (b == BlendMode::Opaque || B().blendFunc == static_cast<int>(b)) return;
+    B().blendFunc = static_cast<int>(b);
     if (b == BlendMode::Additive)
         GL(glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
     else
@@ -272,22 +282,34 @@ void UploadMesh(Mesh& m) {
                                  reinterpret_cast<void*>(offset)));
         offset += sizes[a] * sizeof(float);
     }
+    if (S().baseInstance) {
+        BindArrayBuffer(S().instanceNumbers);
+        GL(glEnableVertexAttribArray(kInstanceNumberAttribute));
+        GL(glVertexAttribIPointer(kInstanceNumberAttribute, 1, GL_UNSIGNED_INT, 0, nullptr));
+        GL(glVertexAttribDivisor(kInstanceNumberAttribute, 1));
+    }
     m.glRevision = m.revision();
 }
 
-// The light and the clock are the frame's: set on the first mesh of the frame.
+// The light and the clock are the frame's, sent when they change.
 void UseMeshProgram(const FrameData& frame) {
-    const MeshProgram& p = S().mesh;
+    State& s = S();
+    const MeshProgram& p = s.mesh;
     UseProgram(p.id);
-    if (B().lightSet) return;
-    B().lightSet = true;
     Vec3 l = frame.light.direction.normalized();
-    Color lc = frame.light.color;
+    Color c = frame.light.color, a = frame.light.ambient;
     float k = frame.light.intensity;
-    GL(glUniform3f(p.lightDir, l.x, l.y, l.z));
-    GL(glUniform3f(p.lightColor, lc.r * k, lc.g * k, lc.b * k));
-    GL(glUniform3f(p.ambient, frame.light.ambient.r, frame.light.ambient.g, frame.light.ambient.b));
-    GL(glUniform1f(p.time, frame.time));
+    const float light[10] = {l.x, l.y, l.z, c.r * k, c.g * k, c.b * k, a.r, a.g, a.b, frame.time};
+    bool set = s.lightSet;
+    auto changed = [&](int from, int n) {
+        return !set || !std::equal(light + from, light + from + n, s.light + from);
+    };
+    if (changed(0, 3)) GL(glUniform3f(p.lightDir, l.x, l.y, l.z));
+    if (changed(3, 3)) GL(glUniform3f(p.lightColor, light[3], light[4], light[5]));
+    if (changed(6, 3)) GL(glUniform3f(p.ambient, a.r, a.g, a.b));
+    if (changed(9, 1)) GL(glUniform1f(p.time, frame.time));
+    std::copy(light, light + 10, s.light);
+    s.lightSet = true;
 }
 
 void DrawMeshes(const PlannedDraw& d, const FrameData& frame) {
@@ -297,14 +319,25 @@ void DrawMeshes(const PlannedDraw& d, const FrameData& frame) {
     SetBlend(mat.blend);
     BindTexture(mat.mainTexture.get());
     BindVao(d.mesh->glVao);
-    auto offset = static_cast<GLintptr>(d.first * sizeof(MeshInstance));
-    if (B().instances != offset) {
-        B().instances = offset;
-        GL(glBindBufferRange(GL_UNIFORM_BUFFER, 0, S().instances, offset,
-                             kMaxInstances * sizeof(MeshInstance)));
+    State& s = S();
+    uint32_t& block = B().block;
+    bool inBlock =
+        block != UINT32_MAX && d.first >= block &&
+        (s.baseInstance ? d.first + d.count <= block + s.maxInstances : d.first == block);
+    if (!inBlock) {
+        block = d.first;
+        GL(glBindBufferRange(GL_UNIFORM_BUFFER, 0, s.instances,
+                             static_cast<GLintptr>(block * sizeof(MeshInstance)),
+                             s.maxInstances * sizeof(MeshInstance)));
+        if (s.baseInstance) GL(glUniform1i(s.mesh.blockBase, static_cast<GLint>(block)));
     }
-    GL(glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.mesh->triangles.size()),
-                               GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(d.count)));
+    auto indices = static_cast<GLsizei>(d.mesh->triangles.size());
+    auto count = static_cast<GLsizei>(d.count);
+    if (s.baseInstance)
+        GL(glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
+                                               count, d.first));
+    else
+        GL(glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, count));
 }
 
 // Clipping applies to the screen's triangles only.
@@ -417,6 +450,15 @@ void UploadStreams(const FramePlan& plan) {
                         static_cast<GLsizeiptr>(plan.stream.size() * sizeof(Vertex)),
                         plan.stream.data(), GL_STREAM_DRAW));
     }
+    if (s.baseInstance && plan.instances.size() > s.instanceNumberCount) {
+        s.instanceNumberCount = std::max<uint32_t>(4096, 2 * plan.instances.size());
+        std::vector<uint32_t> numbers(s.instanceNumberCount);
+        for (uint32_t i = 0; i < numbers.size(); ++i)
+            numbers[i] = i;
+        BindArrayBuffer(s.instanceNumbers);
+        GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(numbers.size() * sizeof(uint32_t)),
+                        numbers.data(), GL_STATIC_DRAW));
+    }
     GL(glBindBuffer(GL_UNIFORM_BUFFER, s.instances));
     GL(glBufferData(GL_UNIFORM_BUFFER,
                     static_cast<GLsizeiptr>(plan.instances.size() * sizeof(MeshInstance)),
@@ -428,17 +470,20 @@ void UploadStreams(const FramePlan& plan) {
 bool GLDevice::Init(std::string& error) {
     State& s = S();
     if (s.active) return true;
-    if (!LinkPrograms(s.mesh, s.flat, kMaxInstances, error)) return false;
-    GLint align = 1;
+    GLint blockSize = 16384, align = 1;
+    GL(glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockSize));
     GL(glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align));
+    s.maxInstances = std::clamp<uint32_t>(static_cast<uint32_t>(blockSize) / sizeof(MeshInstance),
+                                          1, kMaxInstances);
     // Instances per aligned step: the alignment over its common divisor with an instance.
-    GLint a = std::max(align, 1), b = static_cast<GLint>(sizeof(MeshInstance));
-    while (b) {
-        GLint t = a % b;
-        a = b;
-        b = t;
-    }
-    s.instanceAlign = std::max(align, 1) / a;
+    uint32_t a = static_cast<uint32_t>(std::max(align, 1)), b = sizeof(MeshInstance);
+    s.instanceAlign = a / std::gcd(a, b);
+    // RONDAFEL_GL_NO_BASE_INSTANCE=1 draws as a GL without them does (GLES 3.0).
+    const char* without = std::getenv("RONDAFEL_GL_NO_BASE_INSTANCE");
+    s.baseInstance = !(without && std::string(without) == "1") &&
+                     (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance"));
+    if (!LinkPrograms(s.mesh, s.flat, s.maxInstances, s.baseInstance, error)) return false;
+    GL(glGenBuffers(1, &s.instanceNumbers));
 
     GL(glGenVertexArrays(1, &s.flatVao));
     GL(glGenBuffers(1, &s.stream));
@@ -499,6 +544,7 @@ void GLDevice::Shutdown() {
     GL(glDeleteVertexArrays(1, &s.flatVao));
     GL(glDeleteBuffers(1, &s.stream));
     GL(glDeleteBuffers(1, &s.instances));
+    GL(glDeleteBuffers(1, &s.instanceNumbers));
     GL(glDeleteTextures(1, &s.white));
     ReleaseScreenTarget();
     s = State{};
@@ -553,7 +599,7 @@ void GLDevice::Submit(const FrameData& frame) {
     else if (s.screen)
         ReleaseScreenTarget();
     FramePlan& plan = s.plan;
-    plan.Build(frame, kMaxInstances, static_cast<uint32_t>(s.instanceAlign));
+    plan.Build(frame, s.maxInstances, s.instanceAlign);
     UploadStreams(plan);
     // Cameras drawing into textures go first so that the screen can show their pictures.
     bool screenCleared = false;
@@ -562,7 +608,11 @@ void GLDevice::Submit(const FrameData& frame) {
             const CameraPass& p = frame.passes[i];
             if ((p.target != nullptr) != (round == 0)) continue;
             if (!p.target && !screenCleared) {
-                ClearScreen(frame);
+                // A first camera clearing the whole screen leaves nothing of another clear.
+                bool whole = p.clearColor && p.clearDepth && p.viewport.x <= 0 &&
+                             p.viewport.y <= 0 && p.viewport.xMax() >= frame.width &&
+                             p.viewport.yMax() >= frame.height;
+                if (!whole) ClearScreen(frame);
                 screenCleared = true;
             }
             DrawPass(p, plan.passes[i], frame);

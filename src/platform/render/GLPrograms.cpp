@@ -21,6 +21,13 @@ struct Instance {
 layout(std140) uniform Instances {
     Instance uInstances[MAX_INSTANCES];
 };
+#ifdef BASE_INSTANCE
+layout(location = 4) in int aInstance;
+uniform int uBlockBase;
+#define INSTANCE (aInstance - uBlockBase)
+#else
+#define INSTANCE gl_InstanceID
+#endif
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -28,7 +35,7 @@ out vec3 vWorld;
 flat out vec4 vTint;
 flat out ivec2 vLook;
 void main() {
-    Instance i = uInstances[gl_InstanceID];
+    Instance i = uInstances[INSTANCE];
     gl_Position = i.mvp * vec4(aPos, 1.0);
     vNormal = mat3(i.model) * aNormal;
     vUv = aUv * i.uvST.xy + i.uvST.zw;
@@ -140,9 +147,10 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
 
 }  // namespace
 
-bool LinkPrograms(MeshProgram& mesh, FlatProgram& flat, uint32_t maxInstances, std::string& error) {
-    std::string vs =
-        "#version 330 core\n#define MAX_INSTANCES " + std::to_string(maxInstances) + kMeshVS;
+bool LinkPrograms(MeshProgram& mesh, FlatProgram& flat, uint32_t maxInstances, bool baseInstance,
+                  std::string& error) {
+    std::string vs = "#version 330 core\n#define MAX_INSTANCES " + std::to_string(maxInstances) +
+                     (baseInstance ? "\n#define BASE_INSTANCE" : "") + kMeshVS;
     mesh.id = Link(vs.c_str(), kMeshFS, error);
     if (!mesh.id) return false;
     flat.id = Link(kFlatVS, kFlatFS, error);
@@ -153,6 +161,7 @@ bool LinkPrograms(MeshProgram& mesh, FlatProgram& flat, uint32_t maxInstances, s
     mesh.lightColor = GL(glGetUniformLocation(m, "uLightColor"));
     mesh.ambient = GL(glGetUniformLocation(m, "uAmbient"));
     mesh.time = GL(glGetUniformLocation(m, "uTime"));
+    mesh.blockBase = GL(glGetUniformLocation(m, "uBlockBase"));
     flat.mvp = GL(glGetUniformLocation(flat.id, "uMvp"));
     // Both samplers read unit 0, the only one the renderer uses.
     for (GLuint p : {mesh.id, flat.id}) {

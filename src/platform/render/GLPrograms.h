@@ -10,15 +10,20 @@ namespace platform {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint lightDir = -1, lightColor = -1, ambient = -1, time = -1;
+    GLint lightDir = -1, lightColor = -1, ambient = -1, time = -1, blockBase = -1;
 };
 struct FlatProgram {
     GLuint id = 0;
     GLint mvp = -1;
 };
 
-// The block of instances is bound at point 0 and holds `maxInstances` of MeshInstance;
-// both samplers read texture unit 0. False with `error` when a program does not build.
-bool LinkPrograms(MeshProgram& mesh, FlatProgram& flat, uint32_t maxInstances, std::string& error);
+// Where the mesh shader finds an instance in its block of `maxInstances` (bound at point 0):
+// at gl_InstanceID, or, with `baseInstance`, at the instance number attribute 4 reads (a
+// draw's base instance onwards) less uBlockBase, the number of the block's first.
+constexpr GLuint kInstanceNumberAttribute = 4;
+
+// Both samplers read texture unit 0. False with `error` when a program does not build.
+bool LinkPrograms(MeshProgram& mesh, FlatProgram& flat, uint32_t maxInstances, bool baseInstance,
+                  std::string& error);
 
 }  // namespace platform
