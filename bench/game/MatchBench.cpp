@@ -74,7 +74,7 @@ public:
             for (int i = 0; i < 6; ++i)
                 Frame(0.02f);
         }
-        Korvo::Rondafel::BallAI::steerPlayer = true;
+        manage->steerPlayer = true;
         manage->StartMatch();
         manage->isPause = false;
         Frame(0.02f);

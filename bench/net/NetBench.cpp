@@ -28,11 +28,18 @@ namespace {
 
 // One substitution pass: a table lookup per byte, from one buffer into another. Kept
 // scalar: GCC's vectorizer would assemble the looked-up bytes into vector registers by
-// shifts, which is slower than plain byte stores and would lower the floor's bar.
-__attribute__((optimize("no-tree-vectorize"))) void Substitute(const uint8_t* __restrict from,
-                                                               uint8_t* __restrict to, size_t n,
-                                                               const uint8_t* __restrict table) {
-    for (size_t i = 0; i < n; ++i)
+// shifts, slower than plain byte stores, which would lower the floor's bar. Unrolled and
+// aligned so that where the loop lands in the binary does not move the figure (a tight
+// loop across a 32-byte boundary ran a third slower in one build than in another).
+__attribute__((optimize("no-tree-vectorize"), aligned(64))) void Substitute(
+    const uint8_t* __restrict from, uint8_t* __restrict to, size_t n,
+    const uint8_t* __restrict table) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        for (int k = 0; k < 8; ++k)
+            to[i + k] = table[from[i + k]];
+    }
+    for (; i < n; ++i)
         to[i] = table[from[i]];
 }
 
@@ -43,14 +50,19 @@ void BM_CodecFloor(benchmark::State& state) {
     const size_t n = static_cast<size_t>(state.range(0));
     std::string error;
     if (!PacketParser::ByteMapReady(error)) state.SkipWithError(error.c_str());
-    std::vector<uint8_t> body(n), wire(n);
+    // One block, the halves a cache line apart: where the allocator happens to put two
+    // buffers must not decide the figure (at a distance of a multiple of 4 KiB, loads wait
+    // on unrelated stores).
+    std::vector<uint8_t> block(2 * n + 64);
+    uint8_t* body = block.data();
+    uint8_t* wire = block.data() + n + 64;
     for (size_t i = 0; i < n; ++i)
         body[i] = static_cast<uint8_t>(i * 13);
     for (auto _ : state) {
-        Substitute(body.data(), wire.data(), n, PacketParser::g_SendByteMap.data());
+        Substitute(body, wire, n, PacketParser::g_SendByteMap.data());
         benchmark::ClobberMemory();
-        Substitute(wire.data(), body.data(), n, PacketParser::g_RecvByteMap.data());
-        benchmark::DoNotOptimize(body.data());
+        Substitute(wire, body, n, PacketParser::g_RecvByteMap.data());
+        benchmark::DoNotOptimize(body);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));

@@ -16,15 +16,9 @@ CircularBuffer::CircularBuffer() {
     AddLast();
 }
 
-int64_t CircularBuffer::Length() const {
-    if (bufferQueue.empty()) return 0;
-    const int64_t c =
-        static_cast<int64_t>(bufferQueue.size() - 1) * ChunkSize + LastIndex - FirstIndex;
-    if (c < 0) {
-        XDebug::LogFormat(LogHelper::Net, "CircularBuffer count < 0: {0}, {1}, {2}",
-                          bufferQueue.size(), LastIndex, FirstIndex);
-    }
-    return c;
+void CircularBuffer::LogNegativeLength() const {
+    XDebug::LogFormat(LogHelper::Net, "CircularBuffer count < 0: {0}, {1}, {2}", bufferQueue.size(),
+                      LastIndex, FirstIndex);
 }
 
 uint8_t* CircularBuffer::First() {

@@ -16,7 +16,13 @@ public:
 
     CircularBuffer();
 
-    int64_t Length() const;
+    int64_t Length() const {
+        if (bufferQueue.empty()) return 0;
+        const int64_t c =
+            static_cast<int64_t>(bufferQueue.size() - 1) * ChunkSize + LastIndex - FirstIndex;
+        if (c < 0) LogNegativeLength();
+        return c;
+    }
     uint8_t* First();
     uint8_t* Last();
     void AddLast();
@@ -43,6 +49,8 @@ public:
     int LastIndex = 0;
 
 private:
+    void LogNegativeLength() const;
+
     using Chunk = std::unique_ptr<uint8_t[]>;
     std::deque<Chunk> bufferQueue;
     std::deque<Chunk> bufferCache;

@@ -3,10 +3,10 @@
 // installed when the match manager initialises.
 namespace Korvo::Rondafel {
 
-struct ArenaOutlets;
+class BallGameManage;
 
 // Button clicks and the match's GamePublicDraw go to the statistics client, named events
 // to the match manager's ICMgr. An outlet whose service is missing does nothing.
-void InstallArenaReports(ArenaOutlets& out);
+void InstallArenaReports(BallGameManage& hub);
 
 }  // namespace Korvo::Rondafel

@@ -41,7 +41,7 @@ void BallGameManage::Init(platform::AssetGroup* moduleAssets, LumBasic::UI::UIMg
     assets = moduleAssets;
     winMgr = moduleWinMgr;
     iCMgr()->Init();
-    InstallArenaReports(outlets);
+    InstallArenaReports(*this);
     UpdataAwardTime();
 }
 

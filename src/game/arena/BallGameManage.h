@@ -84,6 +84,8 @@ public:
     static constexpr float kReadyGoSeconds = 1.4f;
 
     bool isPause = false;
+    // The opponents' AI steers the player's ball too (the headless bot matches).
+    bool steerPlayer = false;
     bool isBureauAddGold = false;
     // Seat -> ball of the running match; seat order. Entries of a destroyed arena read null
     // until the next ResetData().

@@ -1,5 +1,6 @@
 #include "game/arena/BallGameScene.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -84,9 +85,46 @@ void BallGameScene::InitBornPos() {
 
 platform::Vec3 BallGameScene::GetBornPos(int bornSubscript) const {
     if (bornPos.empty() || bornPosMaxNum <= 0) return {};
-    // A map with fewer markers than seats wraps on what it has.
-    size_t index = static_cast<size_t>(bornSubscript % bornPosMaxNum) % bornPos.size();
-    return bornPos[index];
+    // A map with fewer markers than seats wraps on what it has. A seat whose marker is
+    // taken starts a few ball widths from it, towards the markers' middle where it can,
+    // clear of every seat before it, instead of inside a ball (which would blast both off
+    // the arena). Seats are placed in order, so each one's start is fixed.
+    constexpr float kBallWidth = 1.5f;
+    platform::Vec3 middle;
+    for (const platform::Vec3& p : bornPos)
+        middle = middle + p / static_cast<float>(bornPos.size());
+    auto flatDistance = [](platform::Vec3 a, platform::Vec3 b) {
+        return platform::Vec3::Distance({a.x, 0, a.z}, {b.x, 0, b.z});
+    };
+    std::vector<platform::Vec3> placed;
+    std::vector<bool> taken(bornPos.size(), false);
+    for (int seat = 0; seat <= bornSubscript; ++seat) {
+        size_t index = static_cast<size_t>(seat % bornPosMaxNum) % bornPos.size();
+        platform::Vec3 at = bornPos[index];
+        if (taken[index]) {
+            platform::Vec3 in = middle - at;
+            in.y = 0;
+            in = in.sqrMagnitude() > 1e-6f ? in.normalized() : platform::Vec3::right();
+            platform::Vec3 start = at;
+            for (int ring = 1; ring <= 4 && start == at; ++ring)
+                for (float turn : {0.0f, 30.0f, -30.0f, 60.0f, -60.0f, 90.0f, -90.0f, 120.0f,
+                                   -120.0f, 150.0f, -150.0f, 180.0f}) {
+                    platform::Vec3 p =
+                        at + platform::Quat::Euler({0, turn, 0}) * in * (kBallWidth * ring);
+                    bool clear = std::all_of(placed.begin(), placed.end(), [&](platform::Vec3 q) {
+                        return flatDistance(p, q) >= kBallWidth;
+                    });
+                    if (clear) {
+                        start = p;
+                        break;
+                    }
+                }
+            at = start;
+        }
+        taken[index] = true;
+        placed.push_back(at);
+    }
+    return placed.back();
 }
 
 void BallGameScene::InitDieMaterial() {

@@ -150,7 +150,7 @@ void BallInput::InitInput(int chairID) {
 
 // The opponents' steering; the headless bot matches switch it on for the player's ball too.
 void BallInput::AttachSteering() {
-    if (isLocalPlayer && !BallAI::steerPlayer) return;
+    if (isLocalPlayer && !(manage() && manage()->steerPlayer)) return;
     gameObject()->AddComponent<BallAI>()->InitAI();
 }
 

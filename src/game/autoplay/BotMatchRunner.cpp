@@ -103,10 +103,10 @@ void BotMatchRunner::Stuck(const std::string& what) {
 }
 
 void BotMatchRunner::Start() {
-    BallAI::steerPlayer = !options().idle;
     hub_ = FindBallGameManage();
     BallGameManage* hub = hub_.get();
     if (!hub) return;  // Run() says so and ends the run
+    hub->steerPlayer = !options().idle;
     ArenaOutlets& out = hub->outlets;
     previousDraw_ = out.sendGamePublicDraw;
     out.sendGamePublicDraw = [this,
@@ -141,8 +141,10 @@ void BotMatchRunner::Update() {
 }
 
 void BotMatchRunner::OnDestroy() {
-    BallAI::steerPlayer = false;
-    if (BallGameManage* hub = hub_.get()) hub->outlets.sendGamePublicDraw = previousDraw_;
+    if (BallGameManage* hub = hub_.get()) {
+        hub->steerPlayer = false;
+        hub->outlets.sendGamePublicDraw = previousDraw_;
+    }
     AdGate::StopObserving(observer_);
 }
 

@@ -96,7 +96,7 @@ void UIAdditionAttribute::InitGoldText() {
 
 void UIAdditionAttribute::OnGoldBtn() {
     if (auto& f = Outlets().sendButtonClick) f(BallConst::ButtonID_220101);
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     if (!m || !goldText) return;
     int price = std::atoi(goldText->text().c_str());
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
@@ -127,7 +127,7 @@ void UIAdditionAttribute::RewardedRecive(int, AdGate::Result result) {
 }
 
 void UIAdditionAttribute::AddAttrobute() {
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     BallInput* self = m ? m->selfBallInput.get() : nullptr;
     if (self && self->dataSystem) {
         BallDataSystem& d = *self->dataSystem;

@@ -1,7 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
@@ -14,6 +13,7 @@
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -79,7 +79,7 @@ constexpr size_t kWavHead = 4096;
 }  // namespace
 
 AudioClip::~AudioClip() {
-    if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+    if (chunk_) MixerLibrary::Get().FreeChunk(static_cast<Mix_Chunk*>(chunk_));
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromBytes(std::vector<uint8_t> bytes, std::string& error) {
@@ -178,8 +178,8 @@ const std::vector<uint8_t>& AudioClip::bytes() const {
 void* AudioClip::chunk() {
     if (chunk_ || !AudioDevice::isOpen() || bytes().empty()) return chunk_;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
-    chunk_ = Mix_LoadWAV_RW(rw, 1);
-    if (!chunk_) Log::Error("cannot decode the clip " + name() + ": " + Mix_GetError());
+    chunk_ = MixerLibrary::Get().LoadWAV_RW(rw, 1);
+    if (!chunk_) Log::Error("cannot decode the clip " + name() + ": " + SDL_GetError());
     return chunk_;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <memory>
 #include <string>
 
 #include "platform/audio/MixLimiter.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -23,13 +23,14 @@ void Limit(void*, Uint8* stream, int bytes) {
 // The channels are summed in floats, which keep what goes past full scale, so the limiter
 // at the end of the mix can bring it back instead of finding it already clipped.
 bool TryOpen() {
-    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) return false;
-    Mix_AllocateChannels(AudioDevice::kChannels);
+    const MixerLibrary& mix = MixerLibrary::Get();
+    if (mix.OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) return false;
+    mix.AllocateChannels(AudioDevice::kChannels);
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_F32SYS) {
+    if (mix.QuerySpec(&frequency, &format, &channels) && format == AUDIO_F32SYS) {
         g_limiter = std::make_unique<MixLimiter>(channels, frequency);
-        Mix_SetPostMix(Limit, nullptr);
+        mix.SetPostMix(Limit, nullptr);
     } else {
         Log::Warning("audio: the mix is not in floats; it plays without its limiter");
     }
@@ -39,22 +40,24 @@ bool TryOpen() {
 
 bool AudioDevice::Open() {
     if (g_open) return true;
+    if (!MixerLibrary::Load()) return false;
+    const MixerLibrary& mix = MixerLibrary::Get();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("no audio: ") + SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
+    mix.Init(MIX_INIT_OGG);
     g_open = TryOpen();
     if (!g_open) {
         // ALSA starts and then finds no device on a machine without a sound card.
-        Log::Warning(std::string("audio device failed (") + Mix_GetError() +
+        Log::Warning(std::string("audio device failed (") + SDL_GetError() +
                      "): using the dummy driver");
         SDL_AudioQuit();
         if (SDL_AudioInit("dummy") == 0) g_open = TryOpen();
     }
     if (!g_open) {
-        Log::Warning(std::string("no audio device: ") + Mix_GetError());
-        Mix_Quit();
+        Log::Warning(std::string("no audio device: ") + SDL_GetError());
+        mix.Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     return g_open;
@@ -62,11 +65,12 @@ bool AudioDevice::Open() {
 
 void AudioDevice::Close() {
     if (!g_open) return;
-    Mix_HaltChannel(-1);
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_CloseAudio();
+    const MixerLibrary& mix = MixerLibrary::Get();
+    mix.HaltChannel(-1);
+    mix.SetPostMix(nullptr, nullptr);
+    mix.CloseAudio();
     g_limiter.reset();
-    Mix_Quit();
+    mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
 }

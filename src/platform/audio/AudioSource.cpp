@@ -1,12 +1,11 @@
 #include "platform/audio/AudioSource.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/assets/AssetGroup.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"
@@ -84,7 +83,7 @@ double AudioSource::Now() {
 void AudioSource::ApplyVolume(const Voice& v) const {
     if (!AudioDevice::isOpen() || !Owns(v.channel, v.serial)) return;
     float vol = mute_ ? 0 : Mathf::Clamp01(volume_ * v.scale);
-    Mix_Volume(v.channel, static_cast<int>(vol * MIX_MAX_VOLUME + 0.5f));
+    MixerLibrary::Get().Volume(v.channel, static_cast<int>(vol * MIX_MAX_VOLUME + 0.5f));
 }
 
 void AudioSource::StartVoice(Voice& v, AudioClip* c, bool loopVoice, float scale) {
@@ -98,7 +97,7 @@ void AudioSource::StartVoice(Voice& v, AudioClip* c, bool loopVoice, float scale
     if (!AudioDevice::isOpen()) return;
     auto* chunk = static_cast<Mix_Chunk*>(c->chunk());
     if (!chunk) return;
-    int ch = Mix_PlayChannel(-1, chunk, loopVoice ? -1 : 0);
+    int ch = MixerLibrary::Get().PlayChannelTimed(-1, chunk, loopVoice ? -1 : 0, -1);
     if (ch < 0 || ch >= AudioDevice::kChannels) return;  // every channel busy: silent, timing kept
     g_owner[ch] = v.serial;
     v.channel = ch;
@@ -108,7 +107,7 @@ void AudioSource::StartVoice(Voice& v, AudioClip* c, bool loopVoice, float scale
 void AudioSource::HaltVoice(Voice& v) {
     Forget(v.serial);
     if (AudioDevice::isOpen() && Owns(v.channel, v.serial)) {
-        Mix_HaltChannel(v.channel);
+        MixerLibrary::Get().HaltChannel(v.channel);
         g_owner[v.channel] = 0;
     }
     v.channel = -1;
@@ -150,7 +149,8 @@ void AudioSource::Pause() {
     paused_ = true;
     pausedAt_ = Now();
     ForVoices([](const Voice& v) {
-        if (AudioDevice::isOpen() && Owns(v.channel, v.serial)) Mix_Pause(v.channel);
+        if (AudioDevice::isOpen() && Owns(v.channel, v.serial))
+            MixerLibrary::Get().Pause(v.channel);
     });
 }
 
@@ -160,7 +160,8 @@ void AudioSource::UnPause() {
     double gap = Now() - pausedAt_;
     ForVoices([gap](Voice& v) {
         v.start += gap;
-        if (AudioDevice::isOpen() && Owns(v.channel, v.serial)) Mix_Resume(v.channel);
+        if (AudioDevice::isOpen() && Owns(v.channel, v.serial))
+            MixerLibrary::Get().Resume(v.channel);
     });
 }
 

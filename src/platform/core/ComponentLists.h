@@ -6,6 +6,7 @@
 // the components in (depth first, an object's components before its children), so draw
 // order and lookups do not depend on when a component joined.
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -49,7 +50,7 @@ private:
     // The lists a component of this class belongs to.
     const std::vector<int>& ListsOf(Component* c);
 
-    std::vector<List> lists_;
+    std::deque<List> lists_;  // a new list leaves the others (and readers of them) in place
     std::vector<std::vector<int>> memberOf_;  // by the class's type id
     std::vector<bool> memberKnown_;
     uint64_t treeRevision_ = 1;

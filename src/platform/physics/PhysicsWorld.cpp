@@ -32,6 +32,15 @@ bool SamePose(Vec3 a, Vec3 b, Quat qa, Quat qb) {
     return a == b && qa == qb;
 }
 
+// Bullet's own pools hold 4096 contact manifolds and pair algorithms up front (about 4 MB);
+// a match has a few dozen touching pairs. Past the pool Bullet takes each one from the heap,
+// so a crowd of any size still works, and the simulation is the same either way.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -43,7 +52,7 @@ PhysicsWorld* PhysicsWorld::IfExists() {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -41,8 +41,14 @@ Color32 Color32::From(Color c) {
 }
 
 Texture2D::Texture2D(int width, int height, Color fill) {
+    if (fill == Color::clear()) {
+        width_ = std::max(0, width);
+        height_ = std::max(0, height);
+        blank_ = true;
+        return;
+    }
     Reinitialize(width, height);
-    if (fill != Color::clear()) std::fill(pixels_.begin(), pixels_.end(), Color32::From(fill));
+    std::fill(pixels_.begin(), pixels_.end(), Color32::From(fill));
 }
 
 Texture2D::~Texture2D() {
@@ -57,6 +63,7 @@ void Texture2D::Reinitialize(int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     encoded_.clear();
+    blank_ = false;
     pixels_.assign(static_cast<size_t>(width_) * height_, Color32{0, 0, 0, 0});
     Apply();
 }
@@ -133,12 +140,18 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     width_ = w;
     height_ = h;
     encoded_.clear();
+    blank_ = false;
     pixels_ = std::move(pixels);
     ++revision_;
     return true;
 }
 
 void Texture2D::Decode() const {
+    if (blank_) {
+        blank_ = false;
+        pixels_.assign(static_cast<size_t>(width_) * height_, Color32{0, 0, 0, 0});
+        return;
+    }
     auto bytes = std::move(encoded_);
     encoded_.clear();
     int w = 0, h = 0;

@@ -2,8 +2,9 @@
 // A picture in memory (RGBA, 8 bits a channel, rows from the bottom up as GL has them) and,
 // once applied, on the GPU. Textures and render targets are assets so that asset groups
 // can own the ones loaded from content. A texture read from a file keeps the file's bytes
-// and decodes them the first time its pixels are needed: a run that never draws or reads
-// a picture (headless) never pays for its pixels.
+// and decodes them the first time its pixels are needed, and a new transparent one (a
+// render target's) makes its pixels then too: a run that never draws or reads a picture
+// (headless) never pays for its pixels.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -82,7 +83,7 @@ public:
 private:
     // The pixels, decoded from the file's bytes first when they are still waiting.
     std::vector<Color32>& Pixels() const {
-        if (!encoded_.empty()) Decode();
+        if (blank_ || !encoded_.empty()) Decode();
         return pixels_;
     }
     void Decode() const;
@@ -90,6 +91,7 @@ private:
     int width_ = 0, height_ = 0;
     mutable std::vector<Color32> pixels_;
     mutable std::vector<uint8_t> encoded_;  // a file's bytes not decoded yet
+    mutable bool blank_ = false;            // transparent, its pixels not made yet
     std::string file_;                      // where they came from, for the error
     uint64_t revision_ = 1;
     Region changed_;

@@ -1,6 +1,8 @@
 #include "platform/store/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -348,15 +350,18 @@ bool SettingsStore::Restore(const std::string& backup, const std::string& file, 
 
 bool SettingsStore::Checkpoint() {
     // The marker tells the next open that the database may hold half a copy of the log, so
-    // the log is still needed (WriteAheadLog::StaleReason). Without it, no checkpoint: the
-    // log keeps the values safe as it is.
+    // the log is still needed (WriteAheadLog::StaleReason); the log's time then moves past
+    // the copy's, so a checkpointed log still reads as the save's own (replaying it changes
+    // nothing). Without the marker, no checkpoint: the log keeps the values safe as it is.
     const std::string marker = WriteAheadLog::CheckpointMarker(file_);
     std::FILE* f = std::fopen(marker.c_str(), "w");
     if (!f) return false;
     std::fclose(f);
     const int rc =
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc == SQLITE_OK) std::remove(marker.c_str());
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_OK &&
+        ::utimensat(AT_FDCWD, WriteAheadLog::File(file_).c_str(), nullptr, 0) == 0)
+        std::remove(marker.c_str());
     return rc == SQLITE_OK;
 }
 

@@ -100,8 +100,8 @@ private:
     SettingsStore() = default;
     static bool Copy(sqlite3* from, const std::string& file, std::string& error);
     bool Prepare(std::string& error);
-    // Folds the write-ahead log into the database file and empties it; false when it could
-    // not. Runs when the log reaches kCheckpointFrames pages, on Save and at close.
+    // Folds the write-ahead log into the database file; false when it could not. Runs when
+    // the log reaches kCheckpointFrames pages, on Save and at close.
     bool Checkpoint();
     static constexpr int kCheckpointFrames = 1000;
     bool Load(std::string& error);

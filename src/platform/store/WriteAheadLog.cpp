@@ -35,14 +35,15 @@ bool Later(const timespec& a, const timespec& b) {
 // Which leftover log may be replayed. The store is the only connection to its file and runs
 // in WAL mode, so the database file is written only by checkpoints: the store's own (SQLite's
 // automatic ones are replaced by them), which copy every committed frame after those frames
-// were written, empty the log when done (TRUNCATE) and hold CheckpointMarker while they
-// write. So for a non-empty log of this save and no marker, the database file's status-change
-// time (st_ctime, which no copy tool can set back, `cp -p` included) is never later than the
-// log's last write:
+// were written, hold CheckpointMarker while they write and set the log's modification time
+// when done. So for a log of this save and no marker, the database file's status-change time
+// (st_ctime, which no copy tool can set back, `cp -p` included) is never later than the
+// log's modification time:
 // - killed after a write: the log was written last; it is newer and is replayed;
 // - killed in a checkpoint: the marker is there and the log is replayed (the copy into the
 //   database may be half done);
-// - killed after a checkpoint: the log is empty; there is nothing to replay.
+// - killed after a checkpoint: the log's time is the checkpoint's end; it is replayed, which
+//   copies into the database what is there already.
 // A database file changed after its log's last write was put there from outside (a backup
 // copied over the save): the log's frames belong to an older copy or are in the file
 // already, and setting the log aside loses nothing of the file that is there. (A whole data

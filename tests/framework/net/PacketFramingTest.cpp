@@ -81,9 +81,10 @@ TEST(PacketFraming, FrameHeadCarriesKindCheckAndLength) {
 }
 
 // The frame goes into the queue's chunks directly: its head straddles a chunk edge here
-// and its body spans three chunks, and the bytes are those of the body mapped in place
-// behind the head. The sender's stream is left plain, and the frame parses back.
-TEST(PacketFraming, FrameWrittenAcrossChunkEdgesIsTheHeadAndTheBodyMappedInPlace) {
+// and its body (every byte value, in blocks and a tail) spans three chunks. The bytes are
+// the head and each body byte looked up in the send table, the check byte the negated sum
+// of the plain bytes; the sender's stream is left plain, and the frame parses back.
+TEST(PacketFraming, FrameWrittenAcrossChunkEdgesIsTheHeadAndTheBodyLookedUpInTheTable) {
     Link link;
     const Bytes filler(CircularBuffer::ChunkSize - 2, 0);
     link.sendQueue.Write(filler.data(), 0, static_cast<int>(filler.size()));
@@ -93,11 +94,12 @@ TEST(PacketFraming, FrameWrittenAcrossChunkEdgesIsTheHeadAndTheBodyMappedInPlace
     link.sender.SendHandle(s);
     EXPECT_TRUE(std::equal(body.begin(), body.end(), s.GetBuffer()));
 
-    Bytes mapped = body;
-    PacketParser::HeadInfo head;
-    PacketParser::MapperBuffer(mapped.data(), static_cast<int>(mapped.size()), head);
-    Bytes expected = {head.cbDataKind, head.cbCheckCode, 20004 & 0xFF, 20004 >> 8};
-    expected.insert(expected.end(), mapped.begin(), mapped.end());
+    uint8_t sum = 0;
+    for (uint8_t b : body)
+        sum += b;
+    Bytes expected = {1, static_cast<uint8_t>(-sum), 20004 & 0xFF, 20004 >> 8};
+    for (uint8_t b : body)
+        expected.push_back(PacketParser::g_SendByteMap[b]);
     Bytes wire(static_cast<size_t>(link.sendQueue.Length()));
     link.sendQueue.Read(wire.data(), wire.size(), 0, static_cast<int>(wire.size()));
     EXPECT_EQ(Bytes(wire.begin() + static_cast<long>(filler.size()), wire.end()), expected);

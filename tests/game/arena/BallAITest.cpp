@@ -262,9 +262,9 @@ TEST_F(BallAITest, APathArrivingAfterTheFallAttacksForOneFrameOnlyBeforeDeadTake
 TEST_F(BallAITest, InBotMatchesThePlayersSeatCarriesTheSameAI) {
     manage->DestroyArena();
     Frame();
-    BallAI::steerPlayer = true;
+    manage->steerPlayer = true;
     manage->StartMatch();
-    BallAI::steerPlayer = false;
+    manage->steerPlayer = false;
     BallAI* ai = AI(0);
     ASSERT_TRUE(ai);
     EXPECT_EQ(ai->selfBallInput.get(), Ball(0));

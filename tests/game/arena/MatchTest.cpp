@@ -63,7 +63,7 @@ TEST_F(MatchTest, SetUpBuildsTheArenaAndEveryBallPaused) {
     EXPECT_TRUE(std::set<int>({9, 11, 12}).count(scene->mapSub)) << scene->mapSub;
     EXPECT_TRUE(scene->nowScene->activeSelf());
     EXPECT_EQ(scene->bornPos.size(), 10u);
-    EXPECT_EQ(scene->GetBornPos(12), scene->bornPos[2]);
+    EXPECT_EQ(scene->GetBornPos(2), scene->bornPos[2]);
     EXPECT_EQ(static_cast<int>(manage->ballInputDict.size()), data->chairsNumber);
     EXPECT_TRUE(manage->isPause && manage->isDetectionGameOver);
     EXPECT_EQ(manage->selfBallInput.get(), Ball(0));

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         ArenaModuleFixture::SetUp();
         outlets() = {};
-        ArenaPresentation::Install(outlets());
+        ArenaPresentation::Install(*FindBallGameManage());
         // The finish screen is another subsystem's; a decided match just stays.
         manage = FindBallGameManage();
         audio = manage->audioSourceManage();

@@ -120,6 +120,13 @@ TEST_F(SpawnRunwayTest, EveryMarkerOfEveryMapHasThreeSecondsOfGroundAheadAtTopSp
                     << "map " << map << ": markers " << a.x << "," << a.z << " and " << b.x << ","
                     << b.z << " stand too close";
             }
+        // Twenty seats share the ten markers, each starting clear of every other seat's ball.
+        for (int i = 0; i < 20; ++i)
+            for (int j = i + 1; j < 20; ++j) {
+                Vec3 a = scene->GetBornPos(i), b = scene->GetBornPos(j);
+                EXPECT_GE(Vec3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}), 1.4f)
+                    << "map " << map << ": seats " << i << " and " << j << " start overlapping";
+            }
     }
 }
 

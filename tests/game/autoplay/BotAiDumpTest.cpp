@@ -15,18 +15,12 @@ using namespace Korvo::Rondafel;
 
 namespace {
 
-class BotAiDumpTest : public ArenaModuleFixture {
-protected:
-    void TearDown() override {
-        BallAI::steerPlayer = false;
-        ArenaModuleFixture::TearDown();
-    }
-};
+class BotAiDumpTest : public ArenaModuleFixture {};
 
 TEST_F(BotAiDumpTest, SamplesEverySecondOfPlayAndCountsEveryStateEntered) {
     outlets() = {};
-    BallAI::steerPlayer = true;
     BallGameManage* manage = FindBallGameManage();
+    manage->steerPlayer = true;
     manage->StartMatch();
     BotAiDump dump;
     dump.Begin(*manage);

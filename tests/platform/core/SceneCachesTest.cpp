@@ -184,7 +184,7 @@ TEST_F(SceneCachesTest, KindListsKeepTheOrderOfAWalkThroughEveryChangeToTheScene
         int what = objects.empty() ? 0 : static_cast<int>(random() % 8);
         if (what <= 1) {
             Transform* parent = objects.empty() || what == 0 ? nullptr : pick()->transform();
-            objects.push_back(GameObject::Create("G" + std::to_string(step), parent));
+            objects.push_back(GameObject::Create(std::to_string(step), parent));
         } else if (what == 2) {
             GameObject* g = pick();
             if (random() % 2)

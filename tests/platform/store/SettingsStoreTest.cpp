@@ -458,6 +458,20 @@ TEST_F(SettingsStoreTest, ALogOfAnotherDatabaseIsSetAsideAndTheSaveKept) {
     }
 }
 
+// A save that is refused keeps everything as it was found, its log beside it included.
+TEST_F(SettingsStoreTest, ARefusedSaveKeepsItsLogWhereItWas) {
+    OpenOrFail(file)->SetInt("ballGold", 270150);
+    LeaveLog(file, "UPDATE settings SET value = 6320 WHERE key = 'ballGold'");
+    SetModified(file + "-wal", std::chrono::minutes(60));
+    std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).seekp(100) << "smash";
+    const std::string log = ReadBytes(file + "-wal");
+    std::string error;
+    EXPECT_FALSE(SettingsStore::Open(file, error));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(file + "-wal"), log);
+    EXPECT_TRUE(StaleLogs(dir.path()).empty());
+}
+
 // A session killed after its writes leaves a log newer than the save: it is replayed. So
 // is one whose checkpoint was cut short, although the save changed after the log then.
 TEST_F(SettingsStoreTest, ALogLeftByAKilledSessionIsReplayed) {
@@ -479,6 +493,22 @@ TEST_F(SettingsStoreTest, ALogLeftByAKilledSessionIsReplayed) {
         EXPECT_FALSE(std::filesystem::exists(WriteAheadLog::CheckpointMarker(save)));
         EXPECT_EQ(OpenOrFail(save)->GetInt("ballGold"), 6320);
     }
+}
+
+// Killed after a checkpoint that came well after the last write: the log, folded into the
+// save already, still reads as the save's own and is not set aside.
+TEST_F(SettingsStoreTest, ALogCheckpointedBeforeAKillIsStillTheSavesOwn) {
+    OpenOrFail(file)->SetInt("ballGold", 270150);
+    const int acknowledged = KillWriter(file, 0, 0, 0, [](SettingsStore& s, int i) {
+        if (i > 0) pause();  // until the kill
+        s.SetInt("ballGold", 6320);
+        usleep(30000);  // past the granularity of file times
+        s.Save();
+    });
+    ASSERT_EQ(acknowledged, 0);
+    ASSERT_TRUE(std::filesystem::exists(file + "-wal"));
+    EXPECT_EQ(OpenOrFail(file)->GetInt("ballGold"), 6320);
+    EXPECT_TRUE(StaleLogs(dir.path()).empty());
 }
 
 TEST(PlayerPrefsTest, TheFacadeUsesTheOpenStoreAndRefusesUseWithoutOne) {

@@ -1,0 +1,50 @@
+#include "platform/audio/MixerLibrary.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+namespace {
+MixerLibrary g_mixer;
+bool g_loaded = false;
+
+template <typename F>
+bool Bind(void* library, F& slot, const char* name) {
+    slot = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+    if (!slot) Log::Warning(std::string("audio: the mixer has no ") + name);
+    return slot != nullptr;
+}
+}  // namespace
+
+bool MixerLibrary::Load() {
+    if (g_loaded) return true;
+    void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    if (!library) {
+        Log::Warning(std::string("audio: cannot load SDL2_mixer: ") + SDL_GetError());
+        return false;
+    }
+    MixerLibrary& m = g_mixer;
+    g_loaded = Bind(library, m.Init, "Mix_Init") && Bind(library, m.Quit, "Mix_Quit") &&
+               Bind(library, m.OpenAudio, "Mix_OpenAudio") &&
+               Bind(library, m.CloseAudio, "Mix_CloseAudio") &&
+               Bind(library, m.QuerySpec, "Mix_QuerySpec") &&
+               Bind(library, m.AllocateChannels, "Mix_AllocateChannels") &&
+               Bind(library, m.SetPostMix, "Mix_SetPostMix") &&
+               Bind(library, m.LoadWAV_RW, "Mix_LoadWAV_RW") &&
+               Bind(library, m.FreeChunk, "Mix_FreeChunk") &&
+               Bind(library, m.PlayChannelTimed, "Mix_PlayChannelTimed") &&
+               Bind(library, m.Volume, "Mix_Volume") &&
+               Bind(library, m.HaltChannel, "Mix_HaltChannel") &&
+               Bind(library, m.Pause, "Mix_Pause") && Bind(library, m.Resume, "Mix_Resume");
+    // The library stays loaded for the rest of the run: clips may hold its chunks.
+    return g_loaded;
+}
+
+const MixerLibrary& MixerLibrary::Get() {
+    return g_mixer;
+}
+
+}  // namespace platform
