@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include <signal.h>
+#include <time.h>
 
 #include <chrono>
 #include <csignal>
@@ -52,6 +53,11 @@ void CatchStopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 const AppOptions& DefaultOptions() {
     static AppOptions o;
@@ -190,7 +196,7 @@ void Application::Loop(Engine& engine) {
     auto paceStart = std::chrono::steady_clock::now();
     bool pace = Replay::replaying() && !backend_->headless();
     bool windowTimes = !backend_->headless() && !options_.fixedStepWindowed;
-    std::vector<float> workMs;
+    std::vector<FrameWork> work;
     while (!quit_) {
         if (int signal = g_stopSignal) {
             Log::Info(std::string("rondafel: ") +
@@ -205,6 +211,7 @@ void Application::Loop(Engine& engine) {
             std::this_thread::sleep_until(paceStart + std::chrono::duration<double>(realtime));
         Time::BeginFrame(dt, realtime);
         auto workStart = std::chrono::steady_clock::now();
+        double cpuStart = ThreadCpuMs();
         backend_->PumpEvents();
         Replay::AfterEvents();
         if (quit_) {
@@ -216,22 +223,24 @@ void Application::Loop(Engine& engine) {
         engine.RunFrame();
         backend_->Present();
         if (!options_.frameTimes.empty())
-            workMs.push_back(std::chrono::duration<float, std::milli>(
-                                 std::chrono::steady_clock::now() - workStart)
-                                 .count());
+            work.push_back({std::chrono::duration<float, std::milli>(
+                                std::chrono::steady_clock::now() - workStart)
+                                .count(),
+                            static_cast<float>(ThreadCpuMs() - cpuStart)});
         Replay::EndFrame();
         if (options_.frames >= 0 && Time::frameCount() >= options_.frames) quit_ = true;
         if (options_.seconds >= 0 && Time::timeAsDouble() >= options_.seconds) quit_ = true;
     }
-    if (!options_.frameTimes.empty()) WriteFrameTimes(options_.frameTimes, workMs);
+    if (!options_.frameTimes.empty()) WriteFrameTimes(options_.frameTimes, work);
 }
 
-// One line a frame: its number from 1 and the milliseconds of work.
-void Application::WriteFrameTimes(const std::string& file, const std::vector<float>& workMs) {
-    std::string text;
-    char line[48];
-    for (size_t i = 0; i < workMs.size(); ++i) {
-        std::snprintf(line, sizeof line, "%zu %.3f\n", i + 1, workMs[i]);
+// One line a frame: its number from 1, the milliseconds from its start to the hand-over
+// of its picture (waits for the GPU included) and the main thread's processor time in them.
+void Application::WriteFrameTimes(const std::string& file, const std::vector<FrameWork>& work) {
+    std::string text = "# frame wall_ms cpu_ms\n";
+    char line[64];
+    for (size_t i = 0; i < work.size(); ++i) {
+        std::snprintf(line, sizeof line, "%zu %.3f %.3f\n", i + 1, work[i].wallMs, work[i].cpuMs);
         text += line;
     }
     std::string error;

@@ -63,7 +63,10 @@ private:
     void Loop(Engine& engine);
     int StartClockAndReplay();
     static void DumpScene(const std::string& file);
-    static void WriteFrameTimes(const std::string& file, const std::vector<float>& workMs);
+    struct FrameWork {
+        float wallMs, cpuMs;
+    };
+    static void WriteFrameTimes(const std::string& file, const std::vector<FrameWork>& work);
 
     AppOptions options_;
     std::unique_ptr<AppBackend> backend_;

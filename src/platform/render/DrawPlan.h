@@ -1,9 +1,9 @@
 #pragma once
 // A built frame put in the order GL receives it, before any GL call: meshes of one look
-// become one instanced draw, neighbouring triangles of one texture and blending one draw,
-// and every immediate triangle of the frame sits in one vertex stream. The picture is the
-// one the frame's lists draw one by one: only draws that cannot touch each other's pixels
-// change places.
+// become one instanced draw, triangles of one texture and blending one draw, and every
+// immediate triangle of the frame sits in one vertex stream. The picture is the one the
+// frame's lists draw one by one: only draws that cannot touch each other's pixels change
+// places.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -71,13 +71,13 @@ private:
     void PlanOpaque(const CameraPass& pass, const Mat4& viewProj, std::vector<PlannedDraw>& out);
     void PlanBlended(const CameraPass& pass, const Mat4& viewProj, std::vector<PlannedDraw>& out);
     void PlanScreen(const std::vector<ImmediateBatch>& batches, std::vector<PlannedDraw>& out);
-    // Appends a draw of `mesh` for the meshes draws[0..n), split where it passes maxInstances.
+    // Appends instanced draws of draws[0, n) (one look), split where they pass maxInstances.
     void AddMeshes(const MeshDraw* const* draws, size_t n, const Mat4& viewProj,
                    std::vector<PlannedDraw>& out);
-    // Gives draws 0..n) their looks (looks_): draws `same` says look alike share one.
+    // Gives draws [0, n) their looks (looks_): draws `same` says look alike share one.
     template <typename Same>
     void AssignLooks(size_t n, Same same);
-    // Puts draws 0..n) (looks in looks_, boxes in boxes_) in groups of one look, each a list
+    // Puts draws [0, n) (looks in looks_, boxes in boxes_) in groups of one look, each a list
     // through next_ from its entry in heads_, keeping the order of any two whose boxes touch.
     void Schedule(size_t n);
     // Emits the groups: a mesh group as instanced draws, a group of triangles as one draw of
