@@ -16,27 +16,40 @@ target_include_directories(rondafel_common INTERFACE ${ASIO_INCLUDE_DIR})
 # choice keeps every translation unit (and the benchmarks that use Asio) in agreement.
 target_compile_definitions(rondafel_common INTERFACE ASIO_DISABLE_STD_ALIGNED_ALLOC)
 
-# rondafel_layer(NAME FOLDERS folder...): the object library rondafel_NAME of the sources in
-# FOLDERS (relative to src/), seeing the folders of every layer declared before it in the
-# same directory; RONDAFEL_LAYERS lists the libraries so far.
+# rondafel_layer(NAME FOLDERS folder... [FILES_OF folder...]): the object library
+# rondafel_NAME of the sources in FOLDERS (relative to src/, with their subfolders) and of
+# the files directly in each FILES_OF folder (not its subfolders, which are other layers),
+# seeing the folders and files of every layer declared before it in the same directory;
+# RONDAFEL_LAYERS lists the libraries so far.
 function(rondafel_layer name)
-  cmake_parse_arguments(L "" "" "FOLDERS" ${ARGN})
+  cmake_parse_arguments(L "" "" "FOLDERS;FILES_OF" ${ARGN})
   set(srcs)
   foreach(folder ${L_FOLDERS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
     list(APPEND srcs ${found})
   endforeach()
+  set(own_files)
+  foreach(folder ${L_FILES_OF})
+    file(GLOB found LIST_DIRECTORIES false CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src
+      ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+    list(APPEND own_files ${found})
+    list(FILTER found INCLUDE REGEX "\\.cpp$")
+    list(TRANSFORM found PREPEND ${PROJECT_SOURCE_DIR}/src/)
+    list(APPEND srcs ${found})
+  endforeach()
   set(folders ${RONDAFEL_LAYER_FOLDERS} ${L_FOLDERS})
+  set(files ${RONDAFEL_LAYER_FILES} ${own_files})
   set(tree ${CMAKE_BINARY_DIR}/layers/${name})
   file(REMOVE_RECURSE ${tree})
-  foreach(folder ${folders})
-    get_filename_component(parent ${tree}/${folder} DIRECTORY)
+  foreach(entry ${folders} ${files})
+    get_filename_component(parent ${tree}/${entry} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${tree}/${folder} SYMBOLIC)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${entry} ${tree}/${entry} SYMBOLIC)
   endforeach()
   add_library(rondafel_${name} OBJECT ${srcs})
   target_include_directories(rondafel_${name} PRIVATE ${tree} ${RONDAFEL_GENERATED_VERSION_DIR})
   target_link_libraries(rondafel_${name} PUBLIC rondafel_common)
   set(RONDAFEL_LAYERS ${RONDAFEL_LAYERS} rondafel_${name} PARENT_SCOPE)
   set(RONDAFEL_LAYER_FOLDERS ${folders} PARENT_SCOPE)
+  set(RONDAFEL_LAYER_FILES ${files} PARENT_SCOPE)
 endfunction()

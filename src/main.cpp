@@ -13,6 +13,7 @@
 #include "game/autoplay/Autoplay.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
+#include "platform/app/PlayerPrefsSteps.h"
 #include "platform/app/Replay.h"
 #include "platform/core/Log.h"
 #include "platform/store/PlayerPrefs.h"
@@ -154,6 +155,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot-frame", o.screenshotFrame,
                    "frame number of --screenshot (default 60)")
         ->check(cmdline::AtLeast(0));
+    cli.add_option("--frame-times", o.frameTimes,
+                   "write each frame's main-thread work in milliseconds to this file at exit");
     cli.add_option("--script", o.script, "run the input commands of this file");
     cli.add_option("--restore-save", o.restoreSave,
                    "put backup N (1 the newest, the default) in place of the save and quit")
@@ -201,7 +204,7 @@ int main(int argc, char** argv) {
         o.headless = true;
         backend = std::make_unique<platform::HeadlessBackend>();
     }
-    platform::PlayerPrefs::InstallAppSteps();
+    platform::PlayerPrefsSteps::Install();
     platform::Application app(o, std::move(backend));
     return app.Run();
 }

@@ -16,13 +16,16 @@
 #include "game/arena/BallGameScene.h"
 #include "game/arena/BallInput.h"
 #include "game/arena/ai/BallAI.h"
+#include "platform/app/SdlWindow.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/GLDevice.h"
 #include "platform/store/PlayerPrefs.h"
 #include "shell/KRMain.h"
 
@@ -71,7 +74,7 @@ public:
             for (int i = 0; i < 6; ++i)
                 Frame(0.02f);
         }
-        Korvo::Rondafel::BallAI::steerPlayer = true;
+        manage->steerPlayer = true;
         manage->StartMatch();
         manage->isPause = false;
         Frame(0.02f);
@@ -203,5 +206,47 @@ void BM_BotMatch(benchmark::State& state) {
     state.counters["match_s"] = simulated / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BotMatch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Frames of a match drawn with GL in a 540x960 window (llvmpipe, off screen), a second into
+// the match and on: the GL calls a frame makes (`gl_calls`), and the main thread's time for
+// the frame with the hand-over of its picture.
+void BM_FrameGLCalls(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    platform::SdlWindow window;
+    platform::SdlWindow::Options o;
+    o.vsync = false;
+    std::string error;
+    if (!window.Open(o, error)) return state.SkipWithError(("no GL context: " + error).c_str());
+    {
+        ArenaModule module;
+        if (!module.manage) return state.SkipWithError("the arena module did not start");
+        auto frame = [&] {
+            module.Frame(1.0f / 60);
+            window.Swap();
+        };
+        auto newMatch = [&] {
+            module.NewMatch();
+            for (int i = 0; i < 60; ++i)
+                frame();
+        };
+        newMatch();
+        uint64_t calls = 0;
+        for (auto _ : state) {
+            uint64_t before = platform::GLDevice::callCount();
+            frame();
+            calls += platform::GLDevice::callCount() - before;
+            if (!module.manage->isDetectionGameOver) {
+                state.PauseTiming();
+                newMatch();
+                state.ResumeTiming();
+            }
+        }
+        state.counters["gl_calls"] =
+            static_cast<double>(calls) / static_cast<double>(state.iterations());
+    }
+    window.Close();
+    platform::Screen::SetSize(1080, 1920);
+}
+BENCHMARK(BM_FrameGLCalls)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
 
 }  // namespace

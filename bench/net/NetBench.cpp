@@ -26,26 +26,43 @@ using namespace LumBasic::Net;
 
 namespace {
 
-// The floor of the frame codec: the substitution alone, a plain table lookup per byte,
-// once with the send table and once with the receive table (the bytes come back as they
-// were, so every iteration sees the same body).
+// One substitution pass: a table lookup per byte, from one buffer into another. Kept
+// scalar: GCC's vectorizer would assemble the looked-up bytes into vector registers by
+// shifts, slower than plain byte stores, which would lower the floor's bar. Unrolled and
+// aligned so that where the loop lands in the binary does not move the figure (a tight
+// loop across a 32-byte boundary ran a third slower in one build than in another).
+__attribute__((optimize("no-tree-vectorize"), aligned(64))) void Substitute(
+    const uint8_t* __restrict from, uint8_t* __restrict to, size_t n,
+    const uint8_t* __restrict table) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        for (int k = 0; k < 8; ++k)
+            to[i + k] = table[from[i + k]];
+    }
+    for (; i < n; ++i)
+        to[i] = table[from[i]];
+}
+
+// The floor of the frame codec: the substitution alone, with the send table into a second
+// buffer and back with the receive table (so every iteration sees the same body). The
+// codec does this and the checksum, the head and its queues besides.
 void BM_CodecFloor(benchmark::State& state) {
     const size_t n = static_cast<size_t>(state.range(0));
     std::string error;
     if (!PacketParser::ByteMapReady(error)) state.SkipWithError(error.c_str());
-    const uint8_t* send = PacketParser::g_SendByteMap.data();
-    const uint8_t* recv = PacketParser::g_RecvByteMap.data();
-    std::vector<uint8_t> body(n);
+    // One block, the halves a cache line apart: where the allocator happens to put two
+    // buffers must not decide the figure (at a distance of a multiple of 4 KiB, loads wait
+    // on unrelated stores).
+    std::vector<uint8_t> block(2 * n + 64);
+    uint8_t* body = block.data();
+    uint8_t* wire = block.data() + n + 64;
     for (size_t i = 0; i < n; ++i)
         body[i] = static_cast<uint8_t>(i * 13);
     for (auto _ : state) {
-        uint8_t* b = body.data();
-        for (size_t i = 0; i < n; ++i)
-            b[i] = send[b[i]];
+        Substitute(body, wire, n, PacketParser::g_SendByteMap.data());
         benchmark::ClobberMemory();
-        for (size_t i = 0; i < n; ++i)
-            b[i] = recv[b[i]];
-        benchmark::DoNotOptimize(b);
+        Substitute(wire, body, n, PacketParser::g_RecvByteMap.data());
+        benchmark::DoNotOptimize(body);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));

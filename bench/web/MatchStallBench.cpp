@@ -65,7 +65,7 @@ void BM_MatchFrameWithStatistics(benchmark::State& state) {
             manage = Korvo::Rondafel::FindBallGameManage();
         }
         if (!manage) return state.SkipWithError("the arena module did not start");
-        Korvo::Rondafel::BallAI::steerPlayer = true;
+        manage->steerPlayer = true;
         auto newMatch = [&] {
             if (manage->gameScene()) {
                 manage->DestroyArena();
@@ -103,7 +103,7 @@ void BM_MatchFrameWithStatistics(benchmark::State& state) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
-        Korvo::Rondafel::BallAI::steerPlayer = false;
+        manage->steerPlayer = false;
     }
     platform::WebRequests::Drain(
         std::chrono::milliseconds(host.kind() == HostKind::Healthy ? 2000 : 0));

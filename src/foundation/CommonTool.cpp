@@ -45,7 +45,7 @@ uint32_t CommonTool::GetIP() {
            static_cast<uint32_t>(a[2]) << 16 | static_cast<uint32_t>(a[3]) << 24;
 }
 
-// Without a running engine (tools, tests) the desktop answers without the bridge object.
+// Without a running engine there is no bridge object: the desktop answers itself.
 std::string CommonTool::GetPhoneBrand() {
     auto* sdk = LumBasic::SDK::LumSDK::Ins();
     return sdk ? sdk->GetPhoneBrand() : platform::SystemInfo::deviceModel();

@@ -7,6 +7,7 @@
 #include "game/arena/VibrationController.h"
 #include "game/progression/BallPlayerPrefsManage.h"
 #include "game/screens/BackAction.h"
+#include "game/screens/HubWindow.h"
 #include "game/screens/SaveFailureNotice.h"
 #include "game/screens/ScreenOutlets.h"
 #include "platform/app/Application.h"
@@ -32,11 +33,15 @@ void GameMainBall::OnInte() {
     ballGameManage = platform::GameObject::Create("BallGameManage")->AddComponent<BallGameManage>();
     ballGameManage->Init(Assets, WinMgr.get());
     ballGameManage->playerPrefsManage()->Init();
-    ArenaPresentation::Install();
+    ArenaPresentation::Install(*ballGameManage);
     // The first interstitial waits the authored latency after the module starts.
     ballGameManage->adLableTime = platform::Clock::Now();
-    InstallScreenOutlets();
+    InstallScreenOutlets(ballGameManage->outlets);
     BackAction::Install();
+    // Every window the module opens is handed the hub as it is created.
+    WinMgr->SetOnCreate([hub = ballGameManage](LumBasic::UI::UIBase& window) {
+        if (auto* w = dynamic_cast<HubWindow*>(&window)) w->SetHub(hub);
+    });
     WinMgr->CreateUIByPath(BallConst::UIBallHall, true);
     ballGameManage->gameObject()->AddComponent<VibrationController>();
     ballGameManage->gameObject()->AddComponent<SaveFailureNotice>();

@@ -83,7 +83,9 @@ platform::Routine GameCenter::SwitchRoutine(std::string game) {
     }
     co_await NextFrame();
 
-    if (assets_) assets_->Clear();
+    // The old module's scene stands until the new one has loaded, and its windows give their
+    // assets back to the old group as they go: that group is freed only after them.
+    std::unique_ptr<platform::AssetGroup> previous = std::move(assets_);
     assets_ = std::move(group);
     if (!CurSetting) co_return;
 
@@ -107,6 +109,10 @@ platform::Routine GameCenter::SwitchRoutine(std::string game) {
     }
     if (!sceneLoaded) CannotStart(game);
     LoadGameOver();
+    if (previous) {
+        co_await NextFrame();
+        previous.reset();
+    }
 }
 
 // In the window the player sees the module missing and can quit; a headless run has no

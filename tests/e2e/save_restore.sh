@@ -35,6 +35,23 @@ grep -q "backup 1 restored into $d/settings.db; the save it replaced is kept as 
 "$bin" --headless --frames 5 --data-dir "$d" 2>/dev/null || fail "start after the restore exited $?"
 [ "$(gold "$d/settings.db")" = 270150 ] || fail "gold after the next start $(gold "$d/settings.db")"
 
+# By hand: the backup copied over the save while a later session's log (gold 6320, an hour
+# old) is still beside it. The start sets the log aside, says so, and keeps the copy's gold.
+python3 - "$d/settings.db" <<'PY'
+import os, sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1]); db.execute("PRAGMA journal_mode=WAL")
+db.execute("UPDATE settings SET value=6320 WHERE key='ballGold'"); db.commit()
+os.utime(sys.argv[1] + "-wal", (time.time() - 3600, time.time() - 3600))
+os._exit(0)
+PY
+cp "$d/backups/settings-1.db" "$d/settings.db"
+"$bin" --headless --frames 5 --data-dir "$d" >"$work/byhand.log" 2>&1 || fail "start after the copy exited $?"
+grep -q "it was set aside as $d/settings.db-wal.stale-" "$work/byhand.log" ||
+  fail "the start did not say the log was set aside: $(cat "$work/byhand.log")"
+[ "$(gold "$d/settings.db")" = 270150 ] || fail "gold after the copy by hand $(gold "$d/settings.db")"
+[ "$(gold "$d/backups/settings-1.db")" = 270150 ] || fail "the next backup holds $(gold "$d/backups/settings-1.db")"
+ls "$d"/settings.db-wal.stale-* >/dev/null || fail "the stale log is gone"
+
 "$bin" --headless --data-dir "$work/none" --restore-save 2 2>/dev/null
 [ $? -eq 3 ] || fail "a backup that does not exist must exit 3"
 "$bin" --headless --data-dir "$d" --restore-save 9 2>/dev/null

@@ -54,6 +54,10 @@ protected:
         engine.reset();
         Boot();
     }
+    // The running module's arena outlets (they go with its hub).
+    Korvo::Rondafel::ArenaOutlets& outlets() {
+        return Korvo::Rondafel::FindBallGameManage()->outlets;
+    }
     // One frame of 1/60 s on the test's clock `t`.
     void Frame() {
         t += 1.0 / 60;

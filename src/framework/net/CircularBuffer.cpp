@@ -16,15 +16,9 @@ CircularBuffer::CircularBuffer() {
     AddLast();
 }
 
-int64_t CircularBuffer::Length() const {
-    if (bufferQueue.empty()) return 0;
-    const int64_t c =
-        static_cast<int64_t>(bufferQueue.size() - 1) * ChunkSize + LastIndex - FirstIndex;
-    if (c < 0) {
-        XDebug::LogFormat(LogHelper::Net, "CircularBuffer count < 0: {0}, {1}, {2}",
-                          bufferQueue.size(), LastIndex, FirstIndex);
-    }
-    return c;
+void CircularBuffer::LogNegativeLength() const {
+    XDebug::LogFormat(LogHelper::Net, "CircularBuffer count < 0: {0}, {1}, {2}", bufferQueue.size(),
+                      LastIndex, FirstIndex);
 }
 
 uint8_t* CircularBuffer::First() {
@@ -55,6 +49,28 @@ void CircularBuffer::RemoveFirst() {
     if (bufferQueue.empty()) lastBuffer = nullptr;
 }
 
+std::span<uint8_t> CircularBuffer::Append(int count) {
+    if (bufferQueue.empty() || LastIndex == ChunkSize) {
+        AddLast();
+        LastIndex = 0;
+    }
+    const int n = std::min(count, ChunkSize - LastIndex);
+    uint8_t* at = lastBuffer + LastIndex;
+    LastIndex += n;
+    return {at, static_cast<size_t>(n)};
+}
+
+std::span<const uint8_t> CircularBuffer::Take(int count) {
+    const int n = static_cast<int>(std::min<int64_t>({count, ChunkSize - FirstIndex, Length()}));
+    const uint8_t* at = First() + FirstIndex;
+    FirstIndex += n;
+    if (FirstIndex == ChunkSize) {
+        FirstIndex = 0;
+        RemoveFirst();  // the chunk waits in the cache, untouched until the next write
+    }
+    return {at, static_cast<size_t>(n)};
+}
+
 int CircularBuffer::Read(uint8_t* buffer, size_t bufferLength, int offset, int count) {
     if (offset < 0 || count < 0 || static_cast<size_t>(offset) + count > bufferLength) {
         throw std::out_of_range(fmt::format("bufferList length < coutn, buffer length: {0} {1} {2}",
@@ -62,16 +78,10 @@ int CircularBuffer::Read(uint8_t* buffer, size_t bufferLength, int offset, int c
     }
     const int64_t length = Length();
     if (length < count) count = static_cast<int>(length);
-    int done = 0;
-    while (done < count) {
-        const int n = std::min(count - done, ChunkSize - FirstIndex);
-        std::memcpy(buffer + offset + done, First() + FirstIndex, n);
-        done += n;
-        FirstIndex += n;
-        if (FirstIndex == ChunkSize) {
-            FirstIndex = 0;
-            RemoveFirst();
-        }
+    for (int done = 0; done < count;) {
+        const auto part = Take(count - done);
+        std::memcpy(buffer + offset + done, part.data(), part.size());
+        done += static_cast<int>(part.size());
     }
     return count;
 }
@@ -80,30 +90,18 @@ void CircularBuffer::Read(MemoryStream& stream, int count) {
     if (Length() < count) {
         throw std::out_of_range(fmt::format("bufferList length < count,{0} {1}", Length(), count));
     }
-    int done = 0;
-    while (done < count) {
-        const int n = std::min(count - done, ChunkSize - FirstIndex);
-        stream.Write(First() + FirstIndex, n);
-        done += n;
-        FirstIndex += n;
-        if (FirstIndex == ChunkSize) {
-            FirstIndex = 0;
-            RemoveFirst();
-        }
+    for (int done = 0; done < count;) {
+        const auto part = Take(count - done);
+        stream.Write(part.data(), part.size());
+        done += static_cast<int>(part.size());
     }
 }
 
 void CircularBuffer::Write(const uint8_t* buffer, int offset, int count) {
-    int done = 0;
-    while (done < count) {
-        if (bufferQueue.empty() || LastIndex == ChunkSize) {
-            AddLast();
-            LastIndex = 0;
-        }
-        const int n = std::min(count - done, ChunkSize - LastIndex);
-        std::memcpy(lastBuffer + LastIndex, buffer + offset + done, n);
-        done += n;
-        LastIndex += n;
+    for (int done = 0; done < count;) {
+        const auto part = Append(count - done);
+        std::memcpy(part.data(), buffer + offset + done, part.size());
+        done += static_cast<int>(part.size());
     }
 }
 

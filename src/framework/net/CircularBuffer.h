@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 
 namespace LumBasic::Net {
 
@@ -15,7 +16,13 @@ public:
 
     CircularBuffer();
 
-    int64_t Length() const;
+    int64_t Length() const {
+        if (bufferQueue.empty()) return 0;
+        const int64_t c =
+            static_cast<int64_t>(bufferQueue.size() - 1) * ChunkSize + LastIndex - FirstIndex;
+        if (c < 0) LogNegativeLength();
+        return c;
+    }
     uint8_t* First();
     uint8_t* Last();
     void AddLast();
@@ -27,6 +34,12 @@ public:
     // Writes the stream's bytes from its position to its end.
     void Write(const MemoryStream& stream);
     void WriteByte(uint8_t value);
+    // The next free bytes at the end that lie in one chunk, at most `count`, counted as
+    // written: the caller fills them now (a frame is encoded straight into the queue).
+    std::span<uint8_t> Append(int count);
+    // The next queued bytes at the front that lie in one chunk, at most `count`, counted
+    // as read; valid until the next write.
+    std::span<const uint8_t> Take(int count);
     void Clear();
     void Dispose();
 
@@ -36,6 +49,8 @@ public:
     int LastIndex = 0;
 
 private:
+    void LogNegativeLength() const;
+
     using Chunk = std::unique_ptr<uint8_t[]>;
     std::deque<Chunk> bufferQueue;
     std::deque<Chunk> bufferCache;

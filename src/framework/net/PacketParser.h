@@ -34,7 +34,8 @@ public:
     bool RecvHandle();
     // The body of the last frame, from index 0; reused for the next frame.
     MemoryStream& GetPacket();
-    // Frames the stream's content (substituting it in place). Throws past 65531 bytes.
+    // Frames the stream's content into the send queue (the stream is left as it was).
+    // Throws past 65531 bytes.
     bool SendHandle(MemoryStream& stream);
     void Clear();
 
@@ -58,6 +59,10 @@ public:
     MemoryStream& memoryStream;
 
 private:
+    // Moves the awaited body from the queue into the stream, restoring it; false when its
+    // checksum fails.
+    bool TakeBody(int bodyLength);
+
     CircularBuffer& recvBuffer;
     CircularBuffer& sendBuffer;
     ParserState state = ParserState::PacketSize;

@@ -35,7 +35,7 @@ public:
     void OnError(int e) override;
     void Start() override;
     void Send(MemoryStream& stream) override;
-    // Queues bytes that are framed already (the test gateway writes damaged frames so).
+    // Queues bytes that are framed already, as they are (a peer can send damaged frames so).
     void SendFramed(std::span<const uint8_t> frames);
     void Close() override;
     void Dispose() override;

@@ -16,7 +16,7 @@ public:
 
     // Seconds of real time since the process started: the "now" of every session timer.
     static float RealtimeSinceStartup();
-    // Tests drive the session timers with their own clock; an empty function restores the
+    // Replaces the clock that drives the session timers; an empty function restores the
     // real one.
     static void SetRealtimeSource(std::function<float()> source);
 };

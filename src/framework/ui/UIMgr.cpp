@@ -160,6 +160,7 @@ UIBase* UIMgr::HandleUI(platform::GameObject* obj, const std::string* assetPath)
     ui->GUID = GetNextGUID();
     m_UIOpening[ui->GUID] = ui;
     ui->Init(this);
+    if (onCreate_) onCreate_(*ui);
     return ui;
 }
 

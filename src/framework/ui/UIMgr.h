@@ -77,6 +77,11 @@ public:
     std::vector<UIBase*> OpenWindowsTopFirst() const;
     size_t hiddenCount(const std::string& uiPath) const;
 
+    // Called with every window this manager opens, new (before it starts) or back from the
+    // hidden cache, once it belongs to the manager: the module hands its windows what they
+    // work with.
+    void SetOnCreate(std::function<void(UIBase&)> hook) { onCreate_ = std::move(hook); }
+
 private:
     friend class UIBase;
     void InitUIType(platform::Transform* main);
@@ -98,6 +103,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<platform::AssetRequest>> __loadStateDic;
     // Live windows per template path; the template is released with its last window.
     std::unordered_map<std::string, int> instances_;
+    std::function<void(UIBase&)> onCreate_;
     int pollHook_ = -1;
 };
 

@@ -3,7 +3,8 @@
 // presentation (effects, sounds, animations, haptics), the in-match HUD, usage statistics,
 // analytics events and the windows around a match. Each outlet is a callback that the
 // subsystem installs when it starts; an empty outlet is skipped, so a match plays whole
-// without any of them (the headless bot matches rely on that).
+// without any of them (the headless bot matches rely on that). The hub owns them
+// (BallGameManage::outlets): they go with the module that installed them.
 #include <array>
 #include <functional>
 #include <string>
@@ -59,10 +60,6 @@ struct ArenaOutlets {
     std::function<void()> openMatchWindows;
     std::function<void()> closeHall;
     std::function<void()> openFinish;
-
-    static ArenaOutlets& Get();
-    // Every outlet empty again (tests, and a module that unloads).
-    static void Reset();
 };
 
 }  // namespace Korvo::Rondafel

@@ -16,50 +16,54 @@ namespace Korvo::Rondafel {
 
 namespace {
 
-BallEffectManage* Effects() {
-    BallGameManage* hub = FindBallGameManage();
+using Hub = platform::Ref<BallGameManage>;
+
+BallEffectManage* Effects(const Hub& hub) {
     return hub ? hub->effectManage() : nullptr;
 }
 
-BallAnimatorManage* Animations() {
-    BallGameManage* hub = FindBallGameManage();
+BallAnimatorManage* Animations(const Hub& hub) {
     return hub ? hub->animatorManage() : nullptr;
+}
+
+BallAudioSourceManage* Audio(const Hub& hub) {
+    return hub ? hub->audioSourceManage() : nullptr;
 }
 
 }  // namespace
 
-void ArenaPresentation::Install() {
-    ArenaOutlets& out = ArenaOutlets::Get();
-    out.playEffect = [](const char* effect, platform::Vec3 position) {
+void ArenaPresentation::Install(BallGameManage& owner) {
+    ArenaOutlets& out = owner.outlets;
+    const Hub hub = &owner;
+    out.playEffect = [hub](const char* effect, platform::Vec3 position) {
         EffectEnum e;
         if (!BallEffectManage::FromTemplatePath(effect, e)) {
             platform::Log::Warning(std::string("no effect kind for ") + (effect ? effect : ""));
             return;
         }
-        if (BallEffectManage* effects = Effects()) effects->ShowEffect(e, position);
+        if (BallEffectManage* effects = Effects(hub)) effects->ShowEffect(e, position);
     };
-    out.showQuickness = [](BallInput& ball, bool show) {
+    out.showQuickness = [hub](BallInput& ball, bool show) {
         if (!show) {
             if (ball.quicknessEffectObj) ball.quicknessEffectObj->SetActive(false);
             return;
         }
-        if (BallEffectManage* effects = Effects())
+        if (BallEffectManage* effects = Effects(hub))
             ball.quicknessEffectObj = effects->ShowQuicknessEffect(ball.transform());
     };
-    out.playSound = [](const char* clip) {
+    out.playSound = [hub](const char* clip) {
         AudioSourceEnum e;
-        BallGameManage* hub = FindBallGameManage();
-        BallAudioSourceManage* audio = hub ? hub->audioSourceManage() : nullptr;
+        BallAudioSourceManage* audio = Audio(hub);
         if (audio && BallAudioSourceManage::FromName(clip, e)) audio->PlayAudio(e, false);
     };
-    out.playPersonAnim = [](BallInput& ball, const char* state) {
+    out.playPersonAnim = [hub](BallInput& ball, const char* state) {
         AnimatorEnum e;
-        BallAnimatorManage* animations = Animations();
+        BallAnimatorManage* animations = Animations(hub);
         if (animations && BallAnimatorManage::FromName(state, e))
             animations->PlayAnim(ball.personAnimator.get(), e);
     };
-    out.playHitAnim = [](BallInput& ball, platform::Vec3 contact, float strikerAngle) {
-        if (BallAnimatorManage* animations = Animations())
+    out.playHitAnim = [hub](BallInput& ball, platform::Vec3 contact, float strikerAngle) {
+        if (BallAnimatorManage* animations = Animations(hub))
             animations->PlayHitAnim(&ball, ball.personAnimator.get(), contact, strikerAngle);
     };
     out.scaleAnim = [](platform::Transform& target, float scale, bool expand) {
@@ -71,21 +75,15 @@ void ArenaPresentation::Install() {
     };
     out.hapticSelection = [] { platform::Haptics::Selection(); };
     // Leaving the match silences its sounds; the music plays on.
-    out.stopMatchSounds = [] {
-        BallGameManage* hub = FindBallGameManage();
-        if (BallAudioSourceManage* audio = hub ? hub->audioSourceManage() : nullptr)
-            audio->StopAudio();
+    out.stopMatchSounds = [hub] {
+        if (BallAudioSourceManage* audio = Audio(hub)) audio->StopAudio();
     };
     // The settings panel's music switch.
-    out.playHallBgm = [] {
-        BallGameManage* hub = FindBallGameManage();
-        if (BallAudioSourceManage* audio = hub ? hub->audioSourceManage() : nullptr)
-            audio->PlayBgm(AudioBgmEnum::hall);
+    out.playHallBgm = [hub] {
+        if (BallAudioSourceManage* audio = Audio(hub)) audio->PlayBgm(AudioBgmEnum::hall);
     };
-    out.stopBgm = [] {
-        BallGameManage* hub = FindBallGameManage();
-        if (BallAudioSourceManage* audio = hub ? hub->audioSourceManage() : nullptr)
-            audio->StopBgm();
+    out.stopBgm = [hub] {
+        if (BallAudioSourceManage* audio = Audio(hub)) audio->StopBgm();
     };
 }
 

@@ -3,9 +3,11 @@
 
 namespace Korvo::Rondafel {
 
+class BallGameManage;
+
 struct ArenaPresentation {
-    // Fills the presentation outlets; each finds the running module's hub when it fires.
-    static void Install();
+    // Fills the hub's presentation outlets, which reach the hub's managers.
+    static void Install(BallGameManage& hub);
 };
 
 }  // namespace Korvo::Rondafel

@@ -10,8 +10,8 @@
 
 namespace Korvo::Rondafel {
 
-void InstallArenaReports() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+void InstallArenaReports(BallGameManage& owner) {
+    ArenaOutlets& out = owner.outlets;
     out.sendButtonClick = [](int buttonId) {
         if (!Korvo::Main::KRMain::Instance) return;
         Korvo::DataNet::ButtonClick click;
@@ -39,8 +39,8 @@ void InstallArenaReports() {
         buy.CostValue = costValue;
         Korvo::Main::KRMain::Instance->DataNetMgr().Send(buy);
     };
-    out.sendEvent = [](const std::string& name) {
-        if (BallGameManage* manage = FindBallGameManage()) manage->iCMgr()->SendEvent(name);
+    out.sendEvent = [hub = platform::Ref<BallGameManage>(&owner)](const std::string& name) {
+        if (BallGameManage* manage = hub.get()) manage->iCMgr()->SendEvent(name);
     };
 }
 

@@ -26,6 +26,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Saturate.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Text.h"
 #include "shell/GameMainC.h"
 #include "shell/KRMain.h"
 
@@ -40,7 +41,7 @@ void BallGameManage::Init(platform::AssetGroup* moduleAssets, LumBasic::UI::UIMg
     assets = moduleAssets;
     winMgr = moduleWinMgr;
     iCMgr()->Init();
-    InstallArenaReports();
+    InstallArenaReports(*this);
     UpdataAwardTime();
 }
 
@@ -188,7 +189,7 @@ ShopInfo* RandomSkin(std::vector<ShopInfoLevel>& levels) {
 void BallGameManage::StartMatch() {
     BallData* data = ballData();
     if (!data) return;
-    ArenaOutlets& out = ArenaOutlets::Get();
+    ArenaOutlets& out = outlets;
     BallPlayerPrefsManage* prefs = playerPrefsManage();
 
     isBureauAddGold = false;
@@ -227,6 +228,9 @@ void BallGameManage::StartMatch() {
 
     prefs->set_GameStartNum(platform::SaturatingAdd(prefs->GameStartNum(), 1));
     if (out.closeHall) out.closeHall();
+    // The match's numbers and the opponents' names are in the font before it plays.
+    auto* names = assets ? assets->Load<platform::TextAsset>("Games/Rondafel/names") : nullptr;
+    platform::Text::PrewarmGlyphs("0123456789" + (names ? names->text : std::string()));
 }
 
 BallInput* BallGameManage::CreateBall(int seat, ShopInfo* person, ShopInfo* car, ShopInfo* tail) {

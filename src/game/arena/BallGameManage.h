@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game/arena/ArenaOutlets.h"
 #include "platform/core/Component.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -32,6 +34,7 @@ class BallForceManage;
 class BallGameScene;
 class BallInput;
 class BallPlayerPrefsManage;
+enum class JoyType;
 class ShopInfo;
 
 class BallGameManage : public platform::Component {
@@ -81,6 +84,8 @@ public:
     static constexpr float kReadyGoSeconds = 1.4f;
 
     bool isPause = false;
+    // The opponents' AI steers the player's ball too (the headless bot matches).
+    bool steerPlayer = false;
     bool isBureauAddGold = false;
     // Seat -> ball of the running match; seat order. Entries of a destroyed arena read null
     // until the next ResetData().
@@ -92,6 +97,11 @@ public:
     platform::DateTime awardTargetTime;
     platform::AssetGroup* assets = nullptr;
     LumBasic::UI::UIMgr* winMgr = nullptr;
+    // What the match reaches of the subsystems around it, installed by them at the start.
+    ArenaOutlets outlets;
+    // Who listens to the on-screen joystick: the player's ball, set when it spawns.
+    std::function<void(platform::Vec2, JoyType)> onJoystickPressing;
+    std::function<void(platform::Vec2, JoyType)> onJoystickRelease;
 
 private:
     // One ball at `seat` dressed in the three skins, initialised and given its attribute sums.

@@ -53,17 +53,17 @@ void PlayCar(BallCar* car, const char* state) {
     if (car && car->carAnim && car->carAnim->HasState(state)) car->carAnim->Play(state);
 }
 
-void Sound(const char* clip) {
-    if (auto& f = ArenaOutlets::Get().playSound) f(clip);
+void Sound(const ArenaOutlets& out, const char* clip) {
+    if (auto& f = out.playSound) f(clip);
 }
 
-void Effect(const char* effect, Vec3 at) {
-    if (auto& f = ArenaOutlets::Get().playEffect) f(effect, at);
+void Effect(const ArenaOutlets& out, const char* effect, Vec3 at) {
+    if (auto& f = out.playEffect) f(effect, at);
 }
 
 // The shrink and expand animations end at the scale; without them the scale is set at once.
-void ScaleTo(platform::Transform& t, float scale, bool expand) {
-    if (auto& f = ArenaOutlets::Get().scaleAnim)
+void ScaleTo(const ArenaOutlets& out, platform::Transform& t, float scale, bool expand) {
+    if (auto& f = out.scaleAnim)
         f(t, scale, expand);
     else
         t.set_localScale({scale, scale, scale});
@@ -85,6 +85,12 @@ void BallInput::Deserialize(const platform::Fields& f) {
 BallGameManage* BallInput::manage() {
     if (!gameManage) gameManage = FindBallGameManage();
     return gameManage;
+}
+
+const ArenaOutlets& BallInput::outlets() {
+    static const ArenaOutlets kNone;  // a ball without a hub reaches no subsystem
+    BallGameManage* m = manage();
+    return m ? m->outlets : kNone;
 }
 
 void BallInput::InitInput(int chairID) {
@@ -110,7 +116,7 @@ void BallInput::InitInput(int chairID) {
     personAnimator = gameObject()->GetComponentInChildren<platform::Animator>(true);
     if (personAnimator) {
         personAnimator->set_enabled(true);
-        if (auto& f = ArenaOutlets::Get().playPersonAnim) f(*this, "Idle");
+        if (auto& f = outlets().playPersonAnim) f(*this, "Idle");
     }
     Record();
 
@@ -125,15 +131,15 @@ void BallInput::InitInput(int chairID) {
         m->selfBallInput = this;
         if (playerMarker) playerMarker->SetActive(true);
         platform::Ref<BallInput> self = this;
-        JoystickParent::onPressing = [self](platform::Vec2 v, JoyType type) {
+        m->onJoystickPressing = [self](platform::Vec2 v, JoyType type) {
             if (BallInput* b = self.get()) b->OnPressing(v, type);
         };
     }
     AttachSteering();
 
-    Effect(BallConst::EffectBirth, t->position());
+    Effect(outlets(), BallConst::EffectBirth, t->position());
     if (!isLocalPlayer)
-        if (auto& f = ArenaOutlets::Get().createNameLabel) f(chairID, dataSystem->selfName());
+        if (auto& f = outlets().createNameLabel) f(chairID, dataSystem->selfName());
 
     ballCar = gameObject()->GetComponentInChildren<BallCar>(true);
     if (ballCar) {
@@ -144,7 +150,7 @@ void BallInput::InitInput(int chairID) {
 
 // The opponents' steering; the headless bot matches switch it on for the player's ball too.
 void BallInput::AttachSteering() {
-    if (isLocalPlayer && !BallAI::steerPlayer) return;
+    if (isLocalPlayer && !(manage() && manage()->steerPlayer)) return;
     gameObject()->AddComponent<BallAI>()->InitAI();
 }
 
@@ -155,11 +161,11 @@ void BallInput::AddForce(Vec3 force) {
 void BallInput::set_isQuickness(bool value) {
     if (value == _isQuickness) return;
     _isQuickness = value;
-    if (auto& f = ArenaOutlets::Get().showQuickness)
+    if (auto& f = outlets().showQuickness)
         f(*this, value);
     else if (quicknessEffectObj)
         quicknessEffectObj->SetActive(value);
-    if (value && isLocalPlayer) Sound("sprint");
+    if (value && isLocalPlayer) Sound(outlets(), "sprint");
 }
 
 void BallInput::Record() {
@@ -199,7 +205,7 @@ void BallInput::Update() {
             Vec3::Lerp(st->position(), position - shadowOffset * t->localScale().x, follow));
     }
     if (!isLocalPlayer && uiNamePos)
-        if (auto& f = ArenaOutlets::Get().placeNameLabel)
+        if (auto& f = outlets().placeNameLabel)
             f(dataSystem->chairID, uiNamePos->transform()->position());
 
     if (!isCollidering && rigbody)
@@ -233,22 +239,22 @@ void BallInput::OnCollisionEnter(const platform::Collision& collision) {
             Vec3 p = collision.contacts.empty()
                          ? (transform()->position() + other->transform()->position()) * 0.5f
                          : collision.contacts.front().point;
-            if (auto& f = ArenaOutlets::Get().playHitAnim) f(*this, p, GetAngle(striker, p));
+            if (auto& f = outlets().playHitAnim) f(*this, p, GetAngle(striker, p));
             CalculateForce(striker, p);
             isCollidering = true;
             CancelInvoke("isCollidering");
             Invoke("isCollidering", kCollideringSeconds, [this] { isCollidering = false; });
-            ScaleTo(*transform(), dataSystem->diameter, false);
+            ScaleTo(outlets(), *transform(), dataSystem->diameter, false);
             if (isLocalPlayer) {
                 if (m->playerPrefsManage()->isOnShake())
-                    if (auto& f = ArenaOutlets::Get().hapticSelection) f();
-                Sound("collder");
+                    if (auto& f = outlets().hapticSelection) f();
+                Sound(outlets(), "collder");
             }
         }
     }
     if (collision.gameObject && collision.gameObject->layer() == BallConst::GroundLayer && isFly) {
         isFly = false;
-        Effect(BallConst::EffectFallSmog, transform()->position());
+        Effect(outlets(), BallConst::EffectFallSmog, transform()->position());
     }
 }
 
@@ -257,7 +263,7 @@ void BallInput::CalculateForce(BallInput* other, Vec3 p) {
     BallData* data = m ? m->ballData() : nullptr;
     if (!data) return;
     BallForceManage* forces = m->forceManage();
-    Effect(BallConst::EffectColloision, p);
+    Effect(outlets(), BallConst::EffectColloision, p);
 
     float clnAngle = GetAngle(other, p);
     float a = GetAngle(this, p);
@@ -285,7 +291,7 @@ void BallInput::CalculateForce(BallInput* other, Vec3 p) {
 void BallInput::AddExplosionForce(float force, Vec3 explosionPos) {
     force = MatchRules::ApplyMinimum(force);
     if (explosionPos.y == 0) {
-        if (isLocalPlayer) Sound("fly");
+        if (isLocalPlayer) Sound(outlets(), "fly");
         PlayCar(ballCar.get(), "takeOff");
         isFly = true;
     }
@@ -306,17 +312,18 @@ void BallInput::Die() {
     if (DieAction) DieAction(dataSystem.get());
 
     std::vector<BallInput*> living = UpdateRanking();
-    if (auto& f = ArenaOutlets::Get().UpdateRanling) f();
+    if (auto& f = outlets().UpdateRanling) f();
     DetectionGameOver(living);
 
     if (shadow) shadow->SetActive(false);
     BallGameScene* scene = m ? m->gameScene() : nullptr;
     bool water = scene && scene->isWater;
     if (isLocalPlayer)
-        Sound(water ? "water" : "magma");
-    else if (auto& f = ArenaOutlets::Get().hideNameLabel)
+        Sound(outlets(), water ? "water" : "magma");
+    else if (auto& f = outlets().hideNameLabel)
         f(dataSystem->chairID);
-    Effect(water ? BallConst::EffectWater : BallConst::EffectMagma, transform()->position());
+    Effect(outlets(), water ? BallConst::EffectWater : BallConst::EffectMagma,
+           transform()->position());
     DelayFunction(kDeactivateSeconds, [this] { gameObject()->SetActive(false); });
 }
 
@@ -360,8 +367,9 @@ void BallInput::DetectionGameOver(const std::vector<BallInput*>& living) {
         self->Lose();
         wait = kLoseWait;
     }
-    DelayFunction(wait, [] {
-        if (auto& f = ArenaOutlets::Get().openFinish) f();
+    DelayFunction(wait, [hub = platform::Ref<BallGameManage>(m)] {
+        if (BallGameManage* h = hub.get())
+            if (auto& f = h->outlets.openFinish) f();
     });
 }
 
@@ -370,7 +378,7 @@ void BallInput::SendMessage(int forceBefore) {
     BallInput* self = m->selfBallInput.get();
     BallGameScene* scene = m->gameScene();
     int seconds = static_cast<int>(m->TotalSeconds);
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = outlets();
     if (out.sendGamePublicDraw)
         out.sendGamePublicDraw(
             {std::to_string((scene ? scene->mapSub : 0) + 1),
@@ -392,15 +400,15 @@ void BallInput::AddGold() {
 void BallInput::Win() {
     BallPlayerPrefsManage* prefs = manage()->playerPrefsManage();
     PlayCar(ballCar.get(), "Win");
-    Sound("win");
+    Sound(outlets(), "win");
     prefs->set_playerAdditionalForce(
         platform::SaturatingAdd(prefs->playerAdditionalForce(), -platform::Random::Range(1, 4)));
     prefs->set_continuousLose(0);
     prefs->set_continuousWin(platform::SaturatingAdd(prefs->continuousWin(), 1));
     if (crownObj) crownObj->SetActive(true);
-    if (auto& f = ArenaOutlets::Get().playPersonAnim) f(*this, "Win");
-    Effect(BallConst::EffectWin, transform()->position());
-    Effect(BallConst::EffectFireworks, transform()->position());
+    if (auto& f = outlets().playPersonAnim) f(*this, "Win");
+    Effect(outlets(), BallConst::EffectWin, transform()->position());
+    Effect(outlets(), BallConst::EffectFireworks, transform()->position());
 }
 
 void BallInput::Lose() {
@@ -418,8 +426,8 @@ void BallInput::KillEnemy(BallDataSystem* dead) {
     BallDataSystem& d = *dataSystem;
     ++d.killNum;
     if (isLocalPlayer) {
-        if (auto& f = ArenaOutlets::Get().PlayKillUiAnim) f(d.killNum);
-        Sound("kill");
+        if (auto& f = outlets().PlayKillUiAnim) f(d.killNum);
+        Sound(outlets(), "kill");
         if (GameObject* marker = m->CerateGameObj(BallConst::Gold_3, nullptr)) {
             marker->transform()->set_position(transform()->position());
             if (auto* gold = marker->GetComponent<Korvo::Rondafel::AddGold>())
@@ -428,8 +436,8 @@ void BallInput::KillEnemy(BallDataSystem* dead) {
     }
     d.diameter = MatchRules::GrownDiameter(d.diameter, dead->diameter, data->killRiseScale,
                                            data->ballMaxScale);
-    ScaleTo(*transform(), d.diameter, true);
-    if (auto& f = ArenaOutlets::Get().UpdataKillText) f(dead->selfName(), d.selfName());
+    ScaleTo(outlets(), *transform(), d.diameter, true);
+    if (auto& f = outlets().UpdataKillText) f(dead->selfName(), d.selfName());
 }
 
 void BallInput::DelayFunction(float time, std::function<void()> action) {

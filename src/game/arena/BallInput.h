@@ -21,6 +21,7 @@ namespace Korvo::Rondafel {
 class BallCar;
 class BallDataSystem;
 class BallGameManage;
+struct ArenaOutlets;
 enum class JoyType;
 
 class BallInput : public platform::Component {
@@ -50,8 +51,8 @@ public:
     platform::Ref<platform::Animator> personAnimator;
     platform::Ref<BallCar> ballCar;
 
-    // Set before InitInput by whoever builds a match without the shell's module (tests,
-    // benchmarks); otherwise the hub is found through the data center.
+    // Set before InitInput by whoever builds a match without the shell's module; otherwise
+    // the hub is found through the data center.
     BallGameManage* gameManage = nullptr;
 
     void InitInput(int chairID);
@@ -83,6 +84,7 @@ public:
 
 private:
     BallGameManage* manage();
+    const ArenaOutlets& outlets();
     void AddExplosionForce(float force, platform::Vec3 explosionPos);
     void Die();
     void DetectionGameOver(const std::vector<BallInput*>& living);

@@ -28,12 +28,17 @@ void GoldManage::OnEnable() {
     if (!manage) return;
     BallPlayerPrefsManage* prefs = manage->playerPrefsManage();
     Show(prefs->Gold());
-    if (token_ == 0) token_ = prefs->GoldChangeAction.Add([this](int gold) { Show(gold); });
+    if (token_ == 0) {
+        token_ = prefs->GoldChangeAction.Add([this](int gold) { Show(gold); });
+        listened_ = prefs;
+    }
 }
 
 void GoldManage::OnDestroy() {
-    BallGameManage* manage = FindBallGameManage();
-    if (manage && token_ != 0) manage->playerPrefsManage()->GoldChangeAction.Remove(token_);
+    // The listener is taken from the save data it was added to, not from whichever module
+    // runs as this object goes.
+    if (BallPlayerPrefsManage* prefs = listened_.get(); prefs && token_ != 0)
+        prefs->GoldChangeAction.Remove(token_);
     token_ = 0;
 }
 

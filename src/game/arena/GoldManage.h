@@ -12,6 +12,8 @@ class TextMesh;
 
 namespace Korvo::Rondafel {
 
+class BallPlayerPrefsManage;
+
 class GoldManage : public platform::Component {
 public:
     // The counter's 3D text; may be absent.
@@ -29,6 +31,7 @@ public:
 private:
     void Show(int gold);
     int token_ = 0;
+    platform::Ref<BallPlayerPrefsManage> listened_;
     std::string shown_;
 };
 

@@ -1,5 +1,6 @@
 #include "game/arena/JoystickParent.h"
 
+#include "game/arena/BallGameManage.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 
@@ -24,7 +25,8 @@ void JoystickParent::OnDrag(platform::Vec2 position) {
     platform::Vec2 delta{pressPosition.x - position.x, pressPosition.y - position.y};
     if (m_HorizontalVirtualAxis) m_HorizontalVirtualAxis->Update(-delta.x);
     if (m_VerticalVirtualAxis) m_VerticalVirtualAxis->Update(-delta.y);
-    if (onPressing) onPressing({-delta.x, -delta.y}, joytype);
+    if (BallGameManage* hub = hub_.get())
+        if (hub->onJoystickPressing) hub->onJoystickPressing({-delta.x, -delta.y}, joytype);
 }
 
 void JoystickParent::OnPointerUp(platform::Vec2) {
@@ -32,10 +34,12 @@ void JoystickParent::OnPointerUp(platform::Vec2) {
         isPressed_left = false;
     else if (joytype == JoyType::RIGHT)
         isPressed_right = false;
-    if (onRelease) onRelease({0, 0}, joytype);
+    if (BallGameManage* hub = hub_.get())
+        if (hub->onJoystickRelease) hub->onJoystickRelease({0, 0}, joytype);
 }
 
 void JoystickParent::Start() {
+    hub_ = FindBallGameManage();
     m_HorizontalVirtualAxis = platform::Input::RegisterVirtualAxis(horizontalAxisName);
     m_VerticalVirtualAxis = platform::Input::RegisterVirtualAxis(verticalAxisName);
 }

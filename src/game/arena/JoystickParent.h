@@ -1,8 +1,7 @@
 #pragma once
 // The on-screen joystick: a screen area that turns a press and a drag into a steering
 // vector in screen pixels (not clamped, not normalised), written to two virtual axes and
-// handed to whoever listens on onPressing.
-#include <functional>
+// handed to the hub's joystick listeners (the player's ball).
 #include <memory>
 #include <string>
 
@@ -11,6 +10,8 @@
 #include "platform/input/Input.h"
 
 namespace Korvo::Rondafel {
+
+class BallGameManage;
 
 enum class JoyType { LEFT = 0, RIGHT = 1 };
 
@@ -24,10 +25,9 @@ public:
     std::shared_ptr<platform::VirtualAxis> m_HorizontalVirtualAxis;
     std::shared_ptr<platform::VirtualAxis> m_VerticalVirtualAxis;
 
-    static inline std::function<void(platform::Vec2, JoyType)> onPressing;
-    static inline std::function<void(platform::Vec2, JoyType)> onRelease;
-    static inline bool isPressed_left = false;
-    static inline bool isPressed_right = false;
+    // Whether a finger holds this joystick, by the side it steers.
+    bool isPressed_left = false;
+    bool isPressed_right = false;
 
     // Pointer events in screen pixels, as the UI's event system delivers them.
     void OnPointerDown(platform::Vec2 position);
@@ -39,6 +39,8 @@ public:
 
 private:
     bool held() const;
+    // The hub of the module whose HUD holds the joystick, found when it starts.
+    platform::Ref<BallGameManage> hub_;
 };
 
 }  // namespace Korvo::Rondafel

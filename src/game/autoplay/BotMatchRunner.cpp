@@ -103,13 +103,16 @@ void BotMatchRunner::Stuck(const std::string& what) {
 }
 
 void BotMatchRunner::Start() {
-    BallAI::steerPlayer = !options().idle;
-    ArenaOutlets& out = ArenaOutlets::Get();
+    hub_ = FindBallGameManage();
+    BallGameManage* hub = hub_.get();
+    if (!hub) return;  // Run() says so and ends the run
+    hub->steerPlayer = !options().idle;
+    ArenaOutlets& out = hub->outlets;
     previousDraw_ = out.sendGamePublicDraw;
     out.sendGamePublicDraw = [this,
                               previous = previousDraw_](const std::array<std::string, 6>& params) {
         if (previous) previous(params);
-        BallGameManage* manage = FindBallGameManage();
+        BallGameManage* manage = hub_.get();
         if (!manage || !manage->selfBallInput) return;
         BallDataSystem& self = *manage->selfBallInput->dataSystem;
         decision_ = nlohmann::ordered_json::object();
@@ -138,8 +141,10 @@ void BotMatchRunner::Update() {
 }
 
 void BotMatchRunner::OnDestroy() {
-    BallAI::steerPlayer = false;
-    ArenaOutlets::Get().sendGamePublicDraw = previousDraw_;
+    if (BallGameManage* hub = hub_.get()) {
+        hub->steerPlayer = false;
+        hub->outlets.sendGamePublicDraw = previousDraw_;
+    }
     AdGate::StopObserving(observer_);
 }
 

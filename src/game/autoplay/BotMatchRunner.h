@@ -94,7 +94,9 @@ private:
     nlohmann::ordered_json report_;
     nlohmann::ordered_json decision_;  // the match's entries taken at the decision
     BotAiDump aiDump_;
-    // The statistics outlet the run wraps, given back when it ends.
+    // The hub of the module the run plays, and its statistics outlet the run wraps, given
+    // back when the run ends.
+    platform::Ref<BallGameManage> hub_;
     std::function<void(const std::array<std::string, 6>&)> previousDraw_;
     // The adverts of each match started (started during it or after it, until the next
     // one starts), and those still running as (match, index) into them.

@@ -18,8 +18,7 @@ UIBallGame* Hud() {
 }
 }  // namespace
 
-void InstallScreenOutlets() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+void InstallScreenOutlets(ArenaOutlets& out) {
     out.openMatchWindows = [] {
         LumBasic::UI::UIMgr* mgr = WinMgr();
         if (!mgr) return;

@@ -4,6 +4,8 @@
 
 namespace Korvo::Rondafel {
 
-void InstallScreenOutlets();
+struct ArenaOutlets;
+
+void InstallScreenOutlets(ArenaOutlets& out);
 
 }  // namespace Korvo::Rondafel

@@ -13,6 +13,12 @@ LumBasic::UI::UIMgr* WinMgr() {
     return m ? m->winMgr : nullptr;
 }
 
+const ArenaOutlets& Outlets() {
+    static const ArenaOutlets kNone;
+    BallGameManage* m = FindBallGameManage();
+    return m ? m->outlets : kNone;
+}
+
 BallPlayerPrefsManage* Prefs() {
     BallGameManage* m = FindBallGameManage();
     return m ? m->playerPrefsManage() : nullptr;

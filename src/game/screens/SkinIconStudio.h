@@ -1,8 +1,8 @@
 #pragma once
 // Photographs a catalogue skin's own model into its shop icon: the game's renderer, the
 // arena's light, a three-quarter front view, on a soft radial backdrop of the tier's colour.
-// The build bakes every icon with it (rondafel-iconbake) and a test renders each again to
-// compare, so a picture in the shop is always the model the player gets.
+// The build bakes every icon with it (rondafel-iconbake), so a picture in the shop is always
+// the model the player gets.
 //
 // Needs a live engine drawing with GL into a screen of kSize x kSize pixels.
 #include <functional>

@@ -95,7 +95,7 @@ platform::Sequence* UIAddGoldAnim::PlayUIAddGoldAnim(platform::Transform& t,
 }
 
 void UIAddGoldAnim::PlayUIGoldScaleAnim(platform::Transform& goldTran) {
-    if (auto& play = ArenaOutlets::Get().playSound) play("gold");
+    if (auto& play = Outlets().playSound) play("gold");
     platform::DOComplete(&goldTran);
     platform::Sequence* s = platform::Tweens::NewSequence();
     s->Append(platform::DOScale(&goldTran, 0.7f, 0.03f));

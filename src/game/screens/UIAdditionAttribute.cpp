@@ -95,8 +95,8 @@ void UIAdditionAttribute::InitGoldText() {
 }
 
 void UIAdditionAttribute::OnGoldBtn() {
-    if (auto& f = ArenaOutlets::Get().sendButtonClick) f(BallConst::ButtonID_220101);
-    BallGameManage* m = FindBallGameManage();
+    if (auto& f = Outlets().sendButtonClick) f(BallConst::ButtonID_220101);
+    BallGameManage* m = hub();
     if (!m || !goldText) return;
     int price = std::atoi(goldText->text().c_str());
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
@@ -109,7 +109,7 @@ void UIAdditionAttribute::OnGoldBtn() {
 }
 
 void UIAdditionAttribute::OnVideoBtn() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.sendEvent) out.sendEvent("ad_booster");
     if (out.sendButtonClick) out.sendButtonClick(BallConst::ButtonID_210100);
     platform::Ref<UIAdditionAttribute> self = this;
@@ -127,7 +127,7 @@ void UIAdditionAttribute::RewardedRecive(int, AdGate::Result result) {
 }
 
 void UIAdditionAttribute::AddAttrobute() {
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     BallInput* self = m ? m->selfBallInput.get() : nullptr;
     if (self && self->dataSystem) {
         BallDataSystem& d = *self->dataSystem;

@@ -6,6 +6,7 @@
 
 #include "framework/ui/UIBase.h"
 #include "game/screens/AdGate.h"
+#include "game/screens/HubWindow.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -18,7 +19,7 @@ namespace Korvo::Rondafel {
 
 class UIBallGame;
 
-class UIAdditionAttribute : public LumBasic::UI::UIBase {
+class UIAdditionAttribute : public LumBasic::UI::UIBase, public HubWindow {
 public:
     enum class Boost { Gold = 0, Force = 1, Speed = 2, Stability = 3 };
     static constexpr int kPrices[4] = {50, 150, 300, 600};

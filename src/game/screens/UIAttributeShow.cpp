@@ -24,7 +24,7 @@ void UIAttributeShow::Deserialize(const platform::Fields& f) {
 }
 
 void UIAttributeShow::Start() {
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     BallInput* self = m ? m->selfBallInput.get() : nullptr;
     if (!self || !self->dataSystem) return;
     const BallDataSystem& d = *self->dataSystem;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/ui/UIBase.h"
+#include "game/screens/HubWindow.h"
 
 namespace platform {
 class Image;
@@ -13,7 +14,7 @@ class Sprite;
 
 namespace Korvo::Rondafel {
 
-class UIAttributeShow : public LumBasic::UI::UIBase {
+class UIAttributeShow : public LumBasic::UI::UIBase, public HubWindow {
 public:
     platform::Sprite* goldSprite = nullptr;
     platform::Sprite* forceSprite = nullptr;

@@ -57,7 +57,7 @@ void UIBallFinish::Deserialize(const platform::Fields& f) {
 }
 
 void UIBallFinish::Start() {
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     BallInput* self = m ? m->selfBallInput.get() : nullptr;
     if (!self || !self->dataSystem) return;
     ballDataSystem = self->dataSystem.get();
@@ -186,7 +186,7 @@ std::string UIBallFinish::BuyHint(int balance, const std::vector<int>& prices) {
 }
 
 void UIBallFinish::InitBuyHintText() {
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     if (!m || !buyHintText) return;
     std::vector<int> prices;
     for (ShopInfo* s : m->playerPrefsManage()->GetDidntBuyObjs())
@@ -199,7 +199,7 @@ void UIBallFinish::InitBuyHintText() {
 }
 
 void UIBallFinish::OnVideoButton() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.sendEvent) {
         out.sendEvent("three");
         out.sendEvent("ad_revive");
@@ -221,10 +221,10 @@ void UIBallFinish::OnContinueBtn() {
     // One payment: a second click in the same frame finds the window already closing.
     if (continued_ || !ballDataSystem) return;
     continued_ = true;
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.sendEvent) out.sendEvent("again");
     if (out.sendButtonClick) out.sendButtonClick(BallConst::ButtonID_220500);
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     if (!m) return;
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
     prefs->AddGold(platform::SaturateInt(static_cast<double>(ballDataSystem->addGoldNum)));
@@ -254,7 +254,7 @@ void UIBallFinish::VideoRecive(int, AdGate::Result result) {
 void UIBallFinish::InitFreeTrial() {
     if (ballDataSystem->ranking == 1 || !AdGate::CanPlay(0) || platform::Random::Range(0, 10) > 2)
         return;
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     BallData* data = m ? m->ballData() : nullptr;
     if (!data) return;
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
@@ -283,7 +283,7 @@ void UIBallFinish::InitFreeTrial() {
 
 void UIBallFinish::SetFreeTrialSprites(std::vector<ShopInfoLevel>& levels, SkinSelectEnum kind,
                                        int supremeLevel, std::vector<SelectFreeTrialSprite>& list) {
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     if (!m) return;
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
     platform::AssetGroup* assets = m->assets;

@@ -8,6 +8,7 @@
 #include "framework/ui/UIBase.h"
 #include "game/progression/SkinSelectEnum.h"
 #include "game/screens/AdGate.h"
+#include "game/screens/HubWindow.h"
 #include "platform/routine/Routine.h"
 
 namespace platform {
@@ -32,7 +33,7 @@ struct SelectFreeTrialSprite {
     SkinSelectEnum skinSelectEnum = SkinSelectEnum::Person;
 };
 
-class UIBallFinish : public LumBasic::UI::UIBase {
+class UIBallFinish : public LumBasic::UI::UIBase, public HubWindow {
 public:
     platform::GameObject* noImage = nullptr;
     platform::GameObject* rankingNumImage = nullptr;

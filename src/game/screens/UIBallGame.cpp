@@ -56,16 +56,16 @@ void UIBallGame::OnReadyGo() {
         ready_Go_Animator->set_enabled(true);
         ready_Go_Animator->Play("ReadyGo");
     }
-    if (auto& f = ArenaOutlets::Get().playSound) f("readyGo");
+    if (auto& f = Outlets().playSound) f("readyGo");
 }
 
 void UIBallGame::GameStart() {
-    if (BallGameManage* m = FindBallGameManage()) m->isPause = false;
+    if (BallGameManage* m = hub()) m->isPause = false;
     if (ready_Go_Animator) ready_Go_Animator->gameObject()->SetActive(false);
 }
 
 void UIBallGame::UpdateRanling() {
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     if (!m) return;
     platform::Text* places[] = {firstRankingText, secondRankingText, thirdlyRankingText};
     for (auto& [seat, ref] : m->ballInputDict) {
@@ -86,7 +86,7 @@ void UIBallGame::UpdateRanling() {
 }
 
 void UIBallGame::ChangeTextColor() {
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     if (!m) return;
     std::string me = m->playerPrefsManage()->nowSelfName();
     for (platform::Text* t : names)
@@ -117,7 +117,7 @@ platform::GameObject* UIBallGame::uiNamesParent() {
     if (_uiNamesParent) return _uiNamesParent.get();
     // The arena template brings no tag canvas: one is made on the match scene, in screen
     // pixels (no scaler), under the windows, and goes with the arena.
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     BallGameScene* scene = m ? m->gameScene() : nullptr;
     if (!scene) return nullptr;
     platform::GameObject* g =
@@ -178,7 +178,7 @@ void UIBallGame::UpdataUiNamePos(int key, platform::Vec3 position) {
     if (it == uiNameDict.end() || !it->second || !cam) return;
     platform::Vec3 p = cam->WorldToScreenPoint(position);
     it->second->set_anchoredPosition({p.x, p.y});
-    if (BallGameManage* m = FindBallGameManage()) {
+    if (BallGameManage* m = hub()) {
         auto ball = m->ballInputDict.find(key);
         if (ball != m->ballInputDict.end() && ball->second && ball->second->dataSystem) {
             float k = uiNameScale[key] * ball->second->dataSystem->diameter;
@@ -200,10 +200,10 @@ void UIBallGame::OnClose() {
 }
 
 void UIBallGame::OnBackBtn() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.stopMatchSounds) out.stopMatchSounds();
     if (out.sendButtonClick) out.sendButtonClick(BallConst::ButtonID_220100);
-    if (BallGameManage* m = FindBallGameManage()) m->DestroyArena();
+    if (BallGameManage* m = hub()) m->DestroyArena();
     if (LumBasic::UI::UIMgr* mgr = WinMgr()) {
         mgr->CloseAll(false);
         mgr->CreateUIByPath(BallConst::UIBallHall, true);

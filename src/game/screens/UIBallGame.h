@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/ui/UIBase.h"
+#include "game/screens/HubWindow.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -21,7 +22,7 @@ class Text;
 
 namespace Korvo::Rondafel {
 
-class UIBallGame : public LumBasic::UI::UIBase {
+class UIBallGame : public LumBasic::UI::UIBase, public HubWindow {
 public:
     platform::Button* backBtn = nullptr;
     platform::Text* firstRankingText = nullptr;

@@ -65,12 +65,11 @@ void UIBallHall::Start() {
     UpdateModel();
     UpdateSkinBtnMark();
     UpdateSignInMake();
-    if (BallGameManage* m = FindBallGameManage(); m && m->isBureauAddGold)
-        UIAddGoldAnim::FlyToHall(*this);
+    if (BallGameManage* m = hub(); m && m->isBureauAddGold) UIAddGoldAnim::FlyToHall(*this);
 }
 
 void UIBallHall::InitInputField() {
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     if (!m || !selfNameInputField) return;
     std::string name = m->playerPrefsManage()->nowSelfName();
     if (name != "Me") selfNameInputField->set_text(name);
@@ -79,7 +78,7 @@ void UIBallHall::InitInputField() {
 
 void UIBallHall::OnInputField(const std::string& text) {
     if (text.empty()) return;
-    if (BallGameManage* m = FindBallGameManage()) m->playerPrefsManage()->set_nowSelfName(text);
+    if (BallGameManage* m = hub()) m->playerPrefsManage()->set_nowSelfName(text);
 }
 
 void UIBallHall::InitShowModelObj() {
@@ -116,7 +115,7 @@ void UIBallHall::UpdateModel() {
     for (auto& g : showModel)
         if (g) platform::Destroy(g.get());
     showModel.clear();
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     BallData* data = m ? m->ballData() : nullptr;
     if (!data) return;
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
@@ -142,7 +141,7 @@ void UIBallHall::CreateModel(ShopInfo* info, SkinSelectEnum kind) {
     (kind == SkinSelectEnum::Person ? nowPersonShopInfo
      : kind == SkinSelectEnum::Car  ? nowCarShopInfo
                                     : nowTailShopInfo) = info;
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     if (!m || !showModelObj || info->obj.empty()) return;
     platform::GameObject* model = m->CerateGameObj(info->obj, showModelObj.get());
     if (!model) return;
@@ -161,7 +160,7 @@ void UIBallHall::ChangeShowModelScale(const std::string& carName) {
 }
 
 void UIBallHall::UpdateSkinBtnMark() {
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     if (!m || !skinBtnMark) return;
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
     bool affordable = false;
@@ -180,7 +179,7 @@ void UIBallHall::UpdateSignInMake() {
 }
 
 void UIBallHall::OnSkinBtn() {
-    if (auto& f = ArenaOutlets::Get().sendEvent) f("skin");
+    if (auto& f = Outlets().sendEvent) f("skin");
     if (auto* w =
             WinMgr() ? WinMgr()->CreateUIByPath<UIBallSkin>(BallConst::UIBallSkin, true) : nullptr)
         w->OnCloseCall = [this] {
@@ -200,7 +199,7 @@ void UIBallHall::OnSignInBtn() {
 
 void UIBallHall::OnGiftBoxBtn() {
     if (_isForbiddenGiftBoxBtn) return;
-    if (auto& f = ArenaOutlets::Get().sendEvent) f("coin");
+    if (auto& f = Outlets().sendEvent) f("coin");
     if (gifBoxBtnPanle) gifBoxBtnPanle->Init(giftBoxAnim && giftBoxAnim->enabled(), this);
 }
 
@@ -226,13 +225,13 @@ std::string UIBallHall::CountdownText(double totalSeconds) {
 void UIBallHall::Update() {
     UpdateGiftBoxTime();
     if (goldText)
-        if (BallGameManage* m = FindBallGameManage())
+        if (BallGameManage* m = hub())
             goldText->set_text(std::to_string(m->playerPrefsManage()->Gold()));
 }
 
 void UIBallHall::UpdateGiftBoxTime() {
     if (isOnAwardWindow) return;
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     if (!m) return;
     BallPlayerPrefsManage* prefs = m->playerPrefsManage();
     platform::DateTime now = platform::Clock::Now();
@@ -263,7 +262,7 @@ void UIBallHall::UpdateGiftBoxTime() {
 }
 
 void UIBallHall::OnGameStartBtn() {
-    if (BallGameManage* m = FindBallGameManage()) m->StartMatch();
+    if (BallGameManage* m = hub()) m->StartMatch();
 }
 
 void UIBallHall::Clera() {

@@ -8,6 +8,7 @@
 
 #include "framework/ui/UIBase.h"
 #include "game/progression/SkinSelectEnum.h"
+#include "game/screens/HubWindow.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -28,7 +29,7 @@ class ModelPreview;
 class ShopInfo;
 struct ShopInfoLevel;
 
-class UIBallHall : public LumBasic::UI::UIBase {
+class UIBallHall : public LumBasic::UI::UIBase, public HubWindow {
 public:
     // The engine layer the preview models are drawn on (the preview camera sees only it).
     static constexpr int kPlayerLayer = 9;

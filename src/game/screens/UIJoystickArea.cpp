@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/arena/BallGameManage.h"
 #include "game/arena/JoystickParent.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
@@ -46,11 +47,12 @@ void UIJoystickArea::Start() {
 void UIJoystickArea::Update() {
     if (stick && !shown_ && stick->alpha() > 0)
         stick->set_alpha(stick->alpha() - platform::Time::unscaledDeltaTime() / kFadeSeconds);
-    if (!joystick_ || JoystickParent::isPressed_left) return;
+    if (!joystick_ || joystick_->isPressed_left) return;
     platform::Vec2 keys{platform::Input::GetAxisRaw("Horizontal"),
                         platform::Input::GetAxisRaw("Vertical")};
     if (keys.x != 0 || keys.y != 0)
-        if (JoystickParent::onPressing) JoystickParent::onPressing(keys, joystick_->joytype);
+        if (BallGameManage* hub = FindBallGameManage())
+            if (hub->onJoystickPressing) hub->onJoystickPressing(keys, joystick_->joytype);
 }
 
 platform::Vec2 UIJoystickArea::KnobOffset(platform::Vec2 delta, float radius) {

@@ -46,7 +46,7 @@ void UiBallFreeTrial::Deserialize(const platform::Fields& f) {
 }
 
 void UiBallFreeTrial::Start() {
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     auto* canvas = gameObject()->GetComponentInParent<platform::Canvas>();
     if (m && canvas && !shadowimgPath.empty()) {
         if (platform::GameObject* shade = m->CerateGameObj(shadowimgPath, canvas->gameObject())) {
@@ -111,7 +111,7 @@ void UiBallFreeTrial::OnDestroy() {
 }
 
 void UiBallFreeTrial::OnFreeTrial() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.sendEvent) out.sendEvent("ad_skin");
     if (out.sendButtonClick) out.sendButtonClick(BallConst::ButtonID_110400);
     platform::Ref<UiBallFreeTrial> self = this;
@@ -121,7 +121,7 @@ void UiBallFreeTrial::OnFreeTrial() {
 }
 
 void UiBallFreeTrial::CanRecive(int, AdGate::Result result) {
-    BallGameManage* m = FindBallGameManage();
+    BallGameManage* m = hub();
     if (result == AdGate::Result::Success && m && shopInfo) {
         BallPlayerPrefsManage* prefs = m->playerPrefsManage();
         int end = prefs->GameStartNum() + 3;

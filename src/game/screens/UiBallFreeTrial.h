@@ -7,6 +7,7 @@
 #include "framework/ui/UIBase.h"
 #include "game/progression/SkinSelectEnum.h"
 #include "game/screens/AdGate.h"
+#include "game/screens/HubWindow.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ class BallGameManage;
 class ModelPreview;
 class ShopInfo;
 
-class UiBallFreeTrial : public LumBasic::UI::UIBase {
+class UiBallFreeTrial : public LumBasic::UI::UIBase, public HubWindow {
 public:
     platform::Button* freeTrialButton = nullptr;
     platform::Button* closeButton = nullptr;

@@ -71,7 +71,7 @@ void UiBallSetting::ChangedSound(bool isOn) {
 
 void UiBallSetting::ChangedBgm(bool isOn) {
     if (BallPlayerPrefsManage* prefs = Prefs()) prefs->set_isOnBgm(isOn);
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (isOn && out.playHallBgm) out.playHallBgm();
     if (!isOn && out.stopBgm) out.stopBgm();
 }

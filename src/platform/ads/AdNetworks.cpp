@@ -5,7 +5,6 @@
 
 #include "platform/ads/AdMob.h"
 #include "platform/ads/Mintegral.h"
-#include "platform/app/Replay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
@@ -38,6 +37,11 @@ SimulatedAdNetwork& Get(const std::string& name) {
     return *slot;
 }
 
+AdNetworks::DeliveryHook& Hook() {
+    static AdNetworks::DeliveryHook hook;
+    return hook;
+}
+
 // Every engine pumps the networks before the frame's updates (after the web transfers).
 [[maybe_unused]] const bool installed =
     Engine::AddInstaller([](Engine& e) { e.AddHook(FramePhase::Input, &AdNetworks::Pump, -900); });
@@ -52,12 +56,19 @@ SimulatedAdNetwork& AdNetworks::Mintegral() {
 }
 
 void AdNetworks::Pump() {
-    // A replay delivers as many answers per frame as the recorded run saw.
+    const DeliveryHook& hook = Hook();
     const char* names[] = {"admob", "mintegral"};
-    for (int i = 0; i < 2; ++i)
-        if (auto& slot = Slot(names[i]))
-            Replay::AdvertsDelivered(i, slot->Pump(Time::realtimeSinceStartupAsDouble(),
-                                                   Time::timeAsDouble(), Replay::AdvertBudget(i)));
+    for (int i = 0; i < 2; ++i) {
+        auto& slot = Slot(names[i]);
+        if (!slot) continue;
+        const int delivered = slot->Pump(Time::realtimeSinceStartupAsDouble(), Time::timeAsDouble(),
+                                         hook.budget ? hook.budget(i) : -1);
+        if (hook.delivered) hook.delivered(i, delivered);
+    }
+}
+
+void AdNetworks::SetDeliveryHook(DeliveryHook hook) {
+    Hook() = std::move(hook);
 }
 
 bool AdNetworks::Configure(const std::string& text, std::string& error) {

@@ -75,7 +75,7 @@ public:
     static std::vector<std::pair<std::string, std::string>> RegisteredViews();
     static std::vector<std::string> AppWallsShown();
     static SimulatedAdNetwork& Network();
-    // Forgets registrations, held adverts and every handler (a fresh run, tests).
+    // Forgets registrations, held adverts and every handler (a fresh run).
     static void Reset();
 
     static inline Event<std::string> onRewardedVideoLoaded;

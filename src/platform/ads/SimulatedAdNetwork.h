@@ -80,7 +80,7 @@ public:
     // (a replay: what the recorded run delivered in this frame), the due ones first, then
     // those that come due soonest.
     int Pump(double realtime, double gametime, int budget = -1);
-    // Drops every pending answer (tests, a fresh run).
+    // Drops every pending answer (a fresh run).
     void Reset();
     size_t pending() const;
     // Load requests received since the last Reset.

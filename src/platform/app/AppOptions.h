@@ -26,6 +26,9 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    // Per frame, the main thread's work (events, the frame, the hand-over to the screen;
+    // not the wait for the next frame's turn) written here at exit.
+    std::string frameTimes;
     std::string screenshot;    // write this frame as PNG
     int screenshotFrame = 60;  // frame number of --screenshot
     std::string script;        // scripted input

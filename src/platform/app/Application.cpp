@@ -190,6 +190,7 @@ void Application::Loop(Engine& engine) {
     auto paceStart = std::chrono::steady_clock::now();
     bool pace = Replay::replaying() && !backend_->headless();
     bool windowTimes = !backend_->headless() && !options_.fixedStepWindowed;
+    std::vector<float> workMs;
     while (!quit_) {
         if (int signal = g_stopSignal) {
             Log::Info(std::string("rondafel: ") +
@@ -203,6 +204,7 @@ void Application::Loop(Engine& engine) {
         if (pace)
             std::this_thread::sleep_until(paceStart + std::chrono::duration<double>(realtime));
         Time::BeginFrame(dt, realtime);
+        auto workStart = std::chrono::steady_clock::now();
         backend_->PumpEvents();
         Replay::AfterEvents();
         if (quit_) {
@@ -213,9 +215,29 @@ void Application::Loop(Engine& engine) {
         }
         engine.RunFrame();
         backend_->Present();
+        if (!options_.frameTimes.empty())
+            workMs.push_back(std::chrono::duration<float, std::milli>(
+                                 std::chrono::steady_clock::now() - workStart)
+                                 .count());
         Replay::EndFrame();
         if (options_.frames >= 0 && Time::frameCount() >= options_.frames) quit_ = true;
         if (options_.seconds >= 0 && Time::timeAsDouble() >= options_.seconds) quit_ = true;
+    }
+    if (!options_.frameTimes.empty()) WriteFrameTimes(options_.frameTimes, workMs);
+}
+
+// One line a frame: its number from 1 and the milliseconds of work.
+void Application::WriteFrameTimes(const std::string& file, const std::vector<float>& workMs) {
+    std::string text;
+    char line[48];
+    for (size_t i = 0; i < workMs.size(); ++i) {
+        std::snprintf(line, sizeof line, "%zu %.3f\n", i + 1, workMs[i]);
+        text += line;
+    }
+    std::string error;
+    if (!WriteFileAtomically(file, text, error)) {
+        Log::Error("frame times: " + error);
+        FailExit(kExitUsage);
     }
 }
 

@@ -63,6 +63,7 @@ private:
     void Loop(Engine& engine);
     int StartClockAndReplay();
     static void DumpScene(const std::string& file);
+    static void WriteFrameTimes(const std::string& file, const std::vector<float>& workMs);
 
     AppOptions options_;
     std::unique_ptr<AppBackend> backend_;

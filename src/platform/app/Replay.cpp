@@ -1,11 +1,13 @@
 #include "platform/app/Replay.h"
 
+#include "platform/ads/AdNetworks.h"
 #include "platform/app/Application.h"
 #include "platform/app/InputRouter.h"
 #include "platform/app/ReplayReader.h"
 #include "platform/app/ReplayWriter.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/web/WebRequests.h"
 
 namespace platform {
 
@@ -23,11 +25,51 @@ std::unique_ptr<Replay::Session>& Replay::session() {
     return s;
 }
 
+namespace {
+// The web answers of the frame a replay plays now.
+std::vector<WebAnswer> FrameWebAnswers() {
+    std::vector<WebAnswer> answers;
+    if (const auto* events = Replay::FrameEvents())
+        for (const ReplayEvent& e : *events)
+            if (e.kind == ReplayEvent::Kind::WebAnswer)
+                answers.push_back({static_cast<uint64_t>(e.a), static_cast<WebRequest::Result>(e.b),
+                                   e.text, e.status, e.url, e.tooLarge,
+                                   std::vector<uint8_t>(e.body.begin(), e.body.end())});
+    return answers;
+}
+
+void NoteWebAnswer(const WebAnswer& answer) {
+    ReplayEvent e{ReplayEvent::Kind::WebAnswer,
+                  static_cast<int>(answer.request),
+                  static_cast<int>(answer.result),
+                  0,
+                  0,
+                  answer.error};
+    e.status = answer.status;
+    e.tooLarge = answer.tooLarge;
+    e.url = answer.url;
+    e.body.assign(answer.body.begin(), answer.body.end());
+    Replay::Input(e);
+}
+
+// The services whose answers come from outside the game hear from the replay while one is
+// recorded or played: a recording notes what they delivered in each frame, a replay hands
+// them the same again. Without a replay they are unhooked.
+enum class Hooks { None, Record, Play };
+void HookServices(Hooks hooks) {
+    AdNetworks::SetDeliveryHook({hooks == Hooks::Play ? &Replay::AdvertBudget : nullptr,
+                                 hooks == Hooks::Record ? &Replay::AdvertsDelivered : nullptr});
+    WebRequests::SetReplayHook({hooks == Hooks::Play ? &FrameWebAnswers : nullptr,
+                                hooks == Hooks::Record ? &NoteWebAnswer : nullptr});
+}
+}  // namespace
+
 bool Replay::Load(const std::string& file, std::string& error) {
     auto reader = std::make_unique<ReplayReader>();
     if (!reader->Load(file, error)) return false;
     session() = std::make_unique<Session>();
     session()->reader = std::move(reader);
+    HookServices(Hooks::Play);
     return true;
 }
 
@@ -41,6 +83,7 @@ bool Replay::StartRecording(const std::string& file, const ReplayHeader& header,
     if (!writer->Open(file, header, error)) return false;
     session() = std::make_unique<Session>();
     session()->writer = std::move(writer);
+    HookServices(Hooks::Record);
     return true;
 }
 
@@ -155,6 +198,7 @@ void Replay::Finish(int exitCode) {
                   std::to_string(r.frames().size()) + " frames (" + how + ")");
     }
     session().reset();
+    HookServices(Hooks::None);
 }
 
 bool Replay::Input(const ReplayEvent& e) {

@@ -1,6 +1,6 @@
 #pragma once
-// Scripted input for end-to-end tests and for looking at screens: one command a line,
-// run between frames through the same input path as a person's touches.
+// Scripted input (--script FILE), for runs that must play alike and for looking at screens:
+// one command a line, run between frames through the same input path as a person's touches.
 //   wait SECONDS            click PATH             drag PATH DX DY SECONDS
 //   key NAME SECONDS        text STRING            screenshot FILE
 //   expect PATH             quit                   pad BUTTON

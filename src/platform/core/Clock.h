@@ -1,6 +1,6 @@
 #pragma once
-// Local and UTC date-time of the device, through one replaceable source: tests set the
-// date, headless runs advance it with the virtual clock.
+// Local and UTC date-time of the device, through one replaceable source: the system clock,
+// a date that stands until moved, or the virtual clock of a headless run.
 #include <functional>
 
 #include "platform/core/DateTime.h"
@@ -16,7 +16,7 @@ public:
 
     // Replaces the source of local time; UtcNow follows it by the UTC offset.
     static void SetSource(std::function<DateTime()> localNow);
-    // A clock that stands at `local` until moved (tests).
+    // A clock that stands at `local` until Advance moves it.
     static void SetFixed(DateTime local);
     static void Advance(TimeSpan span);
     // Back to the system clock.

@@ -1,7 +1,7 @@
 #pragma once
 // The world of one running process: the scene, every live component in creation order,
 // the frame phases and the services hooked into them. Exactly one Engine exists while the
-// application (or a test fixture) runs; Engine::Get() reaches it.
+// application (or any other program that hosts one) runs; Engine::Get() reaches it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

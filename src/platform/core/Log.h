@@ -47,7 +47,7 @@ public:
     // The terminal's level (default Info; -v Debug, -q Warning).
     static void SetLevel(LogLevel level);
     static LogLevel Level();
-    // Quiet mode keeps stderr for warnings and errors only (tests and benchmarks).
+    // Quiet mode: the terminal shows warnings and errors only (SetLevel(Warning)).
     static void SetEchoInfo(bool echo) { SetLevel(echo ? LogLevel::Info : LogLevel::Warning); }
     // "2026-12-22 10:00:00 warning message": one line as the terminal and the log file show it.
     static std::string FormatLine(LogType type, std::string_view message, std::time_t time);

@@ -35,8 +35,8 @@ public:
     // The device's IPv4 addresses in interface order, the loopback address last.
     static std::vector<std::array<uint8_t, 4>> ipv4Addresses();
 
-    // The folder that keeps the identifier: the one set here (tests point it at a temporary
-    // folder), else the running application's data folder, else the default data folder.
+    // The folder that keeps the identifier: the one set here, else the running
+    // application's data folder, else the default data folder.
     static void SetDataFolder(std::filesystem::path folder);
     static std::filesystem::path dataFolder();
     // The running application tells its data folder here ("" when it ends).

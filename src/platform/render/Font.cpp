@@ -125,7 +125,7 @@ const Font::Glyph& Font::GetGlyph(uint32_t cp, int px) {
             for (int x = 0; x < w; ++x)
                 atlas_->SetPixel32(ax + 1 + x, ay + 1 + (h - 1 - y),
                                    {255, 255, 255, bmp[static_cast<size_t>(y) * w + x]});
-        atlas_->Apply();
+        atlas_->Apply(ax, ay, w + 2, h + 2);
         g.uv = {(ax + 1.0f) / kAtlasSize, (ay + 1.0f) / kAtlasSize,
                 static_cast<float>(w) / kAtlasSize, static_cast<float>(h) / kAtlasSize};
         g.x0 = static_cast<float>(ix0);
@@ -155,6 +155,15 @@ std::vector<uint32_t> Font::DecodeUtf8(const std::string& s) {
         i += n;
     }
     return out;
+}
+
+void Font::Prewarm(const std::vector<uint32_t>& codepoints, float size, float ppu) {
+    if (size <= 0 || ppu <= 0) return;
+    int px = PixelSize(size, ppu);
+    for (uint32_t cp : codepoints) {
+        if (shelfY_ + shelfH_ > kAtlasSize / 2) return;
+        GetGlyph(cp, px);
+    }
 }
 
 Vec2 Font::Measure(const std::string& utf8, float size) {

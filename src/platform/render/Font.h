@@ -51,6 +51,10 @@ public:
     // `pixelsPerUnit` the screen pixels one unit covers (glyphs are rasterised at that size).
     TextLayoutResult Layout(const std::string& utf8, float size, float pixelsPerUnit,
                             const Rect& box, TextAnchor anchor, bool wrap, float lineSpacing = 1);
+    // Rasterises the characters at the pixel size Layout would use, while the atlas is under
+    // half full (it is never cleared for them): texts laid out later at that size find them
+    // ready.
+    void Prewarm(const std::vector<uint32_t>& codepoints, float size, float pixelsPerUnit);
     // Width and height the text needs without wrapping.
     Vec2 Measure(const std::string& utf8, float size);
 

@@ -2,6 +2,7 @@
 // The GL side of the renderer: shaders, the GPU copies of meshes and textures, and the
 // submission of a built frame. Active only while a GL context is current (a window or an
 // off-screen surface); without one every call is a no-op and the renderer only builds.
+#include <cstdint>
 #include <memory>
 
 #include "platform/render/DrawList.h"
@@ -17,6 +18,8 @@ public:
     static bool Init(std::string& error);
     static void Shutdown();
     static bool Active();
+    // The GL calls made so far (the difference over a frame is its cost in calls).
+    static uint64_t callCount();
 
     static void Submit(const FrameData& frame);
     // Reads the default framebuffer's pixels (bottom row first) of the last submitted frame.

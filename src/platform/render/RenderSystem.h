@@ -27,7 +27,7 @@ public:
     static void ScheduleScreenshot(const std::string& file, int frame);
     // The last frame as a picture, nullptr without GL.
     static std::unique_ptr<Texture2D> CaptureScreen();
-    // Draws done in the last built frame (tests and benchmarks).
+    // The number of draws the last built frame issued.
     static size_t lastDrawCount();
 };
 

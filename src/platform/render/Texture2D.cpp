@@ -65,7 +65,20 @@ void Texture2D::Reinitialize(int width, int height) {
     encoded_.clear();
     blank_ = false;
     pixels_.assign(static_cast<size_t>(width_) * height_, Color32{0, 0, 0, 0});
+    Apply();
+}
+
+void Texture2D::Apply(int x, int y, int width, int height) {
     ++revision_;
+    Region r{std::max(x, 0), std::max(y, 0), std::min(x + width, width_),
+             std::min(y + height, height_)};
+    if (r.empty()) return;
+    if (changed_.empty()) {
+        changed_ = r;
+        return;
+    }
+    changed_ = {std::min(changed_.x0, r.x0), std::min(changed_.y0, r.y0),
+                std::max(changed_.x1, r.x1), std::max(changed_.y1, r.y1)};
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
@@ -186,7 +199,7 @@ void Texture2D::Resize(int width, int height) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(out);
-    ++revision_;
+    Apply();
 }
 
 bool Texture2D::WritePNG(const std::string& file) const {

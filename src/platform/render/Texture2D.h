@@ -49,9 +49,18 @@ public:
     void SetPixels(const std::vector<Color>& pixels);
     const std::vector<Color32>& GetPixels32() const { return Pixels(); }
     void SetPixels32(std::vector<Color32> pixels);
-    // Sends the changes to the GPU on the next draw.
-    void Apply() { ++revision_; }
+    // Sends the changes to the GPU on the next draw: the whole picture, or only the pixels
+    // of a rectangle (several before the next draw join into the rectangle around them).
+    void Apply() { Apply(0, 0, width_, height_); }
+    void Apply(int x, int y, int width, int height);
     uint64_t revision() const { return revision_; }
+    // The pixels changed since the renderer last sent the picture (empty when none).
+    struct Region {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the last pixel
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    const Region& changedRegion() const { return changed_; }
+    void MarkSent() { changed_ = {}; }
     const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(Pixels().data()); }
 
     // Decodes PNG or JPEG bytes into this texture (replacing size and pixels); false and
@@ -85,6 +94,7 @@ private:
     mutable bool blank_ = false;            // transparent, its pixels not made yet
     std::string file_;                      // where they came from, for the error
     uint64_t revision_ = 1;
+    Region changed_;
 };
 
 // A texture a camera draws into (the hall's turntable preview shown by a RawImage).

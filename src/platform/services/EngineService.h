@@ -2,7 +2,7 @@
 // A service that lives as long as the running Engine (physics world, tween runner, input
 // state, navigation): created on first use, it joins one frame phase with its Tick(), and
 // the hook holding it is what keeps it alive, so it dies with the Engine that ran it and a
-// new Engine (the next test, the next run) starts with a fresh one.
+// new Engine (the next one the process runs) starts with a fresh one.
 //
 // T provides: static constexpr FramePhase kPhase; static constexpr int kOrder; void Tick();
 // T's destructor must not reach for the Engine (it runs while the Engine is torn down).

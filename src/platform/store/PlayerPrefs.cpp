@@ -1,12 +1,8 @@
 #include "platform/store/PlayerPrefs.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 
-#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -69,54 +65,6 @@ void PlayerPrefs::DeleteAll() {
 }
 void PlayerPrefs::Save() {
     Store().Save();
-}
-
-void PlayerPrefs::InstallAppSteps() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    Application::AddStartupStep([](const AppOptions& options) {
-        const std::filesystem::path folder = Application::persistentDataPath();
-        const std::string file = (folder / kFileName).string();
-        const std::string backups = (folder / kBackupFolder).string();
-        std::string error;
-        if (options.restoreSave > 0) {
-            // The run restores and ends: the game does not start on the restored save.
-            std::string aside;
-            const std::string backup = SettingsStore::BackupFile(backups, options.restoreSave);
-            if (!std::filesystem::exists(backup) ||
-                !SettingsStore::Restore(backup, file, aside, error)) {
-                std::fprintf(
-                    stderr, "rondafel: %s\n",
-                    error.empty() ? ("there is no backup " + backup).c_str() : error.c_str());
-                return Application::kExitStore;
-            }
-            std::fprintf(
-                stderr, "rondafel: backup %d restored into %s%s\n", options.restoreSave,
-                file.c_str(),
-                aside.empty() ? "" : ("; the save it replaced is kept as " + aside).c_str());
-            return Application::kEndRun;
-        }
-        if (!Open(file, error)) {
-            std::fprintf(stderr, "rondafel: %s\n", error.c_str());
-            return Application::kExitStore;
-        }
-        // The store proved sound and writable: it is the newest good save.
-        if (!Store().BackUp(backups, kBackups, error))
-            Log::Warning("settings store: no backup this start: " + error);
-        return Application::kExitOk;
-    });
-    Application::AddShutdownStep([] {
-        // The last chance for values whose write failed; a run that ends with progress the
-        // disk never took says so and ends with the store's exit code.
-        if (SettingsStore* s = Current().get(); s && !s->Flush()) {
-            std::fprintf(stderr,
-                         "rondafel: progress could not be saved: %zu value(s) never reached %s\n",
-                         s->unsavedCount(), s->file().c_str());
-            Application::FailExit(Application::kExitStore);
-        }
-        Close();
-    });
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // The engine's stored settings as the game sees them: a static facade over the one open
 // SettingsStore. The application opens settings.db in the persistent data folder before
-// the first scene and closes it after the last frame (InstallAppSteps); tests open a store
-// of their own with Open.
+// the first scene and closes it after the last frame (its startup and shutdown steps); a
+// program without the application opens a store of its own with Open.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,11 +38,6 @@ public:
     // The open store; using the settings before a store is open is a programming error
     // and throws std::logic_error.
     static SettingsStore& Store();
-
-    // Adds the application's startup step that opens <persistentDataPath>/settings.db
-    // (a store that cannot be opened ends the run with Application::kExitStore and a
-    // message on stderr) and the shutdown step that closes it. Idempotent.
-    static void InstallAppSteps();
 };
 
 }  // namespace platform

@@ -1,14 +1,18 @@
 #include "platform/store/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/core/Log.h"
 #include "platform/core/Saturate.h"
 #include "platform/core/Utf8.h"
+#include "platform/store/WriteAheadLog.h"
 
 namespace platform {
 namespace {
@@ -98,7 +102,12 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& file, std:
                 " is read-only: the settings store cannot be written there";
         return nullptr;
     }
-    const std::string wal = file + "-wal";
+    // Before SQLite sees it: a log that is not this save's own would be replayed over it.
+    const std::string staleReason = WriteAheadLog::StaleReason(file);
+    std::string asideLog;
+    if (!staleReason.empty() && (asideLog = WriteAheadLog::SetAside(file, error)).empty())
+        return nullptr;
+    const std::string wal = WriteAheadLog::File(file);
     const bool walExisted = std::filesystem::exists(wal, ec);
     std::unique_ptr<SettingsStore> store(new SettingsStore());
     store->file_ = file;
@@ -120,9 +129,25 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& file, std:
         if (!walExisted && std::filesystem::is_regular_file(wal, ec) &&
             std::filesystem::file_size(wal, ec) == 0)
             std::filesystem::remove(wal, ec);
+        if (!asideLog.empty() && !std::filesystem::exists(wal, ec))
+            std::filesystem::rename(asideLog, wal, ec);
         return nullptr;
     }
+    if (!asideLog.empty())
+        Log::Warning("settings store: the write-ahead log beside " + file + " " + staleReason +
+                     "; it was set aside as " + asideLog + " and the save opened without it");
     sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // In place of SQLite's automatic checkpoints, the store's own (see Checkpoint).
+    sqlite3_wal_hook(
+        store->db_,
+        [](void* self, sqlite3*, const char*, int frames) {
+            if (frames >= kCheckpointFrames) static_cast<SettingsStore*>(self)->Checkpoint();
+            return SQLITE_OK;
+        },
+        store.get());
+    store->checkpoints_ = true;
+    // A checkpoint that a killed process left unfinished is finished now.
+    if (std::filesystem::exists(WriteAheadLog::CheckpointMarker(file), ec)) store->Checkpoint();
     return store;
 }
 
@@ -323,7 +348,28 @@ bool SettingsStore::Restore(const std::string& backup, const std::string& file, 
     return copied;
 }
 
+bool SettingsStore::Checkpoint() {
+    // The marker tells the next open that the database may hold half a copy of the log, so
+    // the log is still needed (WriteAheadLog::StaleReason); the log's time then moves past
+    // the copy's, so a checkpointed log still reads as the save's own (replaying it changes
+    // nothing). Without the marker, no checkpoint: the log keeps the values safe as it is.
+    const std::string marker = WriteAheadLog::CheckpointMarker(file_);
+    std::FILE* f = std::fopen(marker.c_str(), "w");
+    if (!f) return false;
+    std::fclose(f);
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc == SQLITE_OK &&
+        ::utimensat(AT_FDCWD, WriteAheadLog::File(file_).c_str(), nullptr, 0) == 0)
+        std::remove(marker.c_str());
+    return rc == SQLITE_OK;
+}
+
 SettingsStore::~SettingsStore() {
+    // Closing folds the log into the database too: through the store's own checkpoint, and
+    // not at all when that failed (the log stays beside the save and is replayed).
+    if (checkpoints_ && !Checkpoint())
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
     sqlite3_finalize(deleteAll_);
@@ -493,8 +539,7 @@ bool SettingsStore::DeleteAll() {
 }
 
 void SettingsStore::Save() {
-    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK) Fail("save", "the write-ahead log");
+    if (!Checkpoint()) Fail("save", "the write-ahead log");
 }
 
 }  // namespace platform

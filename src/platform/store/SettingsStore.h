@@ -9,6 +9,9 @@
 // copy, so the game goes on with its values; the key is kept as unsaved and written again
 // by Flush (and by every later write that succeeds) until the disk takes it.
 //
+// A write-ahead log found beside the file at Open that is not the file's own (older than the
+// file, or of another database) is renamed aside instead of replayed (WriteAheadLog).
+//
 // One process owns the store: the file is opened with an exclusive lock, held until Close.
 // A second process that shares the data folder is refused at Open instead of working on a
 // copy of the table that the first process would silently overwrite.
@@ -97,6 +100,10 @@ private:
     SettingsStore() = default;
     static bool Copy(sqlite3* from, const std::string& file, std::string& error);
     bool Prepare(std::string& error);
+    // Folds the write-ahead log into the database file; false when it could not. Runs when
+    // the log reaches kCheckpointFrames pages, on Save and at close.
+    bool Checkpoint();
+    static constexpr int kCheckpointFrames = 1000;
     bool Load(std::string& error);
     bool Write(std::string_view key, Value value);
     // One row written or deleted (`value` null) on disk; false when SQLite refused it.
@@ -122,6 +129,7 @@ private:
     // values_ no longer holds them).
     std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved_;
     bool unsavedDeleteAll_ = false;
+    bool checkpoints_ = false;  // opened sound: the store checkpoints its log
     // The last revision given, by any store of the process: a reopened store never repeats
     // one.
     static inline uint64_t lastRevision_ = 0;

@@ -1,8 +1,13 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/GLDevice.h"
+#include "platform/ui/Canvas.h"
 
 namespace platform {
 
@@ -22,6 +27,27 @@ float Text::preferredHeight() const {
 Texture2D* Text::mainTexture() const {
     Font* f = Font::Default();
     return f ? f->atlas() : nullptr;
+}
+
+void Text::PrewarmGlyphs(const std::string& extra) {
+    Font* font = Font::Default();
+    // Without a renderer no text is drawn.
+    if (!font || !GLDevice::Active()) return;
+    std::vector<uint32_t> more = Font::DecodeUtf8(extra);
+    std::sort(more.begin(), more.end());
+    more.erase(std::unique(more.begin(), more.end()), more.end());
+    for (Text* t : GameObject::FindObjectsOfType<Text>()) {
+        Canvas* canvas = t->gameObject()->GetComponentInParent<Canvas>();
+        if (!canvas || canvas->rootCanvas()->renderMode == RenderMode::WorldSpace) continue;
+        // The screen pixels a unit covers: the canvas's scale and the scales on the way.
+        float ppu = canvas->rootCanvas()->scaleFactor();
+        for (Transform* tr = t->transform(); tr && tr != canvas->rootCanvas()->transform();
+             tr = tr->parent())
+            ppu *= std::fabs(tr->localScale().x);
+        std::vector<uint32_t> chars = Font::DecodeUtf8(t->text_);
+        chars.insert(chars.end(), more.begin(), more.end());
+        font->Prewarm(chars, static_cast<float>(t->fontSize), ppu);
+    }
 }
 
 void Text::Populate(std::vector<Vertex>& out, const UIRect& frame, Color color) {

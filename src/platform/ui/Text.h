@@ -24,6 +24,11 @@ public:
     float preferredWidth() const;
     float preferredHeight() const;
 
+    // Rasterises, for every text shown on a screen canvas, its own characters and `extra`
+    // at the size it is drawn at now: a screen about to play (a match at its start) then
+    // changes its numbers and names without rasterising mid-frame.
+    static void PrewarmGlyphs(const std::string& extra);
+
     Texture2D* mainTexture() const override;
     void Populate(std::vector<Vertex>& out, const UIRect& frame, Color color) override;
     void Deserialize(const Fields& f) override;

@@ -14,7 +14,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/app/Replay.h"
 #include "platform/core/Engine.h"
 #include "platform/web/WebRequest.h"
 
@@ -274,11 +273,19 @@ std::map<uint64_t, RequestPtr>& ReplayWaiting() {
     static std::map<uint64_t, RequestPtr> waiting;
     return waiting;
 }
+WebRequests::ReplayHook& Hook() {
+    static WebRequests::ReplayHook hook;
+    return hook;
+}
 }  // namespace
+
+void WebRequests::SetReplayHook(ReplayHook hook) {
+    Hook() = std::move(hook);
+}
 
 void WebRequests::Start(const std::shared_ptr<WebRequest>& request) {
     request->number_ = startedRequests++;
-    if (Replay::replaying()) {
+    if (Hook().frameAnswers) {
         ReplayWaiting()[request->number_] = request;
         return;
     }
@@ -286,7 +293,7 @@ void WebRequests::Start(const std::shared_ptr<WebRequest>& request) {
 }
 
 void WebRequests::Abort(WebRequest& request) {
-    if (Replay::replaying()) {
+    if (Hook().frameAnswers) {
         ReplayWaiting().erase(request.number_);
         return;
     }
@@ -295,15 +302,15 @@ void WebRequests::Abort(WebRequest& request) {
 }
 
 void WebRequests::Poll() {
-    if (const auto* events = Replay::FrameEvents()) {
-        for (const ReplayEvent& e : *events) {
-            if (e.kind != ReplayEvent::Kind::WebAnswer) continue;
-            auto it = ReplayWaiting().find(static_cast<uint64_t>(e.a));
+    const ReplayHook& hook = Hook();
+    if (hook.frameAnswers) {
+        for (WebAnswer& answer : hook.frameAnswers()) {
+            auto it = ReplayWaiting().find(answer.request);
             if (it == ReplayWaiting().end()) continue;  // the replay went its own way
             WebRequest& r = *it->second;
-            r.outcome_ = {static_cast<WebRequest::Result>(e.b), e.text, e.status, e.url,
-                          e.tooLarge};
-            r.incoming_.assign(e.body.begin(), e.body.end());
+            r.outcome_ = {answer.result, std::move(answer.error), answer.status,
+                          std::move(answer.url), answer.tooLarge};
+            r.incoming_ = std::move(answer.body);
             r.Publish();
             ReplayWaiting().erase(it);
         }
@@ -317,19 +324,10 @@ void WebRequests::Poll() {
         if (request->isDone()) continue;
         request->Publish();
         --t.inFlight;
-        if (Replay::recording()) {
-            ReplayEvent e{ReplayEvent::Kind::WebAnswer,
-                          static_cast<int>(request->number_),
-                          static_cast<int>(request->result()),
-                          0,
-                          0,
-                          request->error()};
-            e.status = request->responseCode();
-            e.tooLarge = request->isTooLarge();
-            e.url = request->finalUrl();
-            e.body.assign(request->bytes().begin(), request->bytes().end());
-            Replay::Input(e);
-        }
+        if (hook.answered)
+            hook.answered({request->number_, request->result(), request->error(),
+                           request->responseCode(), request->finalUrl(), request->isTooLarge(),
+                           request->bytes()});
     }
 }
 

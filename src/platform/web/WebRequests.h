@@ -5,12 +5,26 @@
 // connection, and a request's time-out starts when it leaves for its host.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/web/WebRequest.h"
 
 namespace platform {
 
-class WebRequest;
+// How a transfer ended, as a replay keeps it.
+struct WebAnswer {
+    uint64_t request = 0;  // the run's how-manieth request started
+    WebRequest::Result result = WebRequest::Result::InProgress;
+    std::string error;
+    long status = 0;
+    std::string url;  // the final address
+    bool tooLarge = false;
+    std::vector<uint8_t> body;
+};
 
 class WebRequests {
 public:
@@ -28,6 +42,16 @@ public:
 
     // The host name of a URL, lower-case; empty when it does not parse.
     static std::string HostOf(const std::string& url);
+
+    // How a replay stands in for the network (the replay sets it; unset, requests go out).
+    struct ReplayHook {
+        // Set while a replay plays: nothing is sent, and each request waits for the answer
+        // with its number among those of the frame that plays now.
+        std::function<std::vector<WebAnswer>()> frameAnswers;
+        // Set while a run is recorded: hears every answer the network gives, in order.
+        std::function<void(const WebAnswer&)> answered;
+    };
+    static void SetReplayHook(ReplayHook hook);
 
 private:
     friend class WebRequest;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -77,6 +78,35 @@ TEST(PacketFraming, FrameHeadCarriesKindCheckAndLength) {
     EXPECT_EQ(frame[1], uint8_t(-6));
     EXPECT_EQ(frame[2], 7);
     EXPECT_EQ(frame[3], 0);
+}
+
+// The frame goes into the queue's chunks directly: its head straddles a chunk edge here
+// and its body (every byte value, in blocks and a tail) spans three chunks. The bytes are
+// the head and each body byte looked up in the send table, the check byte the negated sum
+// of the plain bytes; the sender's stream is left plain, and the frame parses back.
+TEST(PacketFraming, FrameWrittenAcrossChunkEdgesIsTheHeadAndTheBodyLookedUpInTheTable) {
+    Link link;
+    const Bytes filler(CircularBuffer::ChunkSize - 2, 0);
+    link.sendQueue.Write(filler.data(), 0, static_cast<int>(filler.size()));
+    const Bytes body = Body(20000, 9);
+    MemoryStream s;
+    s.Write(body.data(), body.size());
+    link.sender.SendHandle(s);
+    EXPECT_TRUE(std::equal(body.begin(), body.end(), s.GetBuffer()));
+
+    uint8_t sum = 0;
+    for (uint8_t b : body)
+        sum += b;
+    Bytes expected = {1, static_cast<uint8_t>(-sum), 20004 & 0xFF, 20004 >> 8};
+    for (uint8_t b : body)
+        expected.push_back(PacketParser::g_SendByteMap[b]);
+    Bytes wire(static_cast<size_t>(link.sendQueue.Length()));
+    link.sendQueue.Read(wire.data(), wire.size(), 0, static_cast<int>(wire.size()));
+    EXPECT_EQ(Bytes(wire.begin() + static_cast<long>(filler.size()), wire.end()), expected);
+
+    const auto bodies = link.Feed(expected);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0], body);
 }
 
 TEST(PacketFraming, EmptyBodyNeedsAZeroCheckWhenMapped) {

@@ -115,6 +115,20 @@ TEST_F(UIMgrTest, HiddenWindowsComeBackLastHiddenFirstWithNewIdentifiers) {
     EXPECT_EQ(mgr_->CreateUIByPath<HiddenWindow>("UI/Plain", false), nullptr);
 }
 
+TEST_F(UIMgrTest, EveryWindowOpenedIsHandedToTheCreationHookOnceItBelongsToTheManager) {
+    std::vector<std::pair<UIBase*, UIMgr*>> seen;
+    mgr_->SetOnCreate([&](UIBase& w) { seen.emplace_back(&w, w.mgr()); });
+    platform::GameObject* plain = mgr_->CreateUIByPath("UI/Plain", false);
+    auto* hidden = mgr_->CreateUIByPath<HiddenWindow>("UI/Hidden", false);
+    ASSERT_TRUE(plain && hidden);
+    EXPECT_EQ(mgr_->CreateUIByPath("UI/Plain", true), plain) << "already open: not created";
+    hidden->Close();
+    EXPECT_EQ(mgr_->CreateUIByPath<HiddenWindow>("UI/Hidden", false), hidden);
+    const std::vector<std::pair<UIBase*, UIMgr*>> want = {
+        {plain->GetComponent<UIBase>(), mgr_.get()}, {hidden, mgr_.get()}, {hidden, mgr_.get()}};
+    EXPECT_EQ(seen, want);
+}
+
 TEST_F(UIMgrTest, ForcedCloseDestroysAfterOnCloseAndCallbackRunsOnce) {
     auto* w = mgr_->CreateUIByPath<HiddenWindow>("UI/Hidden", false);
     int calls = 0;

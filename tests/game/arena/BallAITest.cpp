@@ -70,15 +70,11 @@ class BallAITest : public ArenaModuleFixture {
 protected:
     void SetUp() override {
         ArenaModuleFixture::SetUp();
-        ArenaOutlets::Reset();
+        outlets() = {};
         data->isLockMap = true;
         data->_map = 9;  // the large round map
         manage = FindBallGameManage();
         manage->StartMatch();  // paused until released
-    }
-    void TearDown() override {
-        ArenaOutlets::Reset();
-        ArenaModuleFixture::TearDown();
     }
     BallInput* Ball(int seat) { return manage->ballInputDict.at(seat).get(); }
     BallAI* AI(int seat) { return Ball(seat)->GetComponent<BallAI>(); }
@@ -266,9 +262,9 @@ TEST_F(BallAITest, APathArrivingAfterTheFallAttacksForOneFrameOnlyBeforeDeadTake
 TEST_F(BallAITest, InBotMatchesThePlayersSeatCarriesTheSameAI) {
     manage->DestroyArena();
     Frame();
-    BallAI::steerPlayer = true;
+    manage->steerPlayer = true;
     manage->StartMatch();
-    BallAI::steerPlayer = false;
+    manage->steerPlayer = false;
     BallAI* ai = AI(0);
     ASSERT_TRUE(ai);
     EXPECT_EQ(ai->selfBallInput.get(), Ball(0));

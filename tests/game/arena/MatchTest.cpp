@@ -20,18 +20,14 @@ class MatchTest : public ArenaModuleFixture {
 protected:
     void SetUp() override {
         ArenaModuleFixture::SetUp();
-        ArenaOutlets::Reset();
-        ArenaOutlets& out = ArenaOutlets::Get();
+        outlets() = {};
+        ArenaOutlets& out = outlets();
         out.openFinish = [this] { finishAt = t; };
         out.sendGamePublicDraw = [this](const std::array<std::string, 6>& p) {
             draws.push_back(p);
         };
         out.sendEvent = [this](const std::string& e) { events.push_back(e); };
         manage = FindBallGameManage();
-    }
-    void TearDown() override {
-        ArenaOutlets::Reset();
-        ArenaModuleFixture::TearDown();
     }
     void Run(float seconds) {
         for (float end = t + seconds; t < end;) {

@@ -31,8 +31,8 @@ class PresentationTest : public ArenaModuleFixture {
 protected:
     void SetUp() override {
         ArenaModuleFixture::SetUp();
-        ArenaOutlets::Reset();
-        ArenaPresentation::Install();
+        outlets() = {};
+        ArenaPresentation::Install(*FindBallGameManage());
         // The finish screen is another subsystem's; a decided match just stays.
         manage = FindBallGameManage();
         audio = manage->audioSourceManage();
@@ -44,10 +44,6 @@ protected:
               &audio->fireAudil, &audio->flyAudil, &audio->buttonAudil, &audio->sprintAudil,
               &audio->goldAudil, &audio->hallBgm})
             *field = clip.get();
-    }
-    void TearDown() override {
-        ArenaOutlets::Reset();
-        ArenaModuleFixture::TearDown();
     }
     void Run(float seconds, float dt = 1.0f / 60) {
         for (double end = t + seconds; t < end - 1e-6;) {
@@ -230,13 +226,13 @@ TEST_F(PresentationTest, SoundSettingOffSilencesEffectsButNotTheMusic) {
 }
 
 TEST_F(PresentationTest, TheSettingsMusicSwitchStopsAndRestartsTheHallMusic) {
-    ArenaOutlets::Get().playHallBgm();
+    outlets().playHallBgm();
     ASSERT_TRUE(audio->bgmSources);
     EXPECT_TRUE(audio->bgmSources->isPlaying());
     EXPECT_EQ(audio->bgmSources->clip.get(), clip.get());
-    ArenaOutlets::Get().stopBgm();
+    outlets().stopBgm();
     EXPECT_FALSE(audio->bgmSources->isPlaying());
-    ArenaOutlets::Get().playHallBgm();
+    outlets().playHallBgm();
     EXPECT_TRUE(audio->bgmSources->isPlaying());
 }
 
@@ -307,7 +303,7 @@ TEST_F(PresentationTest, HapticsCountPulses) {
     vibration->vibrate = true;
     vibration->Impact();
     EXPECT_EQ(platform::Haptics::count(platform::Haptics::Pulse::LightImpact), 1);
-    ArenaOutlets::Get().hapticSelection();
+    outlets().hapticSelection();
     EXPECT_EQ(platform::Haptics::count(platform::Haptics::Pulse::Selection), 1);
     platform::Destroy(vibration->gameObject());
     Run(0.02f);

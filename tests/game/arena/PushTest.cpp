@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         ArenaModuleFixture::SetUp();
         t = 20;
-        ArenaOutlets::Reset();
+        outlets() = {};
         manage = FindBallGameManage();
         data->isLockMap = true;
         data->_map = 0;
@@ -31,10 +31,6 @@ protected:
             BallDataSystem& d = *ball->dataSystem;
             d.skinForceAddition = d.skinStabilizationAddition = 0;
         }
-    }
-    void TearDown() override {
-        ArenaOutlets::Reset();
-        ArenaModuleFixture::TearDown();
     }
     BallInput* Ball(int seat) { return manage->ballInputDict.at(seat).get(); }
     void Place(BallInput* b, Vec3 at, Vec3 forward) {

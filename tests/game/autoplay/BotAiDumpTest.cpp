@@ -15,19 +15,12 @@ using namespace Korvo::Rondafel;
 
 namespace {
 
-class BotAiDumpTest : public ArenaModuleFixture {
-protected:
-    void TearDown() override {
-        BallAI::steerPlayer = false;
-        ArenaOutlets::Reset();
-        ArenaModuleFixture::TearDown();
-    }
-};
+class BotAiDumpTest : public ArenaModuleFixture {};
 
 TEST_F(BotAiDumpTest, SamplesEverySecondOfPlayAndCountsEveryStateEntered) {
-    ArenaOutlets::Reset();
-    BallAI::steerPlayer = true;
+    outlets() = {};
     BallGameManage* manage = FindBallGameManage();
+    manage->steerPlayer = true;
     manage->StartMatch();
     BotAiDump dump;
     dump.Begin(*manage);

@@ -43,6 +43,7 @@ protected:
         InputRouter::ReleaseAll();
         ArenaModuleFixture::TearDown();
     }
+    JoystickParent& Stick() { return *area->GetComponent<JoystickParent>(); }
     static Vec2 Centre(const platform::Transform* r) {
         return platform::UILayout::ScreenRect(*r).center();
     }
@@ -93,7 +94,7 @@ TEST_F(JoystickTest, ATouchOnAButtonShowsNoStick) {
     InputRouter::PointerDown(0, on);
     Frames(1);
     EXPECT_EQ(area->stick->alpha(), 0);
-    EXPECT_FALSE(JoystickParent::isPressed_left);
+    EXPECT_FALSE(Stick().isPressed_left);
     InputRouter::PointerUp(0, on);
 }
 
@@ -110,7 +111,7 @@ TEST_F(JoystickTest, ASecondFingerNeitherReanchorsNorEndsTheSteering) {
     ExpectDir({1, 0, 0});
     InputRouter::PointerUp(1, {100, 500});
     Frames(1);
-    EXPECT_TRUE(JoystickParent::isPressed_left) << "the first finger still holds the stick";
+    EXPECT_TRUE(Stick().isPressed_left) << "the first finger still holds the stick";
     EXPECT_EQ(area->stick->alpha(), 1);
 
     // Steering from the first finger's anchor on.
@@ -119,7 +120,7 @@ TEST_F(JoystickTest, ASecondFingerNeitherReanchorsNorEndsTheSteering) {
     ExpectDir({0, 0, 1});
     InputRouter::PointerUp(0, {270, 420});
     Frames(1);
-    EXPECT_FALSE(JoystickParent::isPressed_left);
+    EXPECT_FALSE(Stick().isPressed_left);
 
     // Once the first finger is up, a new one takes the stick.
     InputRouter::PointerDown(1, {400, 200});

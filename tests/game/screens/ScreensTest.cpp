@@ -94,7 +94,7 @@ TEST_F(ScreensTest, TheBackButtonLeavesTheMatchWithItsSoundsStopped) {
     BallAudioSourceManage* audio = manage->audioSourceManage();
     ASSERT_TRUE(audio);
     for (const char* clip : {"collder", "sprint", "kill"})
-        ArenaOutlets::Get().playSound(clip);
+        outlets().playSound(clip);
     // The button's own click sound may start as the match's sounds stop.
     auto playing = [audio] {
         int n = 0;

@@ -29,11 +29,7 @@ class ShopWindowsTest : public ArenaModuleFixture {
 protected:
     void SetUp() override {
         ArenaModuleFixture::SetUp();
-        ArenaOutlets::Reset();
-    }
-    void TearDown() override {
-        ArenaOutlets::Reset();
-        ArenaModuleFixture::TearDown();
+        outlets() = {};
     }
     void Frames(int n = 1, float dt = 1.0f / 60) {
         for (int i = 0; i < n; ++i) {
@@ -144,8 +140,8 @@ TEST_F(SettingPanelTest, TheMarkShowsUntilTheButtonIsFirstUsed) {
 
 TEST_F(SettingPanelTest, TheSwitchesStoreTheirValuesAndDriveTheMusic) {
     std::vector<std::string> music;
-    ArenaOutlets::Get().playHallBgm = [&] { music.push_back("hall"); };
-    ArenaOutlets::Get().stopBgm = [&] { music.push_back("stop"); };
+    outlets().playHallBgm = [&] { music.push_back("hall"); };
+    outlets().stopBgm = [&] { music.push_back("stop"); };
     ASSERT_TRUE(Place());
     EXPECT_TRUE(panel->shakeToggle->isOn() && panel->soundToggle->isOn() &&
                 panel->bgmToggle->isOn());

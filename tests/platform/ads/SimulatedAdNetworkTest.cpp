@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/ads/AdMob.h"
@@ -20,6 +22,7 @@ protected:
         AdNetworks::Reset();
     }
     void TearDown() override {
+        AdNetworks::SetDeliveryHook({});
         AdNetworks::Reset();
         EngineFixture::TearDown();
     }
@@ -60,7 +63,8 @@ TEST_F(SimulatedAdNetworkTest, AReplaysBudgetReleasesThatManyAnswersDueOnesFirst
     std::vector<int> seen;
     net.After(2, [&] { seen.push_back(3); });
     net.After(1, [&] { seen.push_back(2); });
-    net.After(1, [&] { seen.push_back(2); }, platform::SimulatedAdNetwork::TimeBase::Game);
+    net.After(
+        1, [&] { seen.push_back(2); }, platform::SimulatedAdNetwork::TimeBase::Game);
     net.After(0.5, [&] {
         seen.push_back(1);
         net.After(0, [&] { seen.push_back(9); });  // due at once: a later round of the pump
@@ -75,6 +79,36 @@ TEST_F(SimulatedAdNetworkTest, AReplaysBudgetReleasesThatManyAnswersDueOnesFirst
     // Without a budget: what is due, whatever the count.
     EXPECT_EQ(net.Pump(5, 5), 2);
     EXPECT_EQ(seen.size(), 5u);
+}
+
+// The hook a replay sets: each network delivers no more than its budget a frame, and the
+// hook hears how many each delivered; unset, everything due goes out.
+TEST_F(SimulatedAdNetworkTest, TheDeliveryHookBoundsEachNetworkAndHearsWhatItDelivered) {
+    std::vector<std::pair<int, int>> delivered;  // (network, count) per pump
+    int budget[2] = {1, 0};
+    AdNetworks::SetDeliveryHook(
+        {[&](int network) { return budget[network]; },
+         [&](int network, int count) { delivered.emplace_back(network, count); }});
+    std::vector<std::string> seen;
+    for (auto* net : {&AdNetworks::AdMob(), &AdNetworks::Mintegral()})
+        for (int i = 0; i < 2; ++i)
+            net->After(0, [&seen, net] { seen.push_back(net->name()); });
+    Frame();
+    EXPECT_EQ(seen, std::vector<std::string>{"admob"});
+    EXPECT_EQ(delivered, (std::vector<std::pair<int, int>>{{0, 1}, {1, 0}}));
+    budget[1] = 5;
+    delivered.clear();
+    Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"admob", "admob", "mintegral", "mintegral"}));
+    EXPECT_EQ(delivered, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}}));
+
+    AdNetworks::SetDeliveryHook({});
+    delivered.clear();
+    AdNetworks::AdMob().After(0, [&] { seen.push_back("unhooked"); });
+    AdNetworks::AdMob().After(0, [&] { seen.push_back("unhooked"); });
+    Frame();
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_TRUE(delivered.empty());
 }
 
 TEST_F(SimulatedAdNetworkTest, ShowLengthIsGameTime) {
@@ -108,7 +142,9 @@ TEST_F(SimulatedAdNetworkTest, SeededRunsAreReproducible) {
         std::vector<std::string> log;
         const int start = platform::Time::frameCount();
         auto ad = platform::AdMobRewardedAd::Create("unit");
-        ad->OnAdLoaded.Add([&] { log.push_back("loaded@" + std::to_string(platform::Time::frameCount() - start)); });
+        ad->OnAdLoaded.Add([&] {
+            log.push_back("loaded@" + std::to_string(platform::Time::frameCount() - start));
+        });
         ad->OnAdFailedToLoad.Add([&](const std::string& e) {
             log.push_back(e + "@" + std::to_string(platform::Time::frameCount() - start));
         });
@@ -121,7 +157,8 @@ TEST_F(SimulatedAdNetworkTest, SeededRunsAreReproducible) {
     auto first = run();
     auto second = run();
     EXPECT_EQ(first, second);
-    int fills = static_cast<int>(std::count_if(first.begin(), first.end(), [](auto& s) { return s.starts_with("loaded"); }));
+    int fills = static_cast<int>(
+        std::count_if(first.begin(), first.end(), [](auto& s) { return s.starts_with("loaded"); }));
     EXPECT_GT(fills, 5);
     EXPECT_LT(fills, 35);
 }
@@ -130,9 +167,11 @@ TEST_F(SimulatedAdNetworkTest, FailureKindsFollowTheSettings) {
     Configure("mintegral:fill=0,latency=0.1");
     platform::MintegralSdk::InitRewardedVideoSDK({"r1"});
     std::vector<std::string> failures;
-    platform::MintegralSdk::onRewardedVideoFailed.Add([&](const std::string& e) { failures.push_back(e); });
+    platform::MintegralSdk::onRewardedVideoFailed.Add(
+        [&](const std::string& e) { failures.push_back(e); });
     int showFailed = 0;
-    platform::MintegralSdk::onRewardedVideoShowFailed.Add([&](const std::string&) { ++showFailed; });
+    platform::MintegralSdk::onRewardedVideoShowFailed.Add(
+        [&](const std::string&) { ++showFailed; });
     platform::MintegralSdk::RequestRewardedVideo("r1");
     platform::MintegralSdk::RequestRewardedVideo("unknown");
     Advance(0.2f);
@@ -155,7 +194,8 @@ TEST_F(SimulatedAdNetworkTest, EarlyCloseForfeitsTheReward) {
     Configure("mintegral:latency=0,earlyclose=1,length=4");
     platform::MintegralSdk::InitRewardedVideoSDK({"r1"});
     std::vector<bool> converted;
-    platform::MintegralSdk::onRewardedVideoClosed.Add([&](const platform::MintegralRewardData& d) { converted.push_back(d.converted); });
+    platform::MintegralSdk::onRewardedVideoClosed.Add(
+        [&](const platform::MintegralRewardData& d) { converted.push_back(d.converted); });
     platform::MintegralSdk::RequestRewardedVideo("r1");
     Frame();
     platform::MintegralSdk::ShowRewardedVideo("r1", "1", "user");

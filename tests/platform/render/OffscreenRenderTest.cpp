@@ -1,16 +1,20 @@
 // A small known scene drawn with real GL off screen, checked by sampling pixels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Font.h"
 #include "platform/render/GLDevice.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "support/OffscreenWindowFixture.h"
 
 using namespace platform;
@@ -135,6 +139,38 @@ TEST_F(OffscreenRenderTest, RenderTargetShowsThroughARawImage) {
     ExpectColor(At(*shot, 5, 5), {0, 0, 0, 1}, "the main camera's background");
 }
 
+// A texture sent once, then changed in two places of which only one is applied as a
+// rectangle: the GPU copy takes that rectangle and nothing else, until the whole is applied.
+TEST_F(OffscreenRenderTest, AnAppliedRectangleSendsThoseTexelsAlone) {
+    MakeCamera({0, 0, 0, 1})->cullingMask = 0;
+    Texture2D tex(4, 4, {1, 0, 0, 1});
+    tex.filterMode = FilterMode::Point;
+    auto* canvasObj = GameObject::Create("Canvas", nullptr, true);
+    canvasObj->AddComponent<Canvas>();
+    auto* raw = GameObject::Create("raw", canvasObj->transform(), true);
+    auto* rt = dynamic_cast<RectTransform*>(raw->transform());
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    raw->AddComponent<RawImage>()->texture = &tex;
+    Frame();
+    // Texel (x, y) covers 24 x 40 window pixels from (24x, 40y).
+    auto texel = [&](int x, int y) {
+        auto shot = RenderSystem::CaptureScreen();
+        return shot ? At(*shot, x * 24 + 12, y * 40 + 20) : Color::clear();
+    };
+    ExpectColor(texel(3, 3), {1, 0, 0, 1}, "first upload");
+    tex.SetPixel(0, 0, {0, 0, 1, 1});
+    tex.SetPixel(3, 3, {0, 1, 0, 1});
+    tex.Apply(3, 3, 1, 1);
+    Frame();
+    ExpectColor(texel(3, 3), {0, 1, 0, 1}, "inside the applied rectangle");
+    ExpectColor(texel(0, 0), {1, 0, 0, 1}, "outside it: not sent");
+    tex.Apply();
+    Frame();
+    ExpectColor(texel(0, 0), {0, 0, 1, 1}, "the whole applied");
+}
+
 TEST_F(OffscreenRenderTest, ALowerResolutionIsStretchedOverTheWholeWindow) {
     Screen::SetResolution(48, 80, true);
     ASSERT_EQ(Screen::width(), 48);
@@ -164,5 +200,77 @@ TEST_F(OffscreenRenderTest, ALowerResolutionIsStretchedOverTheWholeWindow) {
     ExpectColor(At(*shot, static_cast<int>(centre.x * 2), static_cast<int>(centre.y * 2)),
                 {1, 0, 0, 1}, "the box right of the panel");
 }
+
+// Texts prewarmed with the digits show new numbers from the atlas as it is; other new
+// characters are still rasterised when they come.
+TEST_F(OffscreenRenderTest, PrewarmedGlyphsAreNotRasterisedAgain) {
+    Font* font = Font::Default();
+    if (!font) GTEST_SKIP() << "no font";
+    MakeCamera({0, 0, 0, 1})->cullingMask = 0;
+    auto* canvasObj = GameObject::Create("Canvas", nullptr, true);
+    canvasObj->AddComponent<Canvas>();
+    auto* label = GameObject::Create("label", canvasObj->transform(), true);
+    dynamic_cast<RectTransform*>(label->transform())->sizeDelta = {90, 30};
+    auto* text = label->AddComponent<Text>();
+    text->fontSize = 23;  // a size no other test draws
+    text->set_text("Gold");
+    Text::PrewarmGlyphs("0123456789");
+    uint64_t revision = font->atlas()->revision();
+    text->set_text("Gold 9071");
+    Frame();
+    EXPECT_EQ(font->atlas()->revision(), revision);
+    text->set_text("Gold QZ");
+    Frame();
+    EXPECT_NE(font->atlas()->revision(), revision);
+}
+
+// The instanced draws with base instances, and as a GL without them draws (each draw binds
+// its block).
+class InstancingTest : public OffscreenRenderTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (!GetParam()) setenv("RONDAFEL_GL_NO_BASE_INSTANCE", "1", 1);
+        OffscreenRenderTest::SetUp();
+    }
+    void TearDown() override {
+        OffscreenRenderTest::TearDown();
+        unsetenv("RONDAFEL_GL_NO_BASE_INSTANCE");
+    }
+};
+
+// Copies of a mesh in one look are one instanced draw: ten cost the GL calls of one, and
+// each still lands where its own transform puts it.
+TEST_P(InstancingTest, CopiesOfAMeshCostTheCallsOfOne) {
+    Camera* cam = MakeCamera({0, 0, 1, 1});
+    auto callsOfAFrame = [&] {
+        Frame();  // uploads, first-use state and the frames in flight settle
+        Frame();
+        uint64_t before = GLDevice::callCount();
+        Frame();
+        return GLDevice::callCount() - before;
+    };
+    std::vector<MeshRenderer*> boxes{MakeBox({-2, -4, 0}, {1, 0, 0, 1})};
+    for (auto* b : boxes)
+        b->transform()->set_localScale({0.5f, 0.5f, 0.5f});
+    uint64_t one = callsOfAFrame();
+    for (int i = 1; i < 10; ++i) {
+        Color c = i % 2 ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1};
+        boxes.push_back(MakeBox({-2.0f + (i % 3) * 2, -4.0f + (i / 3) * 2.5f, 0}, c));
+        boxes.back()->transform()->set_localScale({0.5f, 0.5f, 0.5f});
+    }
+    EXPECT_EQ(callsOfAFrame(), one);
+    auto shot = RenderSystem::CaptureScreen();
+    ASSERT_NE(shot, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        Vec3 p = cam->WorldToScreenPoint(boxes[i]->transform()->position());
+        ExpectColor(At(*shot, static_cast<int>(p.x), static_cast<int>(p.y)),
+                    boxes[i]->material().color, "box");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BaseInstance, InstancingTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "WithBaseInstances" : "WithoutBaseInstances";
+                         });
 
 }  // namespace

@@ -69,4 +69,23 @@ TEST(TextureTest, BilinearResizeInterpolatesBetweenPixels) {
     EXPECT_NEAR(t.GetPixelBilinear(0.5f, 0.5f).r, 0.5f, 0.01f);
 }
 
+TEST(TextureTest, AppliedRectanglesJoinClippedToThePictureUntilSent) {
+    Texture2D t(16, 8);
+    t.MarkSent();
+    EXPECT_TRUE(t.changedRegion().empty());
+    uint64_t before = t.revision();
+    t.Apply(2, 3, 2, 2);
+    t.Apply(10, 1, 20, 1);  // runs past the right edge
+    EXPECT_GT(t.revision(), before);
+    const Texture2D::Region& r = t.changedRegion();
+    EXPECT_EQ(r.x0, 2);
+    EXPECT_EQ(r.y0, 1);
+    EXPECT_EQ(r.x1, 16);
+    EXPECT_EQ(r.y1, 5);
+    t.MarkSent();
+    t.Apply();
+    EXPECT_EQ(t.changedRegion().x1 - t.changedRegion().x0, 16);
+    EXPECT_EQ(t.changedRegion().y1 - t.changedRegion().y0, 8);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/store/WriteAheadLog.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,7 @@
 namespace {
 
 using platform::SettingsStore;
+using platform::WriteAheadLog;
 
 std::unique_ptr<SettingsStore> OpenOrFail(const std::string& file) {
     std::string error;
@@ -57,6 +60,8 @@ std::map<std::string, std::string> RawRows(const std::string& file) {
     sqlite3_close(db);
     return rows;
 }
+
+std::map<std::string, std::string> StaleLogs(const std::filesystem::path& folder);
 
 struct LogCounter {
     int warnings = 0;
@@ -243,35 +248,50 @@ TEST_F(SettingsStoreTest, DeletesReachTheDisk) {
     EXPECT_EQ(RawRows(file), (std::map<std::string, std::string>{{"after", "text:text:x"}}));
 }
 
-// A child process writes keys one after the other and reports each write once the call
-// has returned; it is killed in the middle. Every reported write must be in the store.
-TEST_F(SettingsStoreTest, EveryReturnedWriteSurvivesAKilledProcess) {
+// A child process runs `writes(store, i)` on the store at `file` for i = first, first + 1, ...
+// and reports each i once its writes have returned; it is killed `delayUs` after it reported
+// `until`. Gives the last i reported, or -1 when the child was not the one that ended it.
+int KillWriter(const std::string& file, int first, int until, int delayUs,
+               void (*writes)(SettingsStore&, int)) {
     int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
+    if (pipe(pipeFds) != 0) return -1;
     pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed";
+        return -1;
+    }
     if (child == 0) {
         close(pipeFds[0]);
         std::string error;
         auto s = SettingsStore::Open(file, error);
         if (!s) _exit(1);
-        for (int i = 0;; ++i) {
-            s->SetInt("key" + std::to_string(i), i);
-            s->SetString("text", std::to_string(i));
+        for (int i = first;; ++i) {
+            writes(*s, i);
             if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(2);
         }
     }
     close(pipeFds[1]);
-    int acknowledged = -1, i = 0;
-    while (acknowledged < 150 && read(pipeFds[0], &i, sizeof i) == sizeof i)
+    int acknowledged = first - 1, i = 0;
+    while (acknowledged < until && read(pipeFds[0], &i, sizeof i) == sizeof i)
         acknowledged = i;
+    usleep(delayUs);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
     while (read(pipeFds[0], &i, sizeof i) == sizeof i)
         acknowledged = i;
     close(pipeFds[0]);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
+    return WIFSIGNALED(status) ? acknowledged : -1;
+}
+
+// A child process writes keys one after the other and reports each write once the call
+// has returned; it is killed in the middle. Every reported write must be in the store.
+TEST_F(SettingsStoreTest, EveryReturnedWriteSurvivesAKilledProcess) {
+    const int acknowledged = KillWriter(file, 0, 150, 0, [](SettingsStore& s, int i) {
+        s.SetInt("key" + std::to_string(i), i);
+        s.SetString("text", std::to_string(i));
+    });
     ASSERT_GE(acknowledged, 150);
 
     auto s = OpenOrFail(file);
@@ -279,6 +299,33 @@ TEST_F(SettingsStoreTest, EveryReturnedWriteSurvivesAKilledProcess) {
     for (int k = 0; k <= acknowledged; ++k)
         ASSERT_EQ(s->GetInt("key" + std::to_string(k), -1), k);
     EXPECT_GE(std::stoi(s->GetString("text")), acknowledged);
+}
+
+// Long values fill the log quickly, so the store checkpoints every few writes and the kills
+// land before, in and after checkpoints (the delays spread them over the writes that
+// follow): every reported write survives each of them, and no log is set aside.
+TEST_F(SettingsStoreTest, EveryReturnedWriteSurvivesKillsAroundCheckpoints) {
+    int written = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int acknowledged = KillWriter(
+            file, written, written + 5 + round * 7 % 40, round * 1597 % 20000,
+            [](SettingsStore& s, int i) {
+                s.SetString("long", std::string(200000, static_cast<char>('a' + i % 26)));
+                s.SetInt("key" + std::to_string(i), i);
+            });
+        ASSERT_GE(acknowledged, written);
+
+        auto s = OpenOrFail(file);
+        ASSERT_TRUE(s);
+        for (int k = 0; k <= acknowledged; ++k)
+            ASSERT_EQ(s->GetInt("key" + std::to_string(k), -1), k);
+        const std::string value = s->GetString("long");
+        ASSERT_EQ(value.size(), 200000u);
+        EXPECT_EQ(value.find_first_not_of(value[0]), std::string::npos);
+        written = acknowledged + 1;
+    }
+    EXPECT_TRUE(StaleLogs(dir.path()).empty());
 }
 
 TEST_F(SettingsStoreTest, ASecondOwnerIsRefusedWhileTheStoreIsOpen) {
@@ -290,6 +337,178 @@ TEST_F(SettingsStoreTest, ASecondOwnerIsRefusedWhileTheStoreIsOpen) {
     EXPECT_TRUE(first->SetInt("gold", 2));
     first.reset();
     EXPECT_EQ(OpenOrFail(file)->GetInt("gold"), 2);
+}
+
+// ---- write-ahead logs found beside the save
+
+// Leaves `sql`'s changes to the store at `file` in its write-ahead log only, as a session
+// that was killed leaves them.
+void LeaveLog(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_GT(std::filesystem::file_size(file + "-wal"), 32u);
+}
+
+void SetModified(const std::string& path, std::chrono::minutes ago) {
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - ago);
+}
+
+// The logs set aside beside the save: their contents by name.
+std::map<std::string, std::string> StaleLogs(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("settings.db-wal.stale-")) found[name] = ReadBytes(entry.path());
+    }
+    return found;
+}
+
+struct WarningText {
+    std::string text;
+    int token = platform::Log::AddListener(
+        [this](const std::string& message, const std::string&, platform::LogType t) {
+            if (t == platform::LogType::Warning) text += message + "\n";
+        });
+    ~WarningText() { platform::Log::RemoveListener(token); }
+};
+
+// A backup copied over the save by hand, with the log of a later session still beside it:
+// the copy is newer than the log's last write, so the log is set aside, kept, and said.
+TEST_F(SettingsStoreTest, AnOldLogBesideASaveCopiedInByHandIsSetAsideNotReplayed) {
+    for (bool keepTimes : {false, true}) {
+        SCOPED_TRACE(keepTimes ? "copied keeping its times" : "copied");
+        testing_support::TempDir folder;
+        const std::string save = (folder.path() / "settings.db").string();
+        const std::string backup = (folder.path() / "backup.db").string();
+        OpenOrFail(save)->SetInt("ballGold", 270150);
+        std::filesystem::copy_file(save, backup);
+        SetModified(backup, std::chrono::minutes(120));
+        LeaveLog(save, "UPDATE settings SET value = 6320 WHERE key = 'ballGold'");
+        SetModified(save + "-wal", std::chrono::minutes(60));
+        const std::string log = ReadBytes(save + "-wal");
+        std::filesystem::copy_file(backup, save, std::filesystem::copy_options::overwrite_existing);
+        if (keepTimes) SetModified(save, std::chrono::minutes(120));
+
+        WarningText warnings;
+        EXPECT_EQ(OpenOrFail(save)->GetInt("ballGold"), 270150);
+        const auto stale = StaleLogs(folder.path());
+        ASSERT_EQ(stale.size(), 1u);
+        EXPECT_EQ(stale.begin()->second, log);
+        EXPECT_NE(warnings.text.find(stale.begin()->first), std::string::npos) << warnings.text;
+        EXPECT_EQ(OpenOrFail(save)->GetInt("ballGold"), 270150);
+    }
+}
+
+// A log that is not the save's own, however new, is never replayed over it.
+TEST_F(SettingsStoreTest, ALogOfAnotherDatabaseIsSetAsideAndTheSaveKept) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& other);  // writes a log at other + "-wal"
+    };
+    const Case cases[] = {
+        {"another page size",
+         [](const std::string& other) {
+             sqlite3* db = nullptr;
+             sqlite3_open(other.c_str(), &db);
+             sqlite3_exec(db,
+                          "PRAGMA page_size=1024; CREATE TABLE settings(key TEXT PRIMARY KEY, "
+                          "kind TEXT NOT NULL, value); INSERT INTO settings VALUES('x', 'int', 1)",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             LeaveLog(other,
+                      "DELETE FROM settings; INSERT INTO settings VALUES('ballGold', "
+                      "'int', 5)");
+         }},
+        {"not a log",
+         [](const std::string& other) {
+             std::ofstream(other + "-wal", std::ios::binary) << std::string(5000, '\x5a');
+         }},
+        {"a log's head only", [](const std::string& other) {
+             std::ofstream(other + "-wal", std::ios::binary) << std::string(20, '\x37');
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir folder;
+        const std::string save = (folder.path() / "settings.db").string();
+        const std::string other = (folder.path() / "other.db").string();
+        {
+            auto s = OpenOrFail(save);
+            for (int i = 0; i < 50; ++i)
+                s->SetString("key" + std::to_string(i), std::string(200, 'k'));
+            s->SetInt("ballGold", 270150);
+        }
+        SetModified(save, std::chrono::minutes(60));
+        c.make(other);
+        const std::string log = ReadBytes(other + "-wal");
+        std::filesystem::copy_file(other + "-wal", save + "-wal");
+
+        auto s = OpenOrFail(save);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->GetInt("ballGold"), 270150);
+        EXPECT_EQ(s->GetString("key49"), std::string(200, 'k'));
+        const auto stale = StaleLogs(folder.path());
+        ASSERT_EQ(stale.size(), 1u);
+        EXPECT_EQ(stale.begin()->second, log);
+    }
+}
+
+// A save that is refused keeps everything as it was found, its log beside it included.
+TEST_F(SettingsStoreTest, ARefusedSaveKeepsItsLogWhereItWas) {
+    OpenOrFail(file)->SetInt("ballGold", 270150);
+    LeaveLog(file, "UPDATE settings SET value = 6320 WHERE key = 'ballGold'");
+    SetModified(file + "-wal", std::chrono::minutes(60));
+    std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).seekp(100) << "smash";
+    const std::string log = ReadBytes(file + "-wal");
+    std::string error;
+    EXPECT_FALSE(SettingsStore::Open(file, error));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(file + "-wal"), log);
+    EXPECT_TRUE(StaleLogs(dir.path()).empty());
+}
+
+// A session killed after its writes leaves a log newer than the save: it is replayed. So
+// is one whose checkpoint was cut short, although the save changed after the log then.
+TEST_F(SettingsStoreTest, ALogLeftByAKilledSessionIsReplayed) {
+    for (bool inCheckpoint : {false, true}) {
+        SCOPED_TRACE(inCheckpoint ? "killed in a checkpoint" : "killed after a write");
+        testing_support::TempDir folder;
+        const std::string save = (folder.path() / "settings.db").string();
+        OpenOrFail(save)->SetInt("ballGold", 270150);
+        SetModified(save, std::chrono::minutes(60));
+        LeaveLog(save, "UPDATE settings SET value = 6320 WHERE key = 'ballGold'");
+        if (inCheckpoint) {
+            SetModified(save + "-wal", std::chrono::minutes(30));
+            std::ofstream(WriteAheadLog::CheckpointMarker(save)).close();
+            // The checkpoint's first page writes: the save's change time is now.
+            std::filesystem::permissions(save, std::filesystem::status(save).permissions());
+        }
+        EXPECT_EQ(OpenOrFail(save)->GetInt("ballGold"), 6320);
+        EXPECT_TRUE(StaleLogs(folder.path()).empty());
+        EXPECT_FALSE(std::filesystem::exists(WriteAheadLog::CheckpointMarker(save)));
+        EXPECT_EQ(OpenOrFail(save)->GetInt("ballGold"), 6320);
+    }
+}
+
+// Killed after a checkpoint that came well after the last write: the log, folded into the
+// save already, still reads as the save's own and is not set aside.
+TEST_F(SettingsStoreTest, ALogCheckpointedBeforeAKillIsStillTheSavesOwn) {
+    OpenOrFail(file)->SetInt("ballGold", 270150);
+    const int acknowledged = KillWriter(file, 0, 0, 0, [](SettingsStore& s, int i) {
+        if (i > 0) pause();  // until the kill
+        s.SetInt("ballGold", 6320);
+        usleep(30000);  // past the granularity of file times
+        s.Save();
+    });
+    ASSERT_EQ(acknowledged, 0);
+    ASSERT_TRUE(std::filesystem::exists(file + "-wal"));
+    EXPECT_EQ(OpenOrFail(file)->GetInt("ballGold"), 6320);
+    EXPECT_TRUE(StaleLogs(dir.path()).empty());
 }
 
 TEST(PlayerPrefsTest, TheFacadeUsesTheOpenStoreAndRefusesUseWithoutOne) {

@@ -26,8 +26,6 @@ class BallAI : public platform::Component {
 public:
     // A waypoint counts as reached within this horizontal distance.
     static constexpr float kReachDistance = 1.5f;
-    // Also steer the player's ball (the headless bot matches).
-    static inline bool steerPlayer = false;
 
     BallAI();
     ~BallAI() override;

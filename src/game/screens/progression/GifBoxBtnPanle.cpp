@@ -51,13 +51,13 @@ void GifBoxBtnPanle::OpenAward(bool isWatchAwardVideo) {
 }
 
 void GifBoxBtnPanle::OnFreeBtn() {
-    if (auto& f = ArenaOutlets::Get().sendButtonClick) f(BallConst::ButtonID_120300);
+    if (auto& f = Outlets().sendButtonClick) f(BallConst::ButtonID_120300);
     OpenAward(false);
     gameObject()->SetActive(false);
 }
 
 void GifBoxBtnPanle::OnVideoBtn() {
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.sendEvent) out.sendEvent("ad_coin");
     if (out.sendButtonClick) out.sendButtonClick(BallConst::ButtonID_110300);
     if (AdGate::CanPlay(0)) {

@@ -221,7 +221,7 @@ void SkinInfo::SendButtonMessage() {
     }
     int levelID = 0, sortID = 0;
     if (levels) GetLevelIDofSortID(*levels, IconName(), levelID, sortID);
-    ArenaOutlets& out = ArenaOutlets::Get();
+    const ArenaOutlets& out = Outlets();
     if (out.sendGameBuyGoods) out.sendGameBuyGoods(parentType, levelID, sortID, 1, shopInfo->gold);
     if (eventKind && out.sendEvent)
         out.sendEvent(fmt::format("{}_{}_{}", eventKind, levelID, sortID));

@@ -75,7 +75,7 @@ void UIAward::Init(bool /*isWatchAwardVideo*/) {
 }
 
 void UIAward::ShowTail(ShopInfo& skin) {
-    BallGameManage* manage = FindBallGameManage();
+    BallGameManage* manage = hub();
     platform::AssetGroup* assets = manage ? manage->assets : nullptr;
     if (tailIcon && assets && !skin.sprite.empty()) {
         tailIcon->set_sprite(assets->Load<platform::Sprite>(skin.sprite));
@@ -91,7 +91,7 @@ void UIAward::ShowTail(ShopInfo& skin) {
 }
 
 void UIAward::OnCloseBtn() {
-    BallGameManage* manage = FindBallGameManage();
+    BallGameManage* manage = hub();
     UIBallHall* hall = uIBallHall.get();
     if (hall) hall->UpdateModel();
     if (manage) manage->UpdataAwardTime();

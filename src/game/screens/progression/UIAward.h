@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/ui/UIBase.h"
+#include "game/screens/HubWindow.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -18,7 +19,7 @@ namespace Korvo::Rondafel {
 class ShopInfo;
 class UIBallHall;
 
-class UIAward : public LumBasic::UI::UIBase {
+class UIAward : public LumBasic::UI::UIBase, public HubWindow {
 public:
     enum class AwardType { Gold = 0, Skin = 1 };
 

@@ -25,14 +25,13 @@ class GiftBoxAwardTest : public ArenaModuleFixture {
 protected:
     void SetUp() override {
         ArenaModuleFixture::SetUp();
-        ArenaOutlets::Reset();
-        ArenaOutlets::Get().sendButtonClick = [this](int id) { clicks.push_back(id); };
+        outlets() = {};
+        outlets().sendButtonClick = [this](int id) { clicks.push_back(id); };
         Frames(3);
         hall = platform::GameObject::FindObjectOfType<UIBallHall>();
         ASSERT_TRUE(hall && hall->gifBoxBtnPanle);
     }
     void TearDown() override {
-        ArenaOutlets::Reset();
         platform::AdNetworks::Reset();
         ArenaModuleFixture::TearDown();
     }

@@ -24,9 +24,9 @@ class SkinShopTest : public ArenaModuleFixture {
 protected:
     void SetUp() override {
         ArenaModuleFixture::SetUp();
-        ArenaOutlets::Reset();
-        ArenaOutlets::Get().sendEvent = [this](const std::string& e) { events.push_back(e); };
-        ArenaOutlets::Get().sendGameBuyGoods = [this](int p, int t1, int t2, int n, int cost) {
+        outlets() = {};
+        outlets().sendEvent = [this](const std::string& e) { events.push_back(e); };
+        outlets().sendGameBuyGoods = [this](int p, int t1, int t2, int n, int cost) {
             purchases.emplace_back(p, t1, t2, n, cost);
         };
         platform::GameObject* root = platform::GameObject::Create("Shop", nullptr, true);
@@ -36,10 +36,6 @@ protected:
         shop->contentObj = content;
         Frame();  // Start: the character tab
         Frame();  // the entries start: their buttons listen
-    }
-    void TearDown() override {
-        ArenaOutlets::Reset();
-        ArenaModuleFixture::TearDown();
     }
     SkinInfo* Entry(std::string_view name) {
         for (auto& e : shop->skinInfos)
