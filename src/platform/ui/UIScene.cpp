@@ -96,8 +96,6 @@ Node NodeOf(GameObject* g, const Node* parent) {
         n.kind = c->renderMode == RenderMode::WorldSpace ? Node::Skipped : Node::Drawn;
         if (n.kind == Node::Drawn) {
             n.frame = UILayout::CanvasRoot(*c);
-            if (auto* rt = TypeCast<RectTransform>(c->transform()))
-                rt->sizeDelta = n.frame.rect.size();
             n.own.order = c->sortingOrder;
             n.own.root = c;
             Apply(g, n);
@@ -130,10 +128,24 @@ private:
     std::vector<GameObject*> chain_;
     std::vector<std::pair<GameObject*, Node>> nodes_;
 };
+// Every root canvas on the screen spans it, whether or not it shows a graphic now.
+void SizeRootCanvases() {
+    for (Component* c : Engine::Get().lists().Of<Canvas>(ComponentLists::Holds::Enabled)) {
+        auto* canvas = static_cast<Canvas*>(c);
+        if (!c->isActiveAndEnabled() || canvas->renderMode == RenderMode::WorldSpace) continue;
+        bool nested = false;
+        for (GameObject* a = c->gameObject()->parent(); a && !nested; a = a->parent())
+            if (auto* above = a->GetComponent<Canvas>(); above && above->enabled()) nested = true;
+        auto* rt = TypeCast<RectTransform>(c->transform());
+        if (!nested && rt && c->gameObject()->GetComponent<Canvas>() == canvas)
+            rt->sizeDelta = UILayout::CanvasRoot(*canvas).rect.size();
+    }
+}
 }  // namespace
 
 void UIScene::Collect(std::vector<UIElement>& out) {
     out.clear();
+    SizeRootCanvases();
     static Path path;  // reused: keeps its storage from frame to frame
     path.Clear();
     // The enabled graphics in scene order: each canvas's graphics in hierarchy order, the
