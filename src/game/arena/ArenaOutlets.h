@@ -60,6 +60,12 @@ struct ArenaOutlets {
     std::function<void()> openMatchWindows;
     std::function<void()> closeHall;
     std::function<void()> openFinish;
+
+    // Every outlet empty: what a caller without a hub reaches.
+    static const ArenaOutlets& None() {
+        static const ArenaOutlets none;
+        return none;
+    }
 };
 
 }  // namespace Korvo::Rondafel

@@ -101,7 +101,6 @@ public:
     ArenaOutlets outlets;
     // Who listens to the on-screen joystick: the player's ball, set when it spawns.
     std::function<void(platform::Vec2, JoyType)> onJoystickPressing;
-    std::function<void(platform::Vec2, JoyType)> onJoystickRelease;
 
 private:
     // One ball at `seat` dressed in the three skins, initialised and given its attribute sums.

@@ -88,9 +88,8 @@ BallGameManage* BallInput::manage() {
 }
 
 const ArenaOutlets& BallInput::outlets() {
-    static const ArenaOutlets kNone;  // a ball without a hub reaches no subsystem
     BallGameManage* m = manage();
-    return m ? m->outlets : kNone;
+    return m ? m->outlets : ArenaOutlets::None();
 }
 
 void BallInput::InitInput(int chairID) {

@@ -27,13 +27,12 @@ void FanBase::Start() {
 
 void FanBase::OnTriggerStay(platform::Collider* other) {
     if (!other) return;
-    BallGameManage* manage = FindBallGameManage();
-    if (!manage || manage->isPause) return;
     platform::Rigidbody* body = other->attachedRigidbody();
     platform::GameObject* obj = body ? body->gameObject() : other->gameObject();
     if (!obj->CompareTag(BallConst::PlayerTag)) return;
     BallInput* ball = obj->GetComponent<BallInput>();
-    if (!ball) return;
+    // The wind blows on the match the ball plays in, while it is not paused.
+    if (!ball || !ball->gameManage || ball->gameManage->isPause) return;
     float d = platform::Vec3::Distance(transform()->position(), ball->transform()->position());
     ball->AddForce(transform()->forward() *
                    MatchRules::FanWind(d, distance, wind_1, wind_2, wind_3));

@@ -34,8 +34,6 @@ void JoystickParent::OnPointerUp(platform::Vec2) {
         isPressed_left = false;
     else if (joytype == JoyType::RIGHT)
         isPressed_right = false;
-    if (BallGameManage* hub = hub_.get())
-        if (hub->onJoystickRelease) hub->onJoystickRelease({0, 0}, joytype);
 }
 
 void JoystickParent::Start() {

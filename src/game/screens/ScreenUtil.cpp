@@ -14,9 +14,8 @@ LumBasic::UI::UIMgr* WinMgr() {
 }
 
 const ArenaOutlets& Outlets() {
-    static const ArenaOutlets kNone;
     BallGameManage* m = FindBallGameManage();
-    return m ? m->outlets : kNone;
+    return m ? m->outlets : ArenaOutlets::None();
 }
 
 BallPlayerPrefsManage* Prefs() {

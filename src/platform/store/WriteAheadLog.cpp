@@ -44,7 +44,7 @@ bool Later(const timespec& a, const timespec& b) {
 //   database may be half done);
 // - killed after a checkpoint: the log's time is the checkpoint's end; it is replayed, which
 //   copies into the database what is there already.
-// A database file changed after its log's last write was put there from outside (a backup
+// A database file changed after its log's time was put there from outside (a backup
 // copied over the save): the log's frames belong to an older copy or are in the file
 // already, and setting the log aside loses nothing of the file that is there. (A whole data
 // folder copied after a crash looks the same; its log is then kept aside, not lost.) Equal
@@ -53,8 +53,7 @@ bool Later(const timespec& a, const timespec& b) {
 // size, belongs to no version of this file at all.
 std::string WriteAheadLog::StaleReason(const std::string& store) {
     const std::string log = File(store);
-    struct stat db {
-    }, wal{};
+    struct stat db = {}, wal = {};
     if (::stat(store.c_str(), &db) != 0 || ::lstat(log.c_str(), &wal) != 0) return "";
     if (!S_ISREG(db.st_mode) || !S_ISREG(wal.st_mode) || wal.st_size == 0) return "";
     std::array<uint8_t, 100> dbHead{};

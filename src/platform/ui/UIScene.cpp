@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <utility>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -81,52 +81,78 @@ void Apply(GameObject* g, Node& n) {
     }
 }
 
-// Each object's node, worked out once a collection from its root canvas down: only the
-// objects above a visible graphic are visited, never the whole scene.
-class Nodes {
+// The node of `g` under its parent's (nullptr for a scene root).
+Node NodeOf(GameObject* g, const Node* parent) {
+    Node n;
+    if (parent && parent->kind != Node::NoCanvas) {
+        n.kind = parent->kind;
+        if (n.kind == Node::Drawn) {
+            n.frame = UILayout::Child(parent->frame, *g->transform());
+            n.own = parent->below;
+            Apply(g, n);
+        }
+    } else if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) {
+        // A root canvas; one in the world is not drawn by this UI, nor anything below it.
+        n.kind = c->renderMode == RenderMode::WorldSpace ? Node::Skipped : Node::Drawn;
+        if (n.kind == Node::Drawn) {
+            n.frame = UILayout::CanvasRoot(*c);
+            n.own.order = c->sortingOrder;
+            n.own.root = c;
+            Apply(g, n);
+        }
+    }
+    return n;
+}
+
+// The nodes from a scene root down to one object. The graphics come in scene order, so
+// the next one shares most of the path with the last: only the objects above a visible
+// graphic are visited, each once, never the whole scene.
+class Path {
 public:
     void Clear() { nodes_.clear(); }
-    const Node& Of(GameObject* g) {
-        auto found = nodes_.find(g);
-        if (found != nodes_.end()) return found->second;
-        Node n;
-        const Node* parent = g->parent() ? &Of(g->parent()) : nullptr;
-        if (parent && parent->kind != Node::NoCanvas) {
-            n.kind = parent->kind;
-            if (n.kind == Node::Drawn) {
-                n.frame = UILayout::Child(parent->frame, *g->transform());
-                n.own = parent->below;
-                Apply(g, n);
-            }
-        } else if (auto* c = g->GetComponent<Canvas>(); c && c->enabled()) {
-            // A root canvas; one in the world is not drawn by this UI, nor anything below it.
-            n.kind = c->renderMode == RenderMode::WorldSpace ? Node::Skipped : Node::Drawn;
-            if (n.kind == Node::Drawn) {
-                n.frame = UILayout::CanvasRoot(*c);
-                if (auto* rt = TypeCast<RectTransform>(c->transform()))
-                    rt->sizeDelta = n.frame.rect.size();
-                n.own.order = c->sortingOrder;
-                n.own.root = c;
-                Apply(g, n);
-            }
-        }
-        return nodes_.emplace(g, n).first->second;
+    const Node& To(GameObject* g) {
+        chain_.clear();
+        for (GameObject* a = g; a; a = a->parent())
+            chain_.push_back(a);
+        std::reverse(chain_.begin(), chain_.end());
+        size_t same = 0;
+        while (same < nodes_.size() && same < chain_.size() && nodes_[same].first == chain_[same])
+            ++same;
+        nodes_.resize(same);
+        for (size_t i = same; i < chain_.size(); ++i)
+            nodes_.emplace_back(chain_[i], NodeOf(chain_[i], i ? &nodes_[i - 1].second : nullptr));
+        return nodes_.back().second;
     }
 
 private:
-    std::unordered_map<const GameObject*, Node> nodes_;
+    std::vector<GameObject*> chain_;
+    std::vector<std::pair<GameObject*, Node>> nodes_;
 };
+// Every root canvas on the screen spans it, whether or not it shows a graphic now.
+void SizeRootCanvases() {
+    for (Component* c : Engine::Get().lists().Of<Canvas>(ComponentLists::Holds::Enabled)) {
+        auto* canvas = static_cast<Canvas*>(c);
+        if (!c->isActiveAndEnabled() || canvas->renderMode == RenderMode::WorldSpace) continue;
+        bool nested = false;
+        for (GameObject* a = c->gameObject()->parent(); a && !nested; a = a->parent())
+            if (auto* above = a->GetComponent<Canvas>(); above && above->enabled()) nested = true;
+        auto* rt = TypeCast<RectTransform>(c->transform());
+        if (!nested && rt && c->gameObject()->GetComponent<Canvas>() == canvas)
+            rt->sizeDelta = UILayout::CanvasRoot(*canvas).rect.size();
+    }
+}
 }  // namespace
 
 void UIScene::Collect(std::vector<UIElement>& out) {
     out.clear();
-    static Nodes nodes;
-    nodes.Clear();
+    SizeRootCanvases();
+    static Path path;  // reused: keeps its storage from frame to frame
+    path.Clear();
     // The enabled graphics in scene order: each canvas's graphics in hierarchy order, the
     // canvases in scene order, as a walk from the roots would find them.
     for (Component* c : Engine::Get().lists().Of<Graphic>(ComponentLists::Holds::Enabled)) {
         if (!c->isActiveAndEnabled()) continue;
-        const Node& n = nodes.Of(c->gameObject());
+        const Node& n = path.To(c->gameObject());
         if (n.kind != Node::Drawn || n.hideOwn) continue;
         auto* graphic = static_cast<Graphic*>(c);
         UIElement& e = out.emplace_back();
@@ -140,7 +166,7 @@ void UIScene::Collect(std::vector<UIElement>& out) {
         e.clipRect = n.own.clipRect;
         e.canvas = n.own.root;
     }
-    nodes.Clear();
+    path.Clear();
     auto byOrder = [](const UIElement& a, const UIElement& b) {
         return a.sortingOrder < b.sortingOrder;
     };
