@@ -43,8 +43,17 @@ AdNetworks::DeliveryHook& Hook() {
 }
 
 // Every engine pumps the networks before the frame's updates (after the web transfers).
-[[maybe_unused]] const bool installed =
-    Engine::AddInstaller([](Engine& e) { e.AddHook(FramePhase::Input, &AdNetworks::Pump, -900); });
+// The pump owns the engine's Mintegral state (its events and holdings), so that state goes
+// with the engine's hooks and the next engine opens a fresh one.
+[[maybe_unused]] const bool installed = Engine::AddInstaller([](Engine& e) {
+    e.AddHook(
+        FramePhase::Input,
+        [mintegral = MintegralSdk::Open()] {
+            (void)mintegral;
+            AdNetworks::Pump();
+        },
+        -900);
+});
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // The two simulated advertising networks of this machine, made on first use (on the main
 // thread) and kept for the process. The engine pumps them once per frame, before the
 // frame's updates, so every answer that has come due is delivered (on the networks' own
-// threads) before game code runs.
+// threads) before game code runs. Each engine's pump owns that engine's Mintegral state
+// (see MintegralSdk::State): it goes with the engine.
 #include <functional>
 #include <string>
 

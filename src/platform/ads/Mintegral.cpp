@@ -11,7 +11,9 @@ namespace {
 
 enum Kind { kRewarded, kInterstitialVideo, kInterstitial, kAppWall, kNative, kKinds };
 
-struct SdkState {
+}  // namespace
+
+struct MintegralSdk::State : Events {
     bool initialized = false;
     std::string appId, appKey;
     std::set<std::string> registered[kKinds];
@@ -22,9 +24,35 @@ struct SdkState {
     std::vector<std::string> appWalls;
     int campaigns = 0;
 };
-SdkState& S() {
-    static SdkState s;
-    return s;
+
+namespace {
+
+std::weak_ptr<MintegralSdk::State>& LiveSlot() {
+    static std::weak_ptr<MintegralSdk::State> live;
+    return live;
+}
+std::shared_ptr<MintegralSdk::State>& Detached() {
+    static auto detached = std::make_shared<MintegralSdk::State>();
+    return detached;
+}
+std::shared_ptr<MintegralSdk::State> Live() {
+    if (auto s = LiveSlot().lock()) return s;
+    return Detached();
+}
+MintegralSdk::State& S() {
+    return *Live();
+}
+
+// An answer raised on the network's thread holds the engine's state weakly and is dropped
+// once that state is gone. Draining the network when an engine goes was the alternative,
+// but the network outlives engines (its settings, random sequence and AdMob's answers with
+// it) and a weak hold is safe whatever is still queued; the main thread waits while the
+// network's thread delivers, so the lock never races the owner's release.
+template <typename F>
+auto Held(F f) {
+    return [w = std::weak_ptr<MintegralSdk::State>(Live()), f](auto&&... args) {
+        if (auto s = w.lock()) f(*s, args...);
+    };
 }
 
 const char* kNotRegistered = "the unit id is not registered with the SDK";
@@ -35,15 +63,14 @@ template <typename Loaded, typename Failed>
 void Load(Kind kind, const std::string& unitId, Loaded loaded, Failed failed) {
     auto& net = MintegralSdk::Network();
     if (!S().registered[kind].count(unitId)) {
-        net.After(0, [failed] { failed(kNotRegistered); });
+        net.After(0, Held([failed](MintegralSdk::State& s) { failed(s, kNotRegistered); }));
         return;
     }
-    net.RequestLoad(
-        [kind, unitId, loaded] {
-            S().ready[kind].insert(unitId);
-            loaded();
-        },
-        [failed](const std::string& e) { failed(e); });
+    net.RequestLoad(Held([kind, unitId, loaded](MintegralSdk::State& s) {
+                        s.ready[kind].insert(unitId);
+                        loaded(s);
+                    }),
+                    Held([failed](MintegralSdk::State& s, const std::string& e) { failed(s, e); }));
 }
 
 std::string CampaignList(int serial) {
@@ -117,59 +144,65 @@ bool MintegralSdk::IsVideoReadyToPlay(const std::string& unitId) {
 
 void MintegralSdk::RequestRewardedVideo(const std::string& unitId) {
     Load(
-        kRewarded, unitId, [unitId] { onRewardedVideoLoaded(unitId); },
-        [](const std::string& e) { onRewardedVideoFailed(e); });
+        kRewarded, unitId, [unitId](State& s) { s.onRewardedVideoLoaded(unitId); },
+        [](State& s, const std::string& e) { s.onRewardedVideoFailed(e); });
 }
 
 void MintegralSdk::ShowRewardedVideo(const std::string& unitId, const std::string& rewardId,
                                      const std::string&) {
     if (!S().ready[kRewarded].erase(unitId)) {
-        Network().After(0, [] { onRewardedVideoShowFailed("no video is ready to play"); });
+        Network().After(
+            0, Held([](State& s) { s.onRewardedVideoShowFailed("no video is ready to play"); }));
         return;
     }
     auto converted = std::make_shared<bool>(false);
     Network().Present(
         "rewarded video",
-        {[] { onRewardedVideoShown(); }, [](const std::string& e) { onRewardedVideoShowFailed(e); },
-         [converted] { *converted = true; },
-         [converted, rewardId](bool) {
-             onRewardedVideoClosed(MintegralRewardData{rewardId, 1, *converted});
-         }});
+        {Held([](State& s) { s.onRewardedVideoShown(); }),
+         Held([](State& s, const std::string& e) { s.onRewardedVideoShowFailed(e); }),
+         [converted] { *converted = true; }, Held([converted, rewardId](State& s, bool) {
+             s.onRewardedVideoClosed(MintegralRewardData{rewardId, 1, *converted});
+         })});
 }
 
 // Interstitial video and interstitial -------------------------------------------------
 
 void MintegralSdk::RequestInterstitialVideo(const std::string& unitId) {
     Load(
-        kInterstitialVideo, unitId, [unitId] { onInterstitialVideoLoaded(unitId); },
-        [](const std::string& e) { onInterstitialVideoFailed(e); });
+        kInterstitialVideo, unitId, [unitId](State& s) { s.onInterstitialVideoLoaded(unitId); },
+        [](State& s, const std::string& e) { s.onInterstitialVideoFailed(e); });
 }
 
 void MintegralSdk::ShowInterstitialVideo(const std::string& unitId) {
     if (!S().ready[kInterstitialVideo].erase(unitId)) {
-        Network().After(0, [] { onInterstitialVideoShowFailed("no video is ready to play"); });
+        Network().After(0, Held([](State& s) {
+                            s.onInterstitialVideoShowFailed("no video is ready to play");
+                        }));
         return;
     }
-    Network().Present("interstitial video",
-                      {[unitId] { onInterstitialVideoShown(unitId); },
-                       [](const std::string& e) { onInterstitialVideoShowFailed(e); }, nullptr,
-                       [unitId](bool) { onInterstitialVideoDismissed(unitId); }});
+    Network().Present(
+        "interstitial video",
+        {Held([unitId](State& s) { s.onInterstitialVideoShown(unitId); }),
+         Held([](State& s, const std::string& e) { s.onInterstitialVideoShowFailed(e); }), nullptr,
+         Held([unitId](State& s, bool) { s.onInterstitialVideoDismissed(unitId); })});
 }
 
 void MintegralSdk::RequestInterstitial(const std::string& unitId) {
     Load(
-        kInterstitial, unitId, [] { onInterstitialLoaded(); },
-        [](const std::string& e) { onInterstitialFailed(e); });
+        kInterstitial, unitId, [](State& s) { s.onInterstitialLoaded(); },
+        [](State& s, const std::string& e) { s.onInterstitialFailed(e); });
 }
 
 void MintegralSdk::ShowInterstitial(const std::string& unitId) {
     if (!S().ready[kInterstitial].erase(unitId)) {
-        Network().After(0, [] { onInterstitialShowFailed("no interstitial is ready"); });
+        Network().After(
+            0, Held([](State& s) { s.onInterstitialShowFailed("no interstitial is ready"); }));
         return;
     }
-    Network().Present("interstitial", {[] { onInterstitialShown(); },
-                                       [](const std::string& e) { onInterstitialShowFailed(e); },
-                                       nullptr, [](bool) { onInterstitialDismissed(); }});
+    Network().Present("interstitial",
+                      {Held([](State& s) { s.onInterstitialShown(); }),
+                       Held([](State& s, const std::string& e) { s.onInterstitialShowFailed(e); }),
+                       nullptr, Held([](State& s, bool) { s.onInterstitialDismissed(); })});
 }
 
 void MintegralSdk::ShowAppWall(const std::string& unitId) {
@@ -197,20 +230,17 @@ void MintegralSdk::PreRequestNativeAd(const std::string& unitId, const std::stri
 
 void MintegralSdk::RequestNativeAd(const std::string& unitId) {
     Load(
-        kNative, unitId,
-        [] {
-            int serial = ++S().campaigns;
-            onNativeLoaded(CampaignList(serial));
-        },
-        [](const std::string& e) { onNativeFailed(e); });
+        kNative, unitId, [](State& s) { s.onNativeLoaded(CampaignList(++s.campaigns)); },
+        [](State& s, const std::string& e) { s.onNativeFailed(e); });
 }
 
 void MintegralSdk::RegisterNativeView(const std::string& unitId, int, int, int, int,
                                       const std::string& campaignIndex) {
     S().views.emplace_back(unitId, campaignIndex);
     // A registered view counts one impression shortly after it is drawn.
-    Network().After(SimulatedAdNetwork::kShowDelay,
-                    [campaignIndex] { onNativeLoggingImpression(campaignIndex); });
+    Network().After(SimulatedAdNetwork::kShowDelay, Held([campaignIndex](State& s) {
+                        s.onNativeLoggingImpression(campaignIndex);
+                    }));
 }
 
 void MintegralSdk::UnRegisterNativeView(const std::string& unitId,
@@ -222,19 +252,19 @@ std::vector<std::pair<std::string, std::string>> MintegralSdk::RegisteredViews()
     return S().views;
 }
 
+MintegralSdk::Events& MintegralSdk::events() {
+    return S();
+}
+
+std::shared_ptr<MintegralSdk::State> MintegralSdk::Open() {
+    auto state = std::make_shared<State>();
+    LiveSlot() = state;
+    *Detached() = State{};
+    return state;
+}
+
 void MintegralSdk::Reset() {
-    S() = SdkState{};
-    for (auto* e :
-         {&onRewardedVideoLoaded, &onRewardedVideoFailed, &onRewardedVideoShowFailed,
-          &onInterstitialVideoLoaded, &onInterstitialVideoFailed, &onInterstitialVideoShown,
-          &onInterstitialVideoShowFailed, &onInterstitialVideoDismissed, &onInterstitialFailed,
-          &onInterstitialShowFailed, &onNativeLoaded, &onNativeFailed, &onNativeLoggingImpression})
-        e->Clear();
-    onRewardedVideoShown.Clear();
-    onRewardedVideoClosed.Clear();
-    onInterstitialLoaded.Clear();
-    onInterstitialShown.Clear();
-    onInterstitialDismissed.Clear();
+    S() = State{};
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // service: units are registered by id per kind at start-up, requests and shows name the
 // unit id, and its events are global (every listener of a kind hears every event of that
 // kind). Events are raised on the network's own thread (see SimulatedAdNetwork).
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -78,24 +79,35 @@ public:
     // Forgets registrations, held adverts and every handler (a fresh run).
     static void Reset();
 
-    static inline Event<std::string> onRewardedVideoLoaded;
-    static inline Event<std::string> onRewardedVideoFailed;
-    static inline Event<> onRewardedVideoShown;
-    static inline Event<std::string> onRewardedVideoShowFailed;
-    static inline Event<MintegralRewardData> onRewardedVideoClosed;
-    static inline Event<std::string> onInterstitialVideoLoaded;
-    static inline Event<std::string> onInterstitialVideoFailed;
-    static inline Event<std::string> onInterstitialVideoShown;
-    static inline Event<std::string> onInterstitialVideoShowFailed;
-    static inline Event<std::string> onInterstitialVideoDismissed;
-    static inline Event<> onInterstitialLoaded;
-    static inline Event<std::string> onInterstitialFailed;
-    static inline Event<> onInterstitialShown;
-    static inline Event<std::string> onInterstitialShowFailed;
-    static inline Event<> onInterstitialDismissed;
-    static inline Event<std::string> onNativeLoaded;
-    static inline Event<std::string> onNativeFailed;
-    static inline Event<std::string> onNativeLoggingImpression;
+    // The SDK's global events. They belong to the running engine (see State): a new engine
+    // starts with none of an old one's handlers.
+    struct Events {
+        Event<std::string> onRewardedVideoLoaded;
+        Event<std::string> onRewardedVideoFailed;
+        Event<> onRewardedVideoShown;
+        Event<std::string> onRewardedVideoShowFailed;
+        Event<MintegralRewardData> onRewardedVideoClosed;
+        Event<std::string> onInterstitialVideoLoaded;
+        Event<std::string> onInterstitialVideoFailed;
+        Event<std::string> onInterstitialVideoShown;
+        Event<std::string> onInterstitialVideoShowFailed;
+        Event<std::string> onInterstitialVideoDismissed;
+        Event<> onInterstitialLoaded;
+        Event<std::string> onInterstitialFailed;
+        Event<> onInterstitialShown;
+        Event<std::string> onInterstitialShowFailed;
+        Event<> onInterstitialDismissed;
+        Event<std::string> onNativeLoaded;
+        Event<std::string> onNativeFailed;
+        Event<std::string> onNativeLoggingImpression;
+    };
+    static Events& events();
+
+    // The SDK's events and holdings for one engine. The engine's ad networks service owns
+    // the one Open returns, which becomes the live state until it goes; without a live
+    // state (no engine) calls reach a detached one that a new engine clears.
+    struct State;
+    static std::shared_ptr<State> Open();
 };
 
 }  // namespace platform

@@ -123,13 +123,13 @@ TEST_F(MintegralAdapterTest, AnEmptyCampaignListRetriesAndLeavesAPendingShowPend
     Run(0.1f);
     native->Play();
     EXPECT_EQ(Requests(), 1);
-    MintegralSdk::onNativeLoaded(R"({"objects": []})");
+    MintegralSdk::events().onNativeLoaded(R"({"objects": []})");
     Run(2.8f);
     EXPECT_EQ(Requests(), 1);
     Run(0.3f);
     EXPECT_EQ(Requests(), 2) << "asked again 3 s later";
     EXPECT_TRUE(got.empty());
-    MintegralSdk::onNativeLoaded("garbage");
+    MintegralSdk::events().onNativeLoaded("garbage");
     Run(7);
     EXPECT_EQ(got, std::vector<R>{R::Fail}) << "the pending show still fails at its time-out";
 }
@@ -188,7 +188,7 @@ TEST_F(MintegralAdapterTest, TheWindowShowsTheCampaignsPictures) {
                               {"iconUrl", http.Url("/icon.png")},
                               {"imageUrl", http.Url("/missing.png")},
                               {"index", "7"}}}}};
-    MintegralSdk::onNativeLoaded(list.dump());
+    MintegralSdk::events().onNativeLoaded(list.dump());
     Run(0.1f);
     auto* window = native->shownWindow();
     ASSERT_NE(window, nullptr);

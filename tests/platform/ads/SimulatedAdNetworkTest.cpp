@@ -167,10 +167,10 @@ TEST_F(SimulatedAdNetworkTest, FailureKindsFollowTheSettings) {
     Configure("mintegral:fill=0,latency=0.1");
     platform::MintegralSdk::InitRewardedVideoSDK({"r1"});
     std::vector<std::string> failures;
-    platform::MintegralSdk::onRewardedVideoFailed.Add(
+    platform::MintegralSdk::events().onRewardedVideoFailed.Add(
         [&](const std::string& e) { failures.push_back(e); });
     int showFailed = 0;
-    platform::MintegralSdk::onRewardedVideoShowFailed.Add(
+    platform::MintegralSdk::events().onRewardedVideoShowFailed.Add(
         [&](const std::string&) { ++showFailed; });
     platform::MintegralSdk::RequestRewardedVideo("r1");
     platform::MintegralSdk::RequestRewardedVideo("unknown");
@@ -194,7 +194,7 @@ TEST_F(SimulatedAdNetworkTest, EarlyCloseForfeitsTheReward) {
     Configure("mintegral:latency=0,earlyclose=1,length=4");
     platform::MintegralSdk::InitRewardedVideoSDK({"r1"});
     std::vector<bool> converted;
-    platform::MintegralSdk::onRewardedVideoClosed.Add(
+    platform::MintegralSdk::events().onRewardedVideoClosed.Add(
         [&](const platform::MintegralRewardData& d) { converted.push_back(d.converted); });
     platform::MintegralSdk::RequestRewardedVideo("r1");
     Frame();

@@ -18,21 +18,21 @@ void InterstitialVideoCalls::Show(const std::string& unitId) {
 InterstitialVideoCalls::Subscription InterstitialVideoCalls::Subscribe(
     std::function<void()> loaded, std::function<void()> failed, std::function<void()> shown,
     std::function<void()> shownFailed, std::function<void()> dismissed) {
-    return {
-        MintegralSdk::onInterstitialVideoLoaded.Add([loaded](auto&&...) { loaded(); }),
-        MintegralSdk::onInterstitialVideoFailed.Add([failed](auto&&...) { failed(); }),
-        MintegralSdk::onInterstitialVideoShown.Add([shown](auto&&...) { shown(); }),
-        MintegralSdk::onInterstitialVideoShowFailed.Add(
-            [shownFailed](auto&&...) { shownFailed(); }),
-        MintegralSdk::onInterstitialVideoDismissed.Add([dismissed](auto&&...) { dismissed(); })};
+    return {MintegralSdk::events().onInterstitialVideoLoaded.Add([loaded](auto&&...) { loaded(); }),
+            MintegralSdk::events().onInterstitialVideoFailed.Add([failed](auto&&...) { failed(); }),
+            MintegralSdk::events().onInterstitialVideoShown.Add([shown](auto&&...) { shown(); }),
+            MintegralSdk::events().onInterstitialVideoShowFailed.Add(
+                [shownFailed](auto&&...) { shownFailed(); }),
+            MintegralSdk::events().onInterstitialVideoDismissed.Add(
+                [dismissed](auto&&...) { dismissed(); })};
 }
 
 void InterstitialVideoCalls::Unsubscribe(const Subscription& t) {
-    MintegralSdk::onInterstitialVideoLoaded.Remove(t[0]);
-    MintegralSdk::onInterstitialVideoFailed.Remove(t[1]);
-    MintegralSdk::onInterstitialVideoShown.Remove(t[2]);
-    MintegralSdk::onInterstitialVideoShowFailed.Remove(t[3]);
-    MintegralSdk::onInterstitialVideoDismissed.Remove(t[4]);
+    MintegralSdk::events().onInterstitialVideoLoaded.Remove(t[0]);
+    MintegralSdk::events().onInterstitialVideoFailed.Remove(t[1]);
+    MintegralSdk::events().onInterstitialVideoShown.Remove(t[2]);
+    MintegralSdk::events().onInterstitialVideoShowFailed.Remove(t[3]);
+    MintegralSdk::events().onInterstitialVideoDismissed.Remove(t[4]);
 }
 
 void InterstitialVideoCalls::Release(ADMgr_Mintegral& mgr, const std::string& unitId) {

@@ -20,19 +20,21 @@ InterstitialCalls::Subscription InterstitialCalls::Subscribe(std::function<void(
                                                              std::function<void()> shown,
                                                              std::function<void()> shownFailed,
                                                              std::function<void()> dismissed) {
-    return {MintegralSdk::onInterstitialLoaded.Add([loaded](auto&&...) { loaded(); }),
-            MintegralSdk::onInterstitialFailed.Add([failed](auto&&...) { failed(); }),
-            MintegralSdk::onInterstitialShown.Add([shown](auto&&...) { shown(); }),
-            MintegralSdk::onInterstitialShowFailed.Add([shownFailed](auto&&...) { shownFailed(); }),
-            MintegralSdk::onInterstitialDismissed.Add([dismissed](auto&&...) { dismissed(); })};
+    return {MintegralSdk::events().onInterstitialLoaded.Add([loaded](auto&&...) { loaded(); }),
+            MintegralSdk::events().onInterstitialFailed.Add([failed](auto&&...) { failed(); }),
+            MintegralSdk::events().onInterstitialShown.Add([shown](auto&&...) { shown(); }),
+            MintegralSdk::events().onInterstitialShowFailed.Add(
+                [shownFailed](auto&&...) { shownFailed(); }),
+            MintegralSdk::events().onInterstitialDismissed.Add(
+                [dismissed](auto&&...) { dismissed(); })};
 }
 
 void InterstitialCalls::Unsubscribe(const Subscription& t) {
-    MintegralSdk::onInterstitialLoaded.Remove(t[0]);
-    MintegralSdk::onInterstitialFailed.Remove(t[1]);
-    MintegralSdk::onInterstitialShown.Remove(t[2]);
-    MintegralSdk::onInterstitialShowFailed.Remove(t[3]);
-    MintegralSdk::onInterstitialDismissed.Remove(t[4]);
+    MintegralSdk::events().onInterstitialLoaded.Remove(t[0]);
+    MintegralSdk::events().onInterstitialFailed.Remove(t[1]);
+    MintegralSdk::events().onInterstitialShown.Remove(t[2]);
+    MintegralSdk::events().onInterstitialShowFailed.Remove(t[3]);
+    MintegralSdk::events().onInterstitialDismissed.Remove(t[4]);
 }
 
 void InterstitialCalls::Release(ADMgr_Mintegral& mgr, const std::string& unitId) {

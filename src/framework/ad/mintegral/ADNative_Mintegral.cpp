@@ -20,11 +20,11 @@ void ADNative_Mintegral::OnLoad() {
     window = NativeWindowHost::Create<MintegralNativeWindow>("MintegralNativeWindow", false);
     MintegralSdk::PreRequestNativeAd(adUnitId, fbId, MintegralSdk::NativeCategoryName(),
                                      MintegralSdk::NativeTemplates());
-    tokens_[0] = MintegralSdk::onNativeLoaded.Add(
+    tokens_[0] = MintegralSdk::events().onNativeLoaded.Add(
         Guard([this](const std::string& list) { onNativeLoadedEvent(list); }));
-    tokens_[1] = MintegralSdk::onNativeFailed.Add(
+    tokens_[1] = MintegralSdk::events().onNativeFailed.Add(
         Guard([this](const std::string&) { onNativeFailedEvent(); }));
-    tokens_[2] = MintegralSdk::onNativeLoggingImpression.Add(
+    tokens_[2] = MintegralSdk::events().onNativeLoggingImpression.Add(
         Guard([this](const std::string&) { onNativeLoggingImpressionEvent(); }));
     StartLoading();
 }
@@ -104,9 +104,9 @@ MintegralNativeWindow* ADNative_Mintegral::shownWindow() const {
 
 void ADNative_Mintegral::OnUnLoad() {
     ReleaseEntry(mgr.m_config->NativeInfo, adUnitId);
-    MintegralSdk::onNativeLoaded.Remove(tokens_[0]);
-    MintegralSdk::onNativeFailed.Remove(tokens_[1]);
-    MintegralSdk::onNativeLoggingImpression.Remove(tokens_[2]);
+    MintegralSdk::events().onNativeLoaded.Remove(tokens_[0]);
+    MintegralSdk::events().onNativeFailed.Remove(tokens_[1]);
+    MintegralSdk::events().onNativeLoggingImpression.Remove(tokens_[2]);
     NativeWindowHost::Destroy(window.get());
 }
 

@@ -18,15 +18,15 @@ void ADRewardedVideo_Mintegral::OnLoad() {
         loadstate = 2;
     else
         StartLoading();
-    tokens_[0] = MintegralSdk::onRewardedVideoLoaded.Add(
+    tokens_[0] = MintegralSdk::events().onRewardedVideoLoaded.Add(
         Guard([this](const std::string&) { onRewardedVideoLoadedEvent(); }));
-    tokens_[1] = MintegralSdk::onRewardedVideoFailed.Add(
+    tokens_[1] = MintegralSdk::events().onRewardedVideoFailed.Add(
         Guard([this](const std::string&) { OnRewardedVideoFailedEvent(); }));
-    tokens_[2] =
-        MintegralSdk::onRewardedVideoShown.Add(Guard([this] { onRewardedVideoShownEvent(); }));
-    tokens_[3] = MintegralSdk::onRewardedVideoShowFailed.Add(
+    tokens_[2] = MintegralSdk::events().onRewardedVideoShown.Add(
+        Guard([this] { onRewardedVideoShownEvent(); }));
+    tokens_[3] = MintegralSdk::events().onRewardedVideoShowFailed.Add(
         Guard([this](const std::string&) { onRewardedVideoShownFailedEvent(); }));
-    tokens_[4] = MintegralSdk::onRewardedVideoClosed.Add(
+    tokens_[4] = MintegralSdk::events().onRewardedVideoClosed.Add(
         Guard([this](const platform::MintegralRewardData& r) { onRewardedVideoClosedEvent(r); }));
 }
 
@@ -59,11 +59,11 @@ void ADRewardedVideo_Mintegral::onRewardedVideoClosedEvent(const platform::Minte
 
 void ADRewardedVideo_Mintegral::OnUnLoad() {
     ReleaseEntry(mgr.m_config->RewardedVideoInfo, adUnitId);
-    MintegralSdk::onRewardedVideoLoaded.Remove(tokens_[0]);
-    MintegralSdk::onRewardedVideoFailed.Remove(tokens_[1]);
-    MintegralSdk::onRewardedVideoShown.Remove(tokens_[2]);
-    MintegralSdk::onRewardedVideoShowFailed.Remove(tokens_[3]);
-    MintegralSdk::onRewardedVideoClosed.Remove(tokens_[4]);
+    MintegralSdk::events().onRewardedVideoLoaded.Remove(tokens_[0]);
+    MintegralSdk::events().onRewardedVideoFailed.Remove(tokens_[1]);
+    MintegralSdk::events().onRewardedVideoShown.Remove(tokens_[2]);
+    MintegralSdk::events().onRewardedVideoShowFailed.Remove(tokens_[3]);
+    MintegralSdk::events().onRewardedVideoClosed.Remove(tokens_[4]);
 }
 
 }  // namespace LumBasic::AD
