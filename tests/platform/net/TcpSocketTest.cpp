@@ -32,6 +32,16 @@ struct RawListener {
         port = ntohs(at.sin_port);
     }
     ~RawListener() { ::close(fd); }
+    // Connects the socket here and returns the accepted end; -1 when either side failed.
+    int Connect(platform::TcpSocket& socket) const {
+        std::promise<int> connected;
+        socket.ConnectAsync(*platform::IPEndPoint::Parse("127.0.0.1", port),
+                            [&](int error) { connected.set_value(error); });
+        const int peer = ::accept(fd, nullptr, nullptr);
+        if (connected.get_future().get() == 0) return peer;
+        if (peer >= 0) ::close(peer);
+        return -1;
+    }
     int fd = -1;
     uint16_t port = 0;
 };
@@ -67,12 +77,8 @@ struct Receives {
 TEST(TcpSocket, ReceivingPausesWhileTheCallerHoldsBothBuffersAndLosesNothing) {
     RawListener listener;
     platform::TcpSocket socket;
-    std::promise<int> connected;
-    socket.ConnectAsync(*platform::IPEndPoint::Parse("127.0.0.1", listener.port),
-                        [&](int error) { connected.set_value(error); });
-    const int peer = ::accept(listener.fd, nullptr, nullptr);
+    const int peer = listener.Connect(socket);
     ASSERT_GE(peer, 0);
-    ASSERT_EQ(connected.get_future().get(), 0);
 
     std::vector<uint8_t> sent(300000);
     for (size_t i = 0; i < sent.size(); ++i)
@@ -121,12 +127,8 @@ TEST(TcpSocket, TrySendWritesFromTheCallerOnceConnected) {
     platform::TcpSocket socket;
     const uint8_t bytes[3] = {7, 8, 9};
     EXPECT_EQ(socket.TrySend(bytes, 3), 0u);
-    std::promise<int> connected;
-    socket.ConnectAsync(*platform::IPEndPoint::Parse("127.0.0.1", listener.port),
-                        [&](int error) { connected.set_value(error); });
-    const int peer = ::accept(listener.fd, nullptr, nullptr);
+    const int peer = listener.Connect(socket);
     ASSERT_GE(peer, 0);
-    ASSERT_EQ(connected.get_future().get(), 0);
     EXPECT_EQ(socket.TrySend(bytes, 3), 3u);
     uint8_t in[3] = {};
     EXPECT_EQ(::recv(peer, in, 3, MSG_WAITALL), 3);
