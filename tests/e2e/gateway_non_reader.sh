@@ -9,22 +9,9 @@ gateway="$(dirname "$1")/rondafel-gateway"
 src="$2"
 client="$src/tests/e2e/lib/gateway_client.py"
 table="$src/content/Net/ByteMap.json"
-work="$(mktemp -d)"
-gw_pid=""
-cleanup() {
-  if [ -n "$gw_pid" ]; then kill "$gw_pid" 2>/dev/null || true; wait "$gw_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "gateway_non_reader.sh: $*" >&2; cat "$work"/*.log >&2; exit 1; }
+source "$(dirname "$0")/lib/gateway.sh"
 
-"$gateway" --listen 127.0.0.1:0 --bytemap "$table" >"$work/gateway.log" 2>&1 &
-gw_pid=$!
-for _ in $(seq 200); do
-  grep -q "^listening" "$work/gateway.log" && break
-  kill -0 "$gw_pid" 2>/dev/null || fail "the gateway did not start"
-  sleep 0.02
-done
+launch_gateway 127.0.0.1:0 --bytemap "$table" || fail "the gateway did not start"
 port="$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/gateway.log")"
 [ -n "$port" ] || fail "the gateway named no port"
 

@@ -6,33 +6,15 @@
 set -euo pipefail
 rondafel="$1"
 gateway="$(dirname "$rondafel")/rondafel-gateway"
-work="$(mktemp -d)"
-gw_pid=""
-cleanup() {
-  if [ -n "$gw_pid" ]; then kill "$gw_pid" 2>/dev/null || true; wait "$gw_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "login.sh: $*" >&2; for f in "$work"/*.log; do echo "--- $f"; cat "$f"; done >&2; exit 1; }
+source "$(dirname "$0")/lib/gateway.sh"
 
 # Starts the gateway on port 9000 of a free 127.x.y.z; extra arguments go to the gateway.
 start_gateway() {
   for attempt in 1 2 3 4 5 6 7 8; do
     host="127.$((RANDOM % 200 + 20)).$((RANDOM % 250)).$((RANDOM % 250 + 2))"
-    "$gateway" --listen "$host:9000" "$@" >"$work/gateway.log" 2>&1 &
-    gw_pid=$!
-    for _ in $(seq 100); do
-      grep -q "^listening" "$work/gateway.log" && return 0
-      kill -0 "$gw_pid" 2>/dev/null || break
-      sleep 0.02
-    done
-    kill "$gw_pid" 2>/dev/null || true; wait "$gw_pid" 2>/dev/null || true; gw_pid=""
+    launch_gateway "$host:9000" "$@" && return 0
   done
   fail "the gateway did not start"
-}
-
-stop_gateway() {
-  kill "$gw_pid"; wait "$gw_pid" 2>/dev/null || true; gw_pid=""
 }
 
 # The sockets answer in wall-clock time, so the run is paced to the wall clock: a run that
