@@ -87,6 +87,13 @@ PlannedDraw Triangles(const ImmediateBatch& b, size_t first) {
 void FramePlan::Build(const FrameData& frame, uint32_t maxInstances, uint32_t instanceAlign) {
     maxInstances_ = std::max(maxInstances, 1u);
     instanceAlign_ = std::max(instanceAlign, 1u);
+    width = frame.width;
+    height = frame.height;
+    outputWidth = frame.outputWidth > 0 ? frame.outputWidth : frame.width;
+    outputHeight = frame.outputHeight > 0 ? frame.outputHeight : frame.height;
+    light = frame.light;
+    time = frame.time;
+    background = frame.background;
     instances.clear();
     stream.clear();
     passes.resize(frame.passes.size());
@@ -94,6 +101,18 @@ void FramePlan::Build(const FrameData& frame, uint32_t maxInstances, uint32_t in
         const CameraPass& pass = frame.passes[i];
         PassPlan& plan = passes[i];
         Mat4 viewProj = pass.projection * pass.view;
+        plan.viewProj = viewProj;
+        plan.viewport = pass.viewport;
+        plan.target = pass.target;
+        if (pass.target) {
+            plan.targetWidth = pass.target->width();
+            plan.targetHeight = pass.target->height();
+            plan.targetFilter = pass.target->filterMode;
+            plan.targetWrap = pass.target->wrapMode;
+        }
+        plan.clearColor = pass.clearColor;
+        plan.clearDepth = pass.clearDepth;
+        plan.background = pass.background;
         PlanOpaque(pass, viewProj, plan.opaque);
         PlanBlended(pass, viewProj, plan.blended);
         PlanScreen(pass.overlay, plan.overlay);
@@ -163,6 +182,7 @@ void FramePlan::AddMeshes(const MeshDraw* const* draws, size_t n, const Mat4& vi
         PlannedDraw& d = out.emplace_back();
         d.mesh = draws[done]->mesh;
         d.material = draws[done]->material;
+        d.texture = d.material->mainTexture.get();
         d.blend = d.material->blend;
         d.first = static_cast<uint32_t>(first);
         d.count = static_cast<uint32_t>(count);

@@ -3,7 +3,9 @@
 // become one instanced draw, triangles of one texture and blending one draw, and every
 // immediate triangle of the frame sits in one vertex stream. The picture is the one the
 // frame's lists draw one by one: only draws that cannot touch each other's pixels change
-// places.
+// places. The plan holds every value the GL side reads (instances, vertices, the passes'
+// cameras and targets, the light); meshes and textures it names by their addresses only,
+// which the render thread never reads through (see FramePacket).
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -22,11 +24,12 @@ struct MeshInstance {
 };
 
 struct PlannedDraw {
-    // A mesh drawn `count` times from `first` in the instances, with the texture and
-    // blending of `material` (colour, texture placement and lighting are per instance)...
+    // A mesh drawn `count` times from `first` in the instances, looking as `material` did
+    // when planned (colour, texture placement and lighting are per instance)...
     Mesh* mesh = nullptr;
     const Material* material = nullptr;
-    // ... or `count` vertices from `first` in the stream.
+    // ... or `count` vertices from `first` in the stream. Either way with this texture and
+    // blending.
     Texture2D* texture = nullptr;
     BlendMode blend = BlendMode::Alpha;
     bool clip = false;
@@ -35,6 +38,14 @@ struct PlannedDraw {
 };
 
 struct PassPlan {
+    Mat4 viewProj;
+    Rect viewport;  // pixels of the target
+    RenderTexture* target = nullptr;
+    int targetWidth = 0, targetHeight = 0;
+    FilterMode targetFilter = FilterMode::Bilinear;
+    TextureWrapMode targetWrap = TextureWrapMode::Clamp;
+    bool clearColor = true, clearDepth = true;
+    Color background;
     std::vector<PlannedDraw> opaque;
     std::vector<PlannedDraw> blended;  // back to front, meshes and triangles mixed
     std::vector<PlannedDraw> overlay;  // screen pixels
@@ -62,6 +73,11 @@ struct FramePlan {
     // whole block.
     void Build(const FrameData& frame, uint32_t maxInstances, uint32_t instanceAlign);
 
+    // The frame's sizes, light, clock and background, as in FrameData.
+    int width = 0, height = 0, outputWidth = 0, outputHeight = 0;
+    LightState light;
+    float time = 0;
+    Color background{0, 0, 0, 1};
     std::vector<PassPlan> passes;  // as frame.passes
     std::vector<PlannedDraw> ui;
     std::vector<MeshInstance> instances;

@@ -4,14 +4,15 @@
 #include "platform/render/GLDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "platform/core/Log.h"
-#include "platform/render/DrawPlan.h"
+#include "platform/render/FramePacket.h"
 #include "platform/render/GLCalls.h"
 #include "platform/render/GLPrograms.h"
 #include "platform/render/Mesh.h"
@@ -40,8 +41,17 @@ struct Bound {
     bool flatMvpSet = false;
 };
 
+// The GL names of a texture: a picture's, or a render target's with its framebuffer.
+struct GpuTexture {
+    GLuint id = 0, framebuffer = 0, depth = 0;
+    int width = 0, height = 0;  // a target's, as allocated
+};
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indices = 0;
+};
+
 struct State {
-    bool active = false;
     MeshProgram mesh;
     FlatProgram flat;
     GLuint flatVao = 0, stream = 0, instances = 0;
@@ -61,19 +71,20 @@ struct State {
     GLuint screen = 0, screenColor = 0, screenDepth = 0;
     int screenWidth = 0, screenHeight = 0;
     int refusedWidth = 0, refusedHeight = 0;  // a size the driver could not make, tried once
-    std::unordered_set<Texture2D*> textures;
-    std::unordered_set<Mesh*> meshes;
+    // By the addresses of the main thread's objects, never read through (see FramePacket).
+    std::unordered_map<const Texture2D*, GpuTexture> textures;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLsync fences[kFramesInFlight] = {};
     int nextFence = 0;
-    bool fenceTimeoutLogged = false;
+    bool fenceTimeoutLogged = false, errorLogged = false;
     Bound bound;
-    FramePlan plan;  // reused: its vectors keep their capacity from frame to frame
 };
-// Never destroyed: textures held in function statics may be freed after it at exit.
+// Only the render thread uses it. Never destroyed, as the program's other statics.
 State& S() {
     static State* s = new State;
     return *s;
 }
+std::atomic<bool> g_active{false};
 Bound& B() {
     return S().bound;
 }
@@ -144,48 +155,39 @@ void SetBlend(BlendMode b) {
                                GL_ONE_MINUS_SRC_ALPHA));
 }
 
-void SetFilter(const Texture2D& t) {
-    GLint f = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    GLint w = t.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+void SetFilter(FilterMode filter, TextureWrapMode wrap) {
+    GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint w = wrap == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f));
     GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f));
     GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w));
     GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w));
 }
 
-// Sends what changed of the picture: the changed rectangle alone while the size stays.
-void Upload(Texture2D& t) {
-    if (!t.glId) {
-        GL(glGenTextures(1, &t.glId));
-        S().textures.insert(&t);
-    }
-    BindTextureId(t.glId);
-    if (t.glWidth == t.width() && t.glHeight == t.height()) {
-        const Texture2D::Region& r = t.changedRegion();
-        if (!r.empty()) {
-            GL(glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width()));
-            GL(glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, GL_RGBA,
-                               GL_UNSIGNED_BYTE,
-                               t.data() + (static_cast<size_t>(r.y0) * t.width() + r.x0) * 4));
-            GL(glPixelStorei(GL_UNPACK_ROW_LENGTH, 0));
-        }
+// The whole picture, or the rectangle that changed of it while the size stays.
+void Upload(const TextureUpload& u, const std::vector<uint8_t>& pixels) {
+    GpuTexture& t = S().textures[u.texture];
+    if (!t.id) GL(glGenTextures(1, &t.id));
+    BindTextureId(t.id);
+    const uint8_t* data = pixels.data() + u.offset;
+    if (u.whole) {
+        GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, u.width, u.height, 0, GL_RGBA,
+                        GL_UNSIGNED_BYTE, data));
+        SetFilter(u.filter, u.wrap);
     } else {
-        GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA,
-                        GL_UNSIGNED_BYTE, t.data()));
-        SetFilter(t);
-        t.glWidth = t.width();
-        t.glHeight = t.height();
+        const Texture2D::Region& r = u.region;
+        GL(glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, GL_RGBA,
+                           GL_UNSIGNED_BYTE, data));
     }
-    t.glRevision = t.revision();
-    t.MarkSent();
 }
 
-void BindTexture(Texture2D* t) {
-    if (!t) return BindTextureId(S().white);
-    bool target = dynamic_cast<RenderTexture*>(t) != nullptr;
-    if (t->width() == 0 && !target) return BindTextureId(S().white);
-    if (!target && t->glRevision != t->revision()) return Upload(*t);
-    BindTextureId(t->glId ? t->glId : S().white);
+// A texture the main thread never sent (or a target not drawn into yet) draws as white.
+void BindTexture(const Texture2D* t) {
+    if (t) {
+        auto it = S().textures.find(t);
+        if (it != S().textures.end() && it->second.id) return BindTextureId(it->second.id);
+    }
+    BindTextureId(S().white);
 }
 
 // Sizes a colour texture and a depth buffer and attaches them to the framebuffer, which
@@ -201,16 +203,18 @@ void AllocateTarget(GLuint framebuffer, GLuint color, GLuint depth, int w, int h
                                  depth));
 }
 
-void EnsureTarget(RenderTexture& t) {
-    if (t.glFramebuffer && t.glFbWidth == t.width() && t.glFbHeight == t.height()) return;
-    if (!t.glId) GL(glGenTextures(1, &t.glId));
-    if (!t.glFramebuffer) GL(glGenFramebuffers(1, &t.glFramebuffer));
-    if (!t.glDepth) GL(glGenRenderbuffers(1, &t.glDepth));
-    S().textures.insert(&t);
-    AllocateTarget(t.glFramebuffer, t.glId, t.glDepth, t.width(), t.height());
-    SetFilter(t);
-    t.glFbWidth = t.width();
-    t.glFbHeight = t.height();
+GLuint EnsureTarget(const PassPlan& pass) {
+    GpuTexture& t = S().textures[pass.target];
+    if (t.framebuffer && t.width == pass.targetWidth && t.height == pass.targetHeight)
+        return t.framebuffer;
+    if (!t.id) GL(glGenTextures(1, &t.id));
+    if (!t.framebuffer) GL(glGenFramebuffers(1, &t.framebuffer));
+    if (!t.depth) GL(glGenRenderbuffers(1, &t.depth));
+    AllocateTarget(t.framebuffer, t.id, t.depth, pass.targetWidth, pass.targetHeight);
+    SetFilter(pass.targetFilter, pass.targetWrap);
+    t.width = pass.targetWidth;
+    t.height = pass.targetHeight;
+    return t.framebuffer;
 }
 
 void ReleaseScreenTarget() {
@@ -247,32 +251,23 @@ void EnsureScreenTarget(int w, int h) {
     s.screenHeight = h;
 }
 
-void UploadMesh(Mesh& m) {
-    if (m.glVao && m.glRevision == m.revision()) return;
-    if (!m.glVao) {
-        GL(glGenVertexArrays(1, &m.glVao));
-        GL(glGenBuffers(1, &m.glVbo));
-        GL(glGenBuffers(1, &m.glIbo));
-        S().meshes.insert(&m);
+void UploadMesh(const MeshUpload& u) {
+    State& s = S();
+    GpuMesh& m = s.meshes[u.mesh];
+    if (!m.vao) {
+        GL(glGenVertexArrays(1, &m.vao));
+        GL(glGenBuffers(1, &m.vbo));
+        GL(glGenBuffers(1, &m.ibo));
     }
-    size_t n = m.vertices.size();
-    std::vector<float> data;
-    data.reserve(n * 12);
-    for (size_t i = 0; i < n; ++i) {
-        Vec3 p = m.vertices[i];
-        Vec3 nr = i < m.normals.size() ? m.normals[i] : Vec3{0, 1, 0};
-        Vec2 uv = i < m.uv.size() ? m.uv[i] : Vec2{};
-        Color c = i < m.colors.size() ? m.colors[i] : Color::white();
-        data.insert(data.end(), {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
-    }
-    BindVao(m.glVao);
-    BindArrayBuffer(m.glVbo);
-    GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
-                    data.data(), GL_STATIC_DRAW));
-    GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.glIbo));
+    BindVao(m.vao);
+    BindArrayBuffer(m.vbo);
+    GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(u.vertices.size() * sizeof(float)),
+                    u.vertices.data(), GL_STATIC_DRAW));
+    GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo));
     GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                    static_cast<GLsizeiptr>(m.triangles.size() * sizeof(uint32_t)),
-                    m.triangles.data(), GL_STATIC_DRAW));
+                    static_cast<GLsizeiptr>(u.indices.size() * sizeof(uint32_t)), u.indices.data(),
+                    GL_STATIC_DRAW));
+    m.indices = static_cast<GLsizei>(u.indices.size());
     const GLsizei stride = 12 * sizeof(float);
     const int sizes[4] = {3, 3, 2, 4};
     size_t offset = 0;
@@ -282,17 +277,37 @@ void UploadMesh(Mesh& m) {
                                  reinterpret_cast<void*>(offset)));
         offset += sizes[a] * sizeof(float);
     }
-    if (S().baseInstance) {
-        BindArrayBuffer(S().instanceNumbers);
+    if (s.baseInstance) {
+        BindArrayBuffer(s.instanceNumbers);
         GL(glEnableVertexAttribArray(kInstanceNumberAttribute));
         GL(glVertexAttribIPointer(kInstanceNumberAttribute, 1, GL_UNSIGNED_INT, 0, nullptr));
         GL(glVertexAttribDivisor(kInstanceNumberAttribute, 1));
     }
-    m.glRevision = m.revision();
+}
+
+void ReleaseTexture(const Texture2D* key) {
+    State& s = S();
+    auto it = s.textures.find(key);
+    if (it == s.textures.end()) return;
+    GpuTexture& t = it->second;
+    if (t.id) GL(glDeleteTextures(1, &t.id));
+    if (t.framebuffer) GL(glDeleteFramebuffers(1, &t.framebuffer));
+    if (t.depth) GL(glDeleteRenderbuffers(1, &t.depth));
+    s.textures.erase(it);
+}
+
+void ReleaseMesh(const Mesh* key) {
+    State& s = S();
+    auto it = s.meshes.find(key);
+    if (it == s.meshes.end()) return;
+    GL(glDeleteVertexArrays(1, &it->second.vao));
+    GL(glDeleteBuffers(1, &it->second.vbo));
+    GL(glDeleteBuffers(1, &it->second.ibo));
+    s.meshes.erase(it);
 }
 
 // The light and the clock are the frame's, sent when they change.
-void UseMeshProgram(const FrameData& frame) {
+void UseMeshProgram(const FramePlan& frame) {
     State& s = S();
     const MeshProgram& p = s.mesh;
     UseProgram(p.id);
@@ -312,14 +327,14 @@ void UseMeshProgram(const FrameData& frame) {
     s.lightSet = true;
 }
 
-void DrawMeshes(const PlannedDraw& d, const FrameData& frame) {
-    UseMeshProgram(frame);
-    UploadMesh(*d.mesh);
-    const Material& mat = *d.material;
-    SetBlend(mat.blend);
-    BindTexture(mat.mainTexture.get());
-    BindVao(d.mesh->glVao);
+void DrawMeshes(const PlannedDraw& d, const FramePlan& frame) {
     State& s = S();
+    auto mesh = s.meshes.find(d.mesh);
+    if (mesh == s.meshes.end()) return;  // sent with the first packet that draws it
+    UseMeshProgram(frame);
+    SetBlend(d.blend);
+    BindTexture(d.texture);
+    BindVao(mesh->second.vao);
     uint32_t& block = B().block;
     bool inBlock =
         block != UINT32_MAX && d.first >= block &&
@@ -331,7 +346,7 @@ void DrawMeshes(const PlannedDraw& d, const FrameData& frame) {
                              s.maxInstances * sizeof(MeshInstance)));
         if (s.baseInstance) GL(glUniform1i(s.mesh.blockBase, static_cast<GLint>(block)));
     }
-    auto indices = static_cast<GLsizei>(d.mesh->triangles.size());
+    GLsizei indices = mesh->second.indices;
     auto count = static_cast<GLsizei>(d.count);
     if (s.baseInstance)
         GL(glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
@@ -368,13 +383,12 @@ void DrawUI(const std::vector<PlannedDraw>& ui, int w, int h) {
         DrawTriangles(d, ortho, true);
 }
 
-void DrawPass(const CameraPass& pass, const PassPlan& plan, const FrameData& frame) {
+void DrawPass(const PassPlan& pass, const FramePlan& frame) {
     int fbw = frame.width, fbh = frame.height;
     if (pass.target) {
-        EnsureTarget(*pass.target);
-        BindFramebuffer(pass.target->glFramebuffer);
-        fbw = pass.target->width();
-        fbh = pass.target->height();
+        BindFramebuffer(EnsureTarget(pass));
+        fbw = pass.targetWidth;
+        fbh = pass.targetHeight;
     } else {
         BindFramebuffer(S().screen);
     }
@@ -396,23 +410,22 @@ void DrawPass(const CameraPass& pass, const PassPlan& plan, const FrameData& fra
         GL(glClear(clear));
     }
 
-    Mat4 viewProj = pass.projection * pass.view;
     Enable(GL_SCISSOR_TEST, B().scissorTest, false);
     Enable(GL_DEPTH_TEST, B().depthTest, true);
-    for (const PlannedDraw& d : plan.opaque)
+    for (const PlannedDraw& d : pass.opaque)
         DrawMeshes(d, frame);
     SetDepthMask(false);
-    for (const PlannedDraw& d : plan.blended) {
+    for (const PlannedDraw& d : pass.blended) {
         if (d.mesh)
             DrawMeshes(d, frame);
         else
-            DrawTriangles(d, viewProj, false);
+            DrawTriangles(d, pass.viewProj, false);
     }
     SetViewport(0, 0, fbw, fbh);
-    DrawUI(plan.overlay, fbw, fbh);
+    DrawUI(pass.overlay, fbw, fbh);
 }
 
-void ClearScreen(const FrameData& frame) {
+void ClearScreen(const FramePlan& frame) {
     BindFramebuffer(S().screen);
     SetViewport(0, 0, frame.width, frame.height);
     Enable(GL_SCISSOR_TEST, B().scissorTest, false);
@@ -469,7 +482,7 @@ void UploadStreams(const FramePlan& plan) {
 
 bool GLDevice::Init(std::string& error) {
     State& s = S();
-    if (s.active) return true;
+    if (g_active) return true;
     GLint blockSize = 16384, align = 1;
     GL(glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockSize));
     GL(glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align));
@@ -511,31 +524,25 @@ bool GLDevice::Init(std::string& error) {
     GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
     GL(glDisable(GL_CULL_FACE));
     GL(glDepthFunc(GL_LEQUAL));
-    s.active = true;
+    Log::Info(std::string("renderer: ") +
+              reinterpret_cast<const char*>(GL(glGetString(GL_RENDERER))) + ", GL " +
+              reinterpret_cast<const char*>(GL(glGetString(GL_VERSION))));
+    g_active = true;
     return true;
 }
 
 void GLDevice::Shutdown() {
     State& s = S();
-    if (!s.active) return;
-    for (Texture2D* t : s.textures) {
-        if (t->glId) GL(glDeleteTextures(1, &t->glId));
-        t->glId = 0;
-        t->glRevision = 0;
-        t->glWidth = t->glHeight = 0;
-        if (auto* rt = dynamic_cast<RenderTexture*>(t)) {
-            if (rt->glFramebuffer) GL(glDeleteFramebuffers(1, &rt->glFramebuffer));
-            if (rt->glDepth) GL(glDeleteRenderbuffers(1, &rt->glDepth));
-            rt->glFramebuffer = rt->glDepth = 0;
-            rt->glFbWidth = rt->glFbHeight = 0;
-        }
+    if (!g_active) return;
+    for (auto& [key, t] : s.textures) {
+        if (t.id) GL(glDeleteTextures(1, &t.id));
+        if (t.framebuffer) GL(glDeleteFramebuffers(1, &t.framebuffer));
+        if (t.depth) GL(glDeleteRenderbuffers(1, &t.depth));
     }
-    for (Mesh* m : s.meshes) {
-        GL(glDeleteVertexArrays(1, &m->glVao));
-        GL(glDeleteBuffers(1, &m->glVbo));
-        GL(glDeleteBuffers(1, &m->glIbo));
-        m->glVao = m->glVbo = m->glIbo = 0;
-        m->glRevision = 0;
+    for (auto& [key, m] : s.meshes) {
+        GL(glDeleteVertexArrays(1, &m.vao));
+        GL(glDeleteBuffers(1, &m.vbo));
+        GL(glDeleteBuffers(1, &m.ibo));
     }
     for (GLsync& f : s.fences)
         if (f) GL(glDeleteSync(f));
@@ -548,105 +555,100 @@ void GLDevice::Shutdown() {
     GL(glDeleteTextures(1, &s.white));
     ReleaseScreenTarget();
     s = State{};
+    g_active = false;
 }
 
 bool GLDevice::Active() {
-    return S().active;
+    return g_active;
 }
 
 uint64_t GLDevice::callCount() {
-    return glcalls::count;
+    return glcalls::count.load(std::memory_order_relaxed);
 }
 
-void GLDevice::ReleaseTexture(Texture2D& t) {
-    State& s = S();
-    if (!s.active || !s.textures.erase(&t)) return;
-    if (t.glId) GL(glDeleteTextures(1, &t.glId));
-    if (s.bound.texture == t.glId) s.bound.texture = UINT32_MAX;
-    t.glId = 0;
+GLDevice::Limits GLDevice::limits() {
+    return {S().maxInstances, S().instanceAlign};
 }
 
-void GLDevice::ReleaseTarget(RenderTexture& t) {
-    State& s = S();
-    if (!s.active) return;
-    if (t.glFramebuffer) GL(glDeleteFramebuffers(1, &t.glFramebuffer));
-    if (t.glDepth) GL(glDeleteRenderbuffers(1, &t.glDepth));
-    if (s.bound.framebuffer == t.glFramebuffer) s.bound.framebuffer = UINT32_MAX;
-    t.glFramebuffer = t.glDepth = 0;
-    ReleaseTexture(t);
+size_t GLDevice::heldTextures() {
+    return S().textures.size();
 }
 
-void GLDevice::ReleaseMesh(Mesh& m) {
-    State& s = S();
-    if (!s.active || !s.meshes.erase(&m)) return;
-    GL(glDeleteVertexArrays(1, &m.glVao));
-    GL(glDeleteBuffers(1, &m.glVbo));
-    GL(glDeleteBuffers(1, &m.glIbo));
-    if (s.bound.vao == m.glVao) s.bound.vao = UINT32_MAX;
-    if (s.bound.arrayBuffer == m.glVbo) s.bound.arrayBuffer = UINT32_MAX;
+size_t GLDevice::heldMeshes() {
+    return S().meshes.size();
 }
 
-void GLDevice::Submit(const FrameData& frame) {
+void GLDevice::Draw(const FramePacket& packet, bool send) {
     State& s = S();
-    if (!s.active) return;
+    if (!g_active) return;
     s.bound = Bound{};  // whatever ran since the last frame may have changed the state
     WaitForFrameSlot();
-    int outW = frame.outputWidth > 0 ? frame.outputWidth : frame.width;
-    int outH = frame.outputHeight > 0 ? frame.outputHeight : frame.height;
-    bool stretch = outW != frame.width || outH != frame.height;
+    if (send) {
+        for (const Texture2D* t : packet.releasedTextures)
+            ReleaseTexture(t);
+        for (const Mesh* m : packet.releasedMeshes)
+            ReleaseMesh(m);
+        for (const TextureUpload& u : packet.textures)
+            Upload(u, packet.pixels);
+        for (const MeshUpload& u : packet.meshes)
+            UploadMesh(u);
+    }
+    const FramePlan& plan = packet.plan;
+    bool stretch = plan.outputWidth != plan.width || plan.outputHeight != plan.height;
     if (stretch)
-        EnsureScreenTarget(frame.width, frame.height);
+        EnsureScreenTarget(plan.width, plan.height);
     else if (s.screen)
         ReleaseScreenTarget();
-    FramePlan& plan = s.plan;
-    plan.Build(frame, s.maxInstances, s.instanceAlign);
     UploadStreams(plan);
     // Cameras drawing into textures go first so that the screen can show their pictures.
     bool screenCleared = false;
     for (int round = 0; round < 2; ++round)
-        for (size_t i = 0; i < frame.passes.size(); ++i) {
-            const CameraPass& p = frame.passes[i];
+        for (const PassPlan& p : plan.passes) {
             if ((p.target != nullptr) != (round == 0)) continue;
             if (!p.target && !screenCleared) {
                 // A first camera clearing the whole screen leaves nothing of another clear.
                 bool whole = p.clearColor && p.clearDepth && p.viewport.x <= 0 &&
-                             p.viewport.y <= 0 && p.viewport.xMax() >= frame.width &&
-                             p.viewport.yMax() >= frame.height;
-                if (!whole) ClearScreen(frame);
+                             p.viewport.y <= 0 && p.viewport.xMax() >= plan.width &&
+                             p.viewport.yMax() >= plan.height;
+                if (!whole) ClearScreen(plan);
                 screenCleared = true;
             }
-            DrawPass(p, plan.passes[i], frame);
+            DrawPass(p, plan);
         }
     if (!screenCleared) {
-        ClearScreen(frame);
+        ClearScreen(plan);
     } else {
         BindFramebuffer(s.screen);
-        SetViewport(0, 0, frame.width, frame.height);
+        SetViewport(0, 0, plan.width, plan.height);
     }
-    DrawUI(plan.ui, frame.width, frame.height);
+    DrawUI(plan.ui, plan.width, plan.height);
     if (s.screen) {
         // The whole picture over the whole drawable, smoothed.
         GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, s.screen));
         GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
         Enable(GL_SCISSOR_TEST, B().scissorTest, false);
-        GL(glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
-                             GL_LINEAR));
+        GL(glBlitFramebuffer(0, 0, plan.width, plan.height, 0, 0, plan.outputWidth,
+                             plan.outputHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR));
         B().framebuffer = UINT32_MAX;
     }
     EndFrame();
+    if (GLenum e = GL(glGetError()); e != GL_NO_ERROR && !s.errorLogged) {
+        Log::Error("GL error " + std::to_string(e) + " while drawing frame " +
+                   std::to_string(packet.frame) + " (further errors are not reported)");
+        s.errorLogged = true;
+    }
 }
 
-std::unique_ptr<Texture2D> GLDevice::ReadPixels(int width, int height) {
-    if (!S().active || width <= 0 || height <= 0) return nullptr;
-    auto tex = std::make_unique<Texture2D>(width, height);
-    std::vector<Color32> px(static_cast<size_t>(width) * height);
+void GLDevice::ReadPixels(int width, int height, std::vector<Color32>& out) {
+    out.clear();
+    if (!g_active || width <= 0 || height <= 0) return;
+    out.resize(static_cast<size_t>(width) * height);
     GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     GL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
-    GL(glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data()));
-    for (auto& p : px)
+    GL(glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data()));
+    for (auto& p : out)
         p.a = 255;  // the screen is opaque whatever the blending left in alpha
-    tex->SetPixels32(std::move(px));
-    return tex;
+    S().bound.framebuffer = UINT32_MAX;
 }
 
 }  // namespace platform

@@ -1,15 +1,15 @@
 #pragma once
 // The GL side of the renderer: shaders, the GPU copies of meshes and textures, and the
-// submission of a built frame. Active only while a GL context is current (a window or an
-// off-screen surface); without one every call is a no-op and the renderer only builds.
+// drawing of a frame packet. Every call but Active, callCount and limits runs on the thread
+// that has the context current (the render thread); without a context none is made and
+// the renderer only builds.
 #include <cstdint>
-#include <memory>
+#include <string>
+#include <vector>
 
-#include "platform/render/DrawList.h"
+#include "platform/render/FramePacket.h"
 
 namespace platform {
-
-class Mesh;
 
 class GLDevice {
 public:
@@ -17,18 +17,24 @@ public:
     // context cannot run the renderer (too old a GL, a shader that does not compile).
     static bool Init(std::string& error);
     static void Shutdown();
+    // From any thread.
     static bool Active();
     // The GL calls made so far (the difference over a frame is its cost in calls).
     static uint64_t callCount();
+    // What a frame's plan must respect (FramePlan::Build); known once Init succeeded.
+    struct Limits {
+        uint32_t maxInstances = 1, instanceAlign = 1;
+    };
+    static Limits limits();
 
-    static void Submit(const FrameData& frame);
-    // Reads the default framebuffer's pixels (bottom row first) of the last submitted frame.
-    static std::unique_ptr<Texture2D> ReadPixels(int width, int height);
-
-    // Owners of GPU copies call these when they go.
-    static void ReleaseTexture(Texture2D& t);
-    static void ReleaseTarget(RenderTexture& t);
-    static void ReleaseMesh(Mesh& m);
+    // Frees what the packet says went, sends what it carries (unless `send` is false: the
+    // same packet drawn again) and draws its plan into the back buffer.
+    static void Draw(const FramePacket& packet, bool send = true);
+    // The default framebuffer's pixels (bottom row first), opaque.
+    static void ReadPixels(int width, int height, std::vector<Color32>& out);
+    // The textures and meshes with GL names now.
+    static size_t heldTextures();
+    static size_t heldMeshes();
 };
 
 }  // namespace platform

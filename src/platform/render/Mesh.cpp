@@ -6,7 +6,7 @@
 #include "platform/assets/AssetGroup.h"
 #include "platform/assets/Content.h"
 #include "platform/core/Log.h"
-#include "platform/render/GLDevice.h"
+#include "platform/render/GpuResources.h"
 
 namespace platform {
 namespace {
@@ -54,7 +54,7 @@ void AddDisc(Mesh& m, int segments, float radius, float y, float ny) {
 }  // namespace
 
 Mesh::~Mesh() {
-    GLDevice::ReleaseMesh(*this);
+    GpuResources::Release(*this);
 }
 
 void Mesh::Clear() {

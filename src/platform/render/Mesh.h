@@ -55,9 +55,9 @@ public:
     static std::unique_ptr<Mesh> FromObj(const std::string& text, std::string& error);
     static std::unique_ptr<Asset> Load(const std::string& path, class AssetGroup& group);
 
-    // GPU side, managed by the renderer.
-    unsigned glVao = 0, glVbo = 0, glIbo = 0;
-    uint64_t glRevision = 0;
+    // What the render thread was last handed of the mesh (GpuResources, main thread).
+    uint32_t gpuContext = 0;
+    uint64_t gpuRevision = 0;
 
 private:
     Bounds bounds_;

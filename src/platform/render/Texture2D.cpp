@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "platform/core/Log.h"
-#include "platform/render/GLDevice.h"
+#include "platform/render/GpuResources.h"
 
 namespace platform {
 namespace {
@@ -52,11 +52,7 @@ Texture2D::Texture2D(int width, int height, Color fill) {
 }
 
 Texture2D::~Texture2D() {
-    GLDevice::ReleaseTexture(*this);
-}
-
-RenderTexture::~RenderTexture() {
-    GLDevice::ReleaseTarget(*this);
+    GpuResources::Release(*this);
 }
 
 void Texture2D::Reinitialize(int width, int height) {

@@ -75,10 +75,10 @@ public:
     // error when it is no picture.
     static std::unique_ptr<Texture2D> FromFile(const std::string& file);
 
-    // GPU side, managed by the renderer.
-    unsigned glId = 0;
-    uint64_t glRevision = 0;
-    int glWidth = 0, glHeight = 0;
+    // What the render thread was last handed of the picture (GpuResources, main thread).
+    uint32_t gpuContext = 0;
+    uint64_t gpuRevision = 0;
+    int gpuWidth = 0, gpuHeight = 0;
 
 private:
     // The pixels, decoded from the file's bytes first when they are still waiting.
@@ -101,10 +101,6 @@ private:
 class RenderTexture : public Texture2D {
 public:
     RenderTexture(int width, int height) : Texture2D(width, height) {}
-    ~RenderTexture() override;
-    unsigned glFramebuffer = 0;
-    unsigned glDepth = 0;
-    int glFbWidth = 0, glFbHeight = 0;
 };
 
 }  // namespace platform
