@@ -10,11 +10,11 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GLDevice.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderThread.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -116,7 +116,8 @@ void BM_BuildFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
 
-// Build and hand the frame to GL (llvmpipe off screen), without waiting for the picture.
+// Build and hand the frame to the render thread (llvmpipe off screen): the main thread's
+// part of a frame, which waits only while an earlier packet is still waiting.
 void BM_BuildAndSubmitFrame(benchmark::State& state) {
     Log::SetEchoInfo(false);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -139,7 +140,7 @@ void BM_BuildAndSubmitFrame(benchmark::State& state) {
         FrameData frame;
         for (auto _ : state) {
             RenderSystem::Build(frame);
-            GLDevice::Submit(frame);
+            RenderThread::Submit(frame);
             state.PauseTiming();
             window.Swap();  // the GPU's work is not this benchmark's
             state.ResumeTiming();

@@ -1,6 +1,3 @@
-// epoxy must come before any other GL or SDL header.
-#include <epoxy/gl.h>
-
 #include "platform/app/SdlWindow.h"
 
 #include <SDL.h>
@@ -16,7 +13,7 @@
 #include "platform/assets/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
-#include "platform/render/GLDevice.h"
+#include "platform/render/RenderThread.h"
 
 namespace platform {
 namespace {
@@ -89,14 +86,23 @@ bool SdlWindow::Open(const Options& o, std::string& error) {
     }
     context_ = ctx;
     PinGlDriver();
-    SDL_GL_MakeCurrent(w, ctx);
-    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-    if (!GLDevice::Init(error)) {
+    // The context is the render thread's from here on; events stay on this thread.
+    SDL_GL_MakeCurrent(w, nullptr);
+    RenderThread::Surface surface;
+    surface.attach = [w, ctx, vsync = o.vsync](std::string& error) {
+        if (SDL_GL_MakeCurrent(w, ctx) != 0) {
+            error = std::string("cannot use the OpenGL context: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+        return true;
+    };
+    surface.detach = [w] { SDL_GL_MakeCurrent(w, nullptr); };
+    surface.swap = [w] { SDL_GL_SwapWindow(w); };
+    if (!RenderThread::Start(std::move(surface), error)) {
         Close();
         return false;
     }
-    Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
-              ", GL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     Screen::SetFullScreen(o.fullscreen);
     UpdateScreenSize();
     return true;
@@ -116,7 +122,8 @@ void SdlWindow::ToggleFullScreen() {
 
 void SdlWindow::Close() {
     if (context_) {
-        GLDevice::Shutdown();
+        // The render thread frees its GL names and lets the context go before it goes.
+        RenderThread::Stop();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
         context_ = nullptr;
     }
@@ -131,7 +138,7 @@ void SdlWindow::Close() {
 }
 
 void SdlWindow::Swap() {
-    if (window_) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    RenderThread::Present();
 }
 
 void SdlWindow::UpdateScreenSize() {

@@ -1,5 +1,6 @@
 #pragma once
-// An SDL window with an OpenGL 3.3 core context and the renderer's GL device on it. With
+// An SDL window with an OpenGL 3.3 core context, which the render thread takes while the
+// window is open (RenderThread): the window's events and sizes stay on this thread. With
 // SDL_VIDEODRIVER=offscreen the same code renders without a display (EGL).
 #include <string>
 
@@ -25,6 +26,7 @@ public:
     bool Open(const Options& options, std::string& error);
     void Close();
     bool isOpen() const { return window_ != nullptr; }
+    // Shows the last frame handed to the render thread, once it is drawn.
     void Swap();
     // Drawable size in pixels; also what Screen reports.
     void UpdateScreenSize();

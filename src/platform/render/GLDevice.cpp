@@ -16,6 +16,7 @@
 #include "platform/render/GLCalls.h"
 #include "platform/render/GLPrograms.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderThread.h"
 
 namespace platform {
 namespace {
@@ -171,8 +172,8 @@ void Upload(const TextureUpload& u, const std::vector<uint8_t>& pixels) {
     BindTextureId(t.id);
     const uint8_t* data = pixels.data() + u.offset;
     if (u.whole) {
-        GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, u.width, u.height, 0, GL_RGBA,
-                        GL_UNSIGNED_BYTE, data));
+        GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, u.width, u.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        data));
         SetFilter(u.filter, u.wrap);
     } else {
         const Texture2D::Region& r = u.region;
@@ -563,6 +564,7 @@ bool GLDevice::Active() {
 }
 
 uint64_t GLDevice::callCount() {
+    RenderThread::Finish();
     return glcalls::count.load(std::memory_order_relaxed);
 }
 
@@ -578,21 +580,20 @@ size_t GLDevice::heldMeshes() {
     return S().meshes.size();
 }
 
-void GLDevice::Draw(const FramePacket& packet, bool send) {
+void GLDevice::Draw(const FramePacket& packet) {
     State& s = S();
     if (!g_active) return;
     s.bound = Bound{};  // whatever ran since the last frame may have changed the state
     WaitForFrameSlot();
-    if (send) {
-        for (const Texture2D* t : packet.releasedTextures)
-            ReleaseTexture(t);
-        for (const Mesh* m : packet.releasedMeshes)
-            ReleaseMesh(m);
-        for (const TextureUpload& u : packet.textures)
-            Upload(u, packet.pixels);
-        for (const MeshUpload& u : packet.meshes)
-            UploadMesh(u);
-    }
+    // The frees first: an object born since at a freed one's address is a new one.
+    for (const Texture2D* t : packet.releasedTextures)
+        ReleaseTexture(t);
+    for (const Mesh* m : packet.releasedMeshes)
+        ReleaseMesh(m);
+    for (const TextureUpload& u : packet.textures)
+        Upload(u, packet.pixels);
+    for (const MeshUpload& u : packet.meshes)
+        UploadMesh(u);
     const FramePlan& plan = packet.plan;
     bool stretch = plan.outputWidth != plan.width || plan.outputHeight != plan.height;
     if (stretch)

@@ -1,8 +1,8 @@
 #pragma once
 // The GL side of the renderer: shaders, the GPU copies of meshes and textures, and the
-// drawing of a frame packet. Every call but Active, callCount and limits runs on the thread
-// that has the context current (the render thread); without a context none is made and
-// the renderer only builds.
+// drawing of a frame packet. Everything here runs on the thread that has the context
+// current (the render thread) but Active, callCount and limits; without a context none of
+// it runs and the renderer only builds.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +19,8 @@ public:
     static void Shutdown();
     // From any thread.
     static bool Active();
-    // The GL calls made so far (the difference over a frame is its cost in calls).
+    // The GL calls made so far (the difference over a frame is its cost in calls). From
+    // the main thread, which waits for the frames it handed over to be drawn first.
     static uint64_t callCount();
     // What a frame's plan must respect (FramePlan::Build); known once Init succeeded.
     struct Limits {
@@ -27,12 +28,13 @@ public:
     };
     static Limits limits();
 
-    // Frees what the packet says went, sends what it carries (unless `send` is false: the
-    // same packet drawn again) and draws its plan into the back buffer.
-    static void Draw(const FramePacket& packet, bool send = true);
+    // Frees what the packet says went, sends what it carries and draws its plan into the
+    // back buffer.
+    static void Draw(const FramePacket& packet);
     // The default framebuffer's pixels (bottom row first), opaque.
     static void ReadPixels(int width, int height, std::vector<Color32>& out);
-    // The textures and meshes with GL names now.
+    // The textures and meshes with GL names now (from the main thread once
+    // RenderThread::Finish returned).
     static size_t heldTextures();
     static size_t heldMeshes();
 };

@@ -10,9 +10,9 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GLDevice.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderThread.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -114,7 +114,7 @@ void RenderSystem::ScheduleScreenshot(const std::string& file, int frame) {
 void RenderSystem::RenderFrame() {
     const auto& [scheduled, atFrame] = Scheduled();
     if (!scheduled.empty() && Time::frameCount() == atFrame) RequestScreenshot(scheduled);
-    if (!GLDevice::Active()) {
+    if (!RenderThread::running()) {
         for (auto& file : Pending())
             Log::Warning("no renderer in this run: screenshot " + file + " not taken");
         Pending().clear();
@@ -122,7 +122,7 @@ void RenderSystem::RenderFrame() {
     }
     static FrameData frame;  // reused: its vectors keep their capacity from frame to frame
     Build(frame);
-    GLDevice::Submit(frame);
+    RenderThread::Submit(frame);
     if (Pending().empty()) return;
     auto shot = CaptureScreen();
     for (auto& file : Pending())
@@ -137,7 +137,7 @@ void RenderSystem::RequestScreenshot(const std::string& file) {
 // The capture is what the player sees: the window's pixels, after a lower rendering
 // resolution was stretched over them.
 std::unique_ptr<Texture2D> RenderSystem::CaptureScreen() {
-    return GLDevice::ReadPixels(Screen::drawableWidth(), Screen::drawableHeight());
+    return RenderThread::ReadPixels(Screen::drawableWidth(), Screen::drawableHeight());
 }
 
 size_t RenderSystem::lastDrawCount() {

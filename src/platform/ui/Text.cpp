@@ -6,7 +6,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/GLDevice.h"
+#include "platform/render/RenderThread.h"
 #include "platform/ui/Canvas.h"
 
 namespace platform {
@@ -32,7 +32,7 @@ Texture2D* Text::mainTexture() const {
 void Text::PrewarmGlyphs(const std::string& extra) {
     Font* font = Font::Default();
     // Without a renderer no text is drawn.
-    if (!font || !GLDevice::Active()) return;
+    if (!font || !RenderThread::running()) return;
     std::vector<uint32_t> more = Font::DecodeUtf8(extra);
     std::sort(more.begin(), more.end());
     more.erase(std::unique(more.begin(), more.end()), more.end());
