@@ -38,7 +38,6 @@ struct FramePacket {
     std::vector<TextureUpload> textures;
     std::vector<uint8_t> pixels;
     std::vector<MeshUpload> meshes;
-    uint64_t frame = 0;  // the engine's frame count when it was built
 
     void Clear() {
         releasedTextures.clear();

@@ -77,7 +77,7 @@ struct State {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLsync fences[kFramesInFlight] = {};
     int nextFence = 0;
-    bool fenceTimeoutLogged = false, errorLogged = false;
+    bool fenceTimeoutLogged = false;
     Bound bound;
 };
 // Only the render thread uses it. Never destroyed, as the program's other statics.
@@ -572,10 +572,6 @@ GLDevice::Limits GLDevice::limits() {
     return {S().maxInstances, S().instanceAlign};
 }
 
-size_t GLDevice::heldTextures() {
-    return S().textures.size();
-}
-
 size_t GLDevice::heldMeshes() {
     return S().meshes.size();
 }
@@ -633,11 +629,6 @@ void GLDevice::Draw(const FramePacket& packet) {
         B().framebuffer = UINT32_MAX;
     }
     EndFrame();
-    if (GLenum e = GL(glGetError()); e != GL_NO_ERROR && !s.errorLogged) {
-        Log::Error("GL error " + std::to_string(e) + " while drawing frame " +
-                   std::to_string(packet.frame) + " (further errors are not reported)");
-        s.errorLogged = true;
-    }
 }
 
 void GLDevice::ReadPixels(int width, int height, std::vector<Color32>& out) {

@@ -33,9 +33,8 @@ public:
     static void Draw(const FramePacket& packet);
     // The default framebuffer's pixels (bottom row first), opaque.
     static void ReadPixels(int width, int height, std::vector<Color32>& out);
-    // The textures and meshes with GL names now (from the main thread once
-    // RenderThread::Finish returned).
-    static size_t heldTextures();
+    // The meshes with GL names now (from the main thread once RenderThread::Finish
+    // returned).
     static size_t heldMeshes();
 };
 

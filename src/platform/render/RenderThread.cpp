@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
-#include "platform/core/Time.h"
 #include "platform/render/FramePacket.h"
 #include "platform/render/GLDevice.h"
 #include "platform/render/GpuResources.h"
@@ -161,7 +161,6 @@ void RenderThread::Submit(const FrameData& frame) {
     s.nextPacket = (s.nextPacket + 1) % kPackets;
     p.plan.Build(frame, s.limits.maxInstances, s.limits.instanceAlign);
     GpuResources::Pack(p);
-    p.frame = static_cast<uint64_t>(Time::frameCount());
     {
         std::unique_lock lock(s.mutex);
         s.changed.wait(lock, [&] { return s.waitingDraws == 0; });
