@@ -97,7 +97,12 @@ bool SdlWindow::Open(const Options& o, std::string& error) {
         SDL_GL_SetSwapInterval(vsync ? 1 : 0);
         return true;
     };
-    surface.detach = [w] { SDL_GL_MakeCurrent(w, nullptr); };
+    surface.detach = [w] {
+        SDL_GL_MakeCurrent(w, nullptr);
+        // SDL keeps a thread's current context in storage it frees by itself only for the
+        // threads it started.
+        SDL_TLSCleanup();
+    };
     surface.swap = [w] { SDL_GL_SwapWindow(w); };
     if (!RenderThread::Start(std::move(surface), error)) {
         Close();

@@ -51,8 +51,7 @@ State& S() {
 
 void Run(State& s) {
     std::string error;
-    bool attached = s.surface.attach(error);
-    bool ok = attached && GLDevice::Init(error);
+    bool ok = s.surface.attach(error) && GLDevice::Init(error);
     {
         std::lock_guard lock(s.mutex);
         s.started = true;
@@ -60,11 +59,7 @@ void Run(State& s) {
         s.startError = error;
     }
     s.changed.notify_all();
-    if (!ok) {
-        if (attached) s.surface.detach();
-        return;
-    }
-    for (bool stop = false; !stop;) {
+    for (bool stop = !ok; !stop;) {
         Command c;
         {
             std::unique_lock lock(s.mutex);

@@ -18,7 +18,7 @@ public:
     // How the render thread takes the window's context, lets it go, and shows a frame.
     struct Surface {
         std::function<bool(std::string& error)> attach;  // makes the context current
-        std::function<void()> detach;
+        std::function<void()> detach;                    // last, also after a failed attach
         std::function<void()> swap;
     };
     // Starts the thread and waits for it to take the context and initialise GL; false with

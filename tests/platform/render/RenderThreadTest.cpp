@@ -53,7 +53,10 @@ protected:
             error = SDL_GetError();
             return false;
         };
-        s.detach = [w] { SDL_GL_MakeCurrent(w, nullptr); };
+        s.detach = [w] {
+            SDL_GL_MakeCurrent(w, nullptr);
+            SDL_TLSCleanup();
+        };
         s.swap = [this, w] {
             std::unique_lock lock(gateMutex_);
             gateChanged_.wait(lock, [&] { return gateOpen_; });
