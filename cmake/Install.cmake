@@ -35,6 +35,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # found through fontconfig, DejaVu Sans first.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/src)
-# The mixer is loaded at run time, so the package names it (shlibdeps cannot see it).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0")
+# The mixer and libcurl are loaded at run time, so the package names them (shlibdeps cannot
+# see them).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0, libcurl4")
 include(CPack)
