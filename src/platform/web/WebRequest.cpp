@@ -26,15 +26,15 @@ WebRequest::~WebRequest() {
 void WebRequest::SendWebRequest() {
     if (started_) return;
     started_ = true;
-    std::string error;
-    if (!CurlLibrary::Load(error)) {
-        Fail(error);
-        return;
-    }
+    WebRequests::Start(shared_from_this());
+}
+
+bool WebRequest::Prepare(std::string& error) {
+    if (!CurlLibrary::Load(error)) return false;
     CURL* easy = Curl().easy_init();
     if (!easy) {
-        Fail("Cannot create the transfer");
-        return;
+        error = "Cannot create the transfer";
+        return false;
     }
     easy_ = easy;
     errorBuffer_ = std::make_unique<char[]>(CURL_ERROR_SIZE);
@@ -60,13 +60,14 @@ void WebRequest::SendWebRequest() {
         headers = Curl().slist_append(headers, "Content-Type:");
         headers = Curl().slist_append(headers, "Expect:");
         Curl().easy_setopt(easy, CURLOPT_POST, 1L);
-        Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                           static_cast<curl_off_t>(body_.size()));
         Curl().easy_setopt(easy, CURLOPT_POSTFIELDS,
-                         body_.empty() ? "" : reinterpret_cast<const char*>(body_.data()));
+                           body_.empty() ? "" : reinterpret_cast<const char*>(body_.data()));
     }
     headers_ = headers;
     Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    WebRequests::Start(shared_from_this());
+    return true;
 }
 
 void WebRequest::Dispose() {

@@ -54,7 +54,6 @@ public:
 
     // Main thread.
     void Submit(RequestPtr request) {
-        ++inFlight;
         {
             std::lock_guard lock(lock_);
             submitted_.push_back(std::move(request));
@@ -62,7 +61,6 @@ public:
         Curl().multi_wakeup(multi_);
     }
     void Cancel(RequestPtr request) {
-        --inFlight;
         {
             std::lock_guard lock(lock_);
             cancelled_.push_back(std::move(request));
@@ -71,14 +69,14 @@ public:
     }
     void Collect(std::vector<RequestPtr>& out) {
         std::lock_guard lock(lock_);
-        out.swap(finished_);
+        for (RequestPtr& request : finished_)
+            out.push_back(std::move(request));
+        finished_.clear();
     }
     void WaitForEnded(std::chrono::milliseconds limit) {
         std::unique_lock lock(lock_);
         ended_.wait_for(lock, limit, [this] { return !finished_.empty(); });
     }
-
-    size_t inFlight = 0;  // main thread only
 
 private:
     void Run();
@@ -109,8 +107,8 @@ private:
 
 namespace {
 
-// The web thread starts with the first request that goes out (libcurl is loaded by then):
-// a run that sends nothing starts none. Main thread only.
+// The web thread starts with the first transfer that goes out (libcurl is loaded by then):
+// a run that sends nothing starts none. It stops at exit, when this goes. Main thread only.
 std::unique_ptr<WebThread>& webSlot() {
     static std::unique_ptr<WebThread> thread;
     return thread;
@@ -118,6 +116,15 @@ std::unique_ptr<WebThread>& webSlot() {
 WebThread& web() {
     if (!webSlot()) webSlot() = std::make_unique<WebThread>();
     return *webSlot();
+}
+
+// Started and not yet seen done by a poll (replayed ones aside). Main thread only.
+size_t inFlight = 0;
+// Requests that could not go out (no libcurl, no transfer): they end at the next poll, as a
+// transfer that failed at once would. Main thread only.
+std::vector<RequestPtr>& Refused() {
+    static std::vector<RequestPtr> refused;
+    return refused;
 }
 
 // Web transfers are collected first in every frame, so that what ended is seen as done
@@ -296,6 +303,14 @@ void WebRequests::Start(const std::shared_ptr<WebRequest>& request) {
         ReplayWaiting()[request->number_] = request;
         return;
     }
+    ++inFlight;
+    std::string error;
+    if (!request->Prepare(error)) {
+        request->outcome_.result = WebRequest::Result::ConnectionError;
+        request->outcome_.error = std::move(error);
+        Refused().push_back(request);
+        return;
+    }
     web().Submit(request);
 }
 
@@ -304,7 +319,8 @@ void WebRequests::Abort(WebRequest& request) {
         ReplayWaiting().erase(request.number_);
         return;
     }
-    if (WebThread::Gone()) return;
+    --inFlight;
+    if (std::erase(Refused(), request.shared_from_this()) > 0 || WebThread::Gone()) return;
     web().Cancel(request.shared_from_this());
 }
 
@@ -323,15 +339,14 @@ void WebRequests::Poll() {
         }
         return;
     }
-    if (!webSlot()) return;
-    WebThread& t = *webSlot();
     std::vector<RequestPtr> ended;
-    t.Collect(ended);
+    ended.swap(Refused());
+    if (webSlot()) webSlot()->Collect(ended);
     for (const RequestPtr& request : ended) {
         // An aborted request is done already and no longer counted.
         if (request->isDone()) continue;
         request->Publish();
-        --t.inFlight;
+        --inFlight;
         if (hook.answered)
             hook.answered({request->number_, request->result(), request->error(),
                            request->responseCode(), request->finalUrl(), request->isTooLarge(),
@@ -342,18 +357,19 @@ void WebRequests::Poll() {
 size_t WebRequests::Drain(std::chrono::milliseconds budget) {
     const auto deadline = SteadyClock::now() + budget;
     Poll();
-    while (InFlight() > 0) {
+    // What is still in flight after a poll went to the web thread.
+    while (InFlight() > 0 && webSlot()) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0) break;
-        web().WaitForEnded(std::min(left, std::chrono::milliseconds(50)));
+        webSlot()->WaitForEnded(std::min(left, std::chrono::milliseconds(50)));
         Poll();
     }
     return InFlight();
 }
 
 size_t WebRequests::InFlight() {
-    return webSlot() ? webSlot()->inFlight : 0;
+    return inFlight;
 }
 
 }  // namespace platform
