@@ -10,7 +10,7 @@
 add_library(rondafel_common INTERFACE)
 target_link_libraries(rondafel_common INTERFACE
   SQLite::SQLite3 nlohmann_json::nlohmann_json fmt::fmt Threads::Threads PkgConfig::PUGIXML
-  protobuf::libprotobuf-lite OpenSSL::Crypto)
+  protobuf::libprotobuf-lite)
 target_include_directories(rondafel_common INTERFACE ${ASIO_INCLUDE_DIR})
 # Asio picks its handler allocator by whether a standard header came before it; one fixed
 # choice keeps every translation unit (and the benchmarks that use Asio) in agreement.
