@@ -1,7 +1,7 @@
 #pragma once
 // libcurl, loaded when the first transfer starts instead of with the program: most runs
 // (the hall, a headless match) send nothing, and libcurl with the TLS, LDAP, SSH and
-// Kerberos libraries it brings (some twenty-five) was about a third of the libraries every
+// Kerberos libraries it brings (some twenty-five) were a quarter of the libraries every
 // start loaded.
 #include <curl/curl.h>
 
