@@ -18,7 +18,6 @@ find_package(Protobuf REQUIRED)
 # Standalone Asio is header-only; only the platform's socket layer, the gateway tool and
 # the benchmarks include it.
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
-find_package(OpenSSL REQUIRED)
 # Window, input, audio device and GL (the renderer, UI and audio).
 find_package(SDL2 REQUIRED)
 find_package(SDL2_mixer REQUIRED)

@@ -10,7 +10,9 @@ set(content_dest ${CMAKE_INSTALL_DATADIR}/rondafel/content)
 install(TARGETS rondafel rondafel-gateway rondafel-devserver
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The engine and game library is private to the programs: it lives in a folder of its own.
-install(TARGETS rondafel_lib LIBRARY DESTINATION ${RONDAFEL_INSTALL_PRIVATE_LIBDIR} NAMELINK_SKIP)
+# The window module beside it, where the game looks for it.
+install(TARGETS rondafel_lib rondafel_window LIBRARY DESTINATION ${RONDAFEL_INSTALL_PRIVATE_LIBDIR}
+  NAMELINK_SKIP)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${content_dest})
 install(DIRECTORY ${RONDAFEL_GENERATED_CONTENT_DIR}/ DESTINATION ${content_dest})
 
@@ -35,6 +37,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # found through fontconfig, DejaVu Sans first.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/src)
-# The mixer is loaded at run time, so the package names it (shlibdeps cannot see it).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0")
+# The mixer and libcurl are loaded at run time, so the package names them (shlibdeps cannot
+# see them).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0, libcurl4")
 include(CPack)

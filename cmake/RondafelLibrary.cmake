@@ -10,19 +10,20 @@
 add_library(rondafel_common INTERFACE)
 target_link_libraries(rondafel_common INTERFACE
   SQLite::SQLite3 nlohmann_json::nlohmann_json fmt::fmt Threads::Threads PkgConfig::PUGIXML
-  protobuf::libprotobuf OpenSSL::Crypto)
+  protobuf::libprotobuf-lite)
 target_include_directories(rondafel_common INTERFACE ${ASIO_INCLUDE_DIR})
 # Asio picks its handler allocator by whether a standard header came before it; one fixed
 # choice keeps every translation unit (and the benchmarks that use Asio) in agreement.
 target_compile_definitions(rondafel_common INTERFACE ASIO_DISABLE_STD_ALIGNED_ALLOC)
 
-# rondafel_layer(NAME FOLDERS folder... [FILES_OF folder...]): the object library
-# rondafel_NAME of the sources in FOLDERS (relative to src/, with their subfolders) and of
-# the files directly in each FILES_OF folder (not its subfolders, which are other layers),
-# seeing the folders and files of every layer declared before it in the same directory;
-# RONDAFEL_LAYERS lists the libraries so far.
+# rondafel_layer(NAME FOLDERS folder... [FILES_OF folder...] [EXCEPT file...]): the object
+# library rondafel_NAME of the sources in FOLDERS (relative to src/, with their subfolders)
+# and of the files directly in each FILES_OF folder (not its subfolders, which are other
+# layers), less the EXCEPT sources (relative to src/, built elsewhere), seeing the folders
+# and files of every layer declared before it in the same directory; RONDAFEL_LAYERS lists
+# the libraries so far.
 function(rondafel_layer name)
-  cmake_parse_arguments(L "" "" "FOLDERS;FILES_OF" ${ARGN})
+  cmake_parse_arguments(L "" "" "FOLDERS;FILES_OF;EXCEPT" ${ARGN})
   set(srcs)
   foreach(folder ${L_FOLDERS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
@@ -36,6 +37,9 @@ function(rondafel_layer name)
     list(FILTER found INCLUDE REGEX "\\.cpp$")
     list(TRANSFORM found PREPEND ${PROJECT_SOURCE_DIR}/src/)
     list(APPEND srcs ${found})
+  endforeach()
+  foreach(file ${L_EXCEPT})
+    list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/src/${file})
   endforeach()
   set(folders ${RONDAFEL_LAYER_FOLDERS} ${L_FOLDERS})
   set(files ${RONDAFEL_LAYER_FILES} ${own_files})

@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
         if (!o.screenshot.empty())
             return cmdline::Refuse("rondafel",
                                    "--screenshot needs a renderer, which this build has not");
-        if (!o.headless) platform::Log::Info("no window backend in this build: running headless");
+        if (!o.headless) platform::Log::Info("no window backend: running headless");
         o.headless = true;
         backend = std::make_unique<platform::HeadlessBackend>();
     }

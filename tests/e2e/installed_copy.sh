@@ -24,6 +24,8 @@ for f in bin/rondafel bin/rondafel-gateway bin/rondafel-devserver \
 done
 [ -n "$(find "$prefix/lib" -path '*/rondafel/librondafel.so*')" ] ||
   fail "the library is not installed: $(find "$prefix/lib" | head)"
+[ -n "$(find "$prefix/lib" -path '*/rondafel/librondafel-window.so')" ] ||
+  fail "the window module is not installed beside the library: $(find "$prefix/lib" | head)"
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net --explain "$prefix/share/metainfo/com.korvo.Rondafel.metainfo.xml" \
     >"$work/appstream.log" 2>&1 || fail "AppStream metadata: $(cat "$work/appstream.log")"
@@ -38,6 +40,16 @@ env -u RONDAFEL_CONTENT -u RONDAFEL_FONT timeout 240 "$prefix/bin/rondafel" --he
   --matches 1 --seed 7 --report "$work/report.json" >"$work/run.log" 2>&1 ||
   fail "the installed game exited $? ($(tail -5 "$work/run.log"))"
 "$prefix/bin/rondafel" --version | grep -q "^rondafel " || fail "--version of the installed game"
+# A windowed start finds the installed window module.
+SDL_VIDEODRIVER=offscreen timeout 120 "$prefix/bin/rondafel" --frames 10 --data-dir "$work/win" \
+  >"$work/win.log" 2>&1
+rc=$?
+if [ $rc -ne 0 ] && grep -q "no video:\|cannot open a window\|no OpenGL" "$work/win.log"; then
+  echo "note: no off-screen GL here; the windowed start of the installed game is not checked"
+else
+  grep -q "data folder .*, windowed" "$work/win.log" ||
+    fail "the installed game did not start windowed ($rc): $(tail -3 "$work/win.log")"
+fi
 mv "$aside" "$build"
 python3 - "$work/report.json" <<'PY' || fail "report"
 import json, sys

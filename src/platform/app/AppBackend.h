@@ -25,7 +25,8 @@ public:
     virtual void Shutdown() {}
     virtual bool headless() const = 0;
 
-    // The windowed backend registers its factory when it is linked in.
+    // The windowed backend registers its factory when its module loads: CreateWindowed
+    // loads it (WindowModule) unless the program links it.
     using Factory = std::function<std::unique_ptr<AppBackend>()>;
     static void SetWindowedFactory(Factory f);
     static std::unique_ptr<AppBackend> CreateWindowed();  // nullptr when none

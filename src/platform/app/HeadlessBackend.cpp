@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "platform/app/WindowModule.h"
+#include "platform/core/Log.h"
 #include "platform/core/WallClockDemand.h"
 
 namespace platform {
@@ -18,6 +20,14 @@ void AppBackend::SetWindowedFactory(Factory f) {
 }
 
 std::unique_ptr<AppBackend> AppBackend::CreateWindowed() {
+    // A program that links the window module has the factory already; the game loads it.
+    if (!WindowedFactory()) {
+        std::string error;
+        if (!WindowModule::Load(error)) {
+            Log::Warning(error);
+            return nullptr;
+        }
+    }
     return WindowedFactory() ? WindowedFactory()() : nullptr;
 }
 

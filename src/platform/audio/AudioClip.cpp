@@ -177,9 +177,10 @@ const std::vector<uint8_t>& AudioClip::bytes() const {
 
 void* AudioClip::chunk() {
     if (chunk_ || !AudioDevice::isOpen() || bytes().empty()) return chunk_;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
-    chunk_ = MixerLibrary::Get().LoadWAV_RW(rw, 1);
-    if (!chunk_) Log::Error("cannot decode the clip " + name() + ": " + SDL_GetError());
+    const MixerLibrary& mix = MixerLibrary::Get();
+    SDL_RWops* rw = mix.RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+    chunk_ = mix.LoadWAV_RW(rw, 1);
+    if (!chunk_) Log::Error("cannot decode the clip " + name() + ": " + mix.GetError());
     return chunk_;
 }
 

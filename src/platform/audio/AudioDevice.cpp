@@ -1,7 +1,5 @@
 #include "platform/audio/AudioDevice.h"
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 
@@ -42,23 +40,23 @@ bool AudioDevice::Open() {
     if (g_open) return true;
     if (!MixerLibrary::Load()) return false;
     const MixerLibrary& mix = MixerLibrary::Get();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("no audio: ") + SDL_GetError());
+    if (mix.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("no audio: ") + mix.GetError());
         return false;
     }
     mix.Init(MIX_INIT_OGG);
     g_open = TryOpen();
     if (!g_open) {
         // ALSA starts and then finds no device on a machine without a sound card.
-        Log::Warning(std::string("audio device failed (") + SDL_GetError() +
+        Log::Warning(std::string("audio device failed (") + mix.GetError() +
                      "): using the dummy driver");
-        SDL_AudioQuit();
-        if (SDL_AudioInit("dummy") == 0) g_open = TryOpen();
+        mix.AudioQuit();
+        if (mix.AudioInit("dummy") == 0) g_open = TryOpen();
     }
     if (!g_open) {
-        Log::Warning(std::string("no audio device: ") + SDL_GetError());
+        Log::Warning(std::string("no audio device: ") + mix.GetError());
         mix.Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mix.QuitSubSystem(SDL_INIT_AUDIO);
     }
     return g_open;
 }
@@ -71,7 +69,7 @@ void AudioDevice::Close() {
     mix.CloseAudio();
     g_limiter.reset();
     mix.Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mix.QuitSubSystem(SDL_INIT_AUDIO);
     g_open = false;
 }
 

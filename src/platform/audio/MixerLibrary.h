@@ -1,7 +1,10 @@
 #pragma once
 // SDL2_mixer, loaded when the sound device first opens instead of with the program: a
 // headless run never opens the device, and the mixer with the decoders it brings (some
-// fifteen libraries) would otherwise cost every start about 5 ms and 5 MB.
+// fifteen libraries) would otherwise cost every start about 5 ms and 5 MB. SDL comes with
+// it: the engine's library does not link SDL (the window module does), so the few SDL
+// calls the sound needs are looked up here too.
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 namespace platform {
@@ -26,6 +29,14 @@ struct MixerLibrary {
     int (*HaltChannel)(int channel);
     void (*Pause)(int channel);
     void (*Resume)(int channel);
+
+    // SDL's, from the SDL the mixer loaded.
+    int (*InitSubSystem)(Uint32 flags);
+    void (*QuitSubSystem)(Uint32 flags);
+    int (*AudioInit)(const char* driver);
+    void (*AudioQuit)();
+    const char* (*GetError)();
+    SDL_RWops* (*RWFromConstMem)(const void* mem, int size);
 };
 
 }  // namespace platform

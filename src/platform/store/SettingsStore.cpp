@@ -282,6 +282,9 @@ bool SettingsStore::Copy(sqlite3* from, const std::string& file, std::string& er
     sqlite3* to = nullptr;
     int rc =
         sqlite3_open_v2(temp.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // No rollback journal for the copy: it only takes the place of `file` once complete, so
+    // one sync of its pages at the end is all it needs, instead of the journal's four.
+    if (rc == SQLITE_OK) rc = Run(to, "PRAGMA journal_mode=OFF");
     if (rc == SQLITE_OK) {
         sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
         rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(to);

@@ -1,7 +1,6 @@
 #include "platform/web/WebRequest.h"
 
-#include <curl/curl.h>
-
+#include "platform/web/CurlLibrary.h"
 #include "platform/web/WebRequests.h"
 
 namespace platform {
@@ -20,49 +19,55 @@ WebRequest::WebRequest(std::string method, std::string url, std::vector<uint8_t>
 WebRequest::~WebRequest() {
     // WebRequests holds a running request alive, so only finished or never-started ones
     // arrive here; their handles are already out of the multi handle.
-    if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
-    if (headers_) curl_slist_free_all(static_cast<curl_slist*>(headers_));
+    if (easy_) Curl().easy_cleanup(static_cast<CURL*>(easy_));
+    if (headers_) Curl().slist_free_all(static_cast<curl_slist*>(headers_));
 }
 
 void WebRequest::SendWebRequest() {
     if (started_) return;
     started_ = true;
-    CURL* easy = curl_easy_init();
+    WebRequests::Start(shared_from_this());
+}
+
+bool WebRequest::Prepare(std::string& error) {
+    if (!CurlLibrary::Load(error)) return false;
+    CURL* easy = Curl().easy_init();
     if (!easy) {
-        Fail("Cannot create the transfer");
-        return;
+        error = "Cannot create the transfer";
+        return false;
     }
     easy_ = easy;
     errorBuffer_ = std::make_unique<char[]>(CURL_ERROR_SIZE);
     errorBuffer_[0] = '\0';
-    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_.get());
+    Curl().easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_.get());
     // The transfer runs on the web thread, which blocks signals: libcurl must not touch
     // the process's signal handlers from there (host names resolve on its own thread).
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Addresses may come from outside (head pictures): only web schemes, also on redirects.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // Redirects are followed by WebRequests, which keeps the method and the body and can
     // refuse another host.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes_));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes_));
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
+    Curl().easy_setopt(easy, CURLOPT_HEADERDATA, this);
     // Only what HTTP needs goes out: an empty value keeps libcurl from adding its own.
-    curl_slist* headers = curl_slist_append(nullptr, "Accept:");
+    curl_slist* headers = Curl().slist_append(nullptr, "Accept:");
     if (method_ == "POST") {
-        headers = curl_slist_append(headers, "Content-Type:");
-        headers = curl_slist_append(headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
-                         body_.empty() ? "" : reinterpret_cast<const char*>(body_.data()));
+        headers = Curl().slist_append(headers, "Content-Type:");
+        headers = Curl().slist_append(headers, "Expect:");
+        Curl().easy_setopt(easy, CURLOPT_POST, 1L);
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                           static_cast<curl_off_t>(body_.size()));
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDS,
+                           body_.empty() ? "" : reinterpret_cast<const char*>(body_.data()));
     }
     headers_ = headers;
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    WebRequests::Start(shared_from_this());
+    Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    return true;
 }
 
 void WebRequest::Dispose() {
@@ -83,7 +88,7 @@ bool IsRedirect(long code) {
 std::string WebRequest::Conclude(int curlCode) {
     auto* easy = static_cast<CURL*>(easy_);
     char* effective = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+    Curl().easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
     outcome_.finalUrl = effective ? effective : url_;
     auto fail = [this](Result result, std::string error) {
         outcome_.result = result;
@@ -100,16 +105,16 @@ std::string WebRequest::Conclude(int curlCode) {
     if (curlCode != CURLE_OK) {
         const char* text = errorBuffer_ && errorBuffer_[0]
                                ? errorBuffer_.get()
-                               : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+                               : Curl().easy_strerror(static_cast<CURLcode>(curlCode));
         return fail(Result::ConnectionError, text);
     }
     long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     outcome_.responseCode = code;
     const std::string status = statusLine_.empty() ? "HTTP " + std::to_string(code) : statusLine_;
     if (IsRedirect(code)) {
         char* location = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        Curl().easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
         if (!location || !*location)
             return fail(Result::ProtocolError, status + " without a Location");
         if (redirectsTaken_ >= kMaxRedirects)
@@ -129,7 +134,7 @@ std::string WebRequest::Conclude(int curlCode) {
 
 void WebRequest::Restart(const std::string& url) {
     ++redirectsTaken_;
-    curl_easy_setopt(static_cast<CURL*>(easy_), CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(static_cast<CURL*>(easy_), CURLOPT_URL, url.c_str());
     incoming_.clear();
     statusLine_.clear();
     overLimit_ = false;

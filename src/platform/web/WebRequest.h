@@ -84,6 +84,9 @@ private:
         bool tooLarge = false;
     };
 
+    // Main thread: makes the libcurl transfer (loading libcurl first); false with `error`
+    // set when there is none.
+    bool Prepare(std::string& error);
     // Web thread: the transfer ended with this curl code. Returns the address to go on
     // with when the answer is a redirect to follow, else empty (the outcome is set).
     std::string Conclude(int curlCode);

@@ -1,6 +1,5 @@
 #include "platform/web/WebRequests.h"
 
-#include <curl/curl.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/web/CurlLibrary.h"
 #include "platform/web/WebRequest.h"
 
 namespace platform {
@@ -32,8 +32,7 @@ using RequestPtr = std::shared_ptr<WebRequest>;
 class WebThread {
 public:
     WebThread() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
+        multi_ = Curl().multi_init();
         thread_ = std::thread([this] { Run(); });
     }
     ~WebThread() {
@@ -41,45 +40,43 @@ public:
             std::lock_guard lock(lock_);
             stopping_ = true;
         }
-        curl_multi_wakeup(multi_);
+        Curl().multi_wakeup(multi_);
         thread_.join();
         gone_ = true;
         for (auto& [easy, request] : running_)
-            curl_multi_remove_handle(multi_, easy);
+            Curl().multi_remove_handle(multi_, easy);
         running_.clear();
         waiting_.clear();
-        curl_multi_cleanup(multi_);
+        Curl().multi_cleanup(multi_);
     }
 
     static bool Gone() { return gone_; }
 
     // Main thread.
     void Submit(RequestPtr request) {
-        ++inFlight;
         {
             std::lock_guard lock(lock_);
             submitted_.push_back(std::move(request));
         }
-        curl_multi_wakeup(multi_);
+        Curl().multi_wakeup(multi_);
     }
     void Cancel(RequestPtr request) {
-        --inFlight;
         {
             std::lock_guard lock(lock_);
             cancelled_.push_back(std::move(request));
         }
-        curl_multi_wakeup(multi_);
+        Curl().multi_wakeup(multi_);
     }
     void Collect(std::vector<RequestPtr>& out) {
         std::lock_guard lock(lock_);
-        out.swap(finished_);
+        for (RequestPtr& request : finished_)
+            out.push_back(std::move(request));
+        finished_.clear();
     }
     void WaitForEnded(std::chrono::milliseconds limit) {
         std::unique_lock lock(lock_);
         ended_.wait_for(lock, limit, [this] { return !finished_.empty(); });
     }
-
-    size_t inFlight = 0;  // main thread only
 
 private:
     void Run();
@@ -110,9 +107,24 @@ private:
 
 namespace {
 
+// The web thread starts with the first transfer that goes out (libcurl is loaded by then):
+// a run that sends nothing starts none. It stops at exit, when this goes. Main thread only.
+std::unique_ptr<WebThread>& webSlot() {
+    static std::unique_ptr<WebThread> thread;
+    return thread;
+}
 WebThread& web() {
-    static WebThread instance;
-    return instance;
+    if (!webSlot()) webSlot() = std::make_unique<WebThread>();
+    return *webSlot();
+}
+
+// Started and not yet seen done by a poll (replayed ones aside). Main thread only.
+size_t inFlight = 0;
+// Requests that could not go out (no libcurl, no transfer): they end at the next poll, as a
+// transfer that failed at once would. Main thread only.
+std::vector<RequestPtr>& Refused() {
+    static std::vector<RequestPtr> refused;
+    return refused;
 }
 
 // Web transfers are collected first in every frame, so that what ended is seen as done
@@ -145,7 +157,7 @@ void WebThread::Run() {
         cancels.clear();
         LaunchWaiting();
         int active = 0;
-        curl_multi_perform(multi_, &active);
+        Curl().multi_perform(multi_, &active);
         ReadEnded(ended);
         LaunchWaiting();
         if (!ended.empty()) {
@@ -159,7 +171,7 @@ void WebThread::Run() {
         }
         // Sleeps in the socket wait until a transfer has work, a request comes in, or
         // libcurl's own timers are due.
-        curl_multi_poll(multi_, nullptr, 0, running_.empty() ? 1000 : 100, nullptr);
+        Curl().multi_poll(multi_, nullptr, 0, running_.empty() ? 1000 : 100, nullptr);
     }
 }
 
@@ -171,7 +183,7 @@ void WebThread::Enqueue(RequestPtr request) {
 void WebThread::Remove(const RequestPtr& request) {
     auto* easy = static_cast<CURL*>(request->easy_);
     if (auto it = running_.find(easy); it != running_.end()) {
-        curl_multi_remove_handle(multi_, easy);
+        Curl().multi_remove_handle(multi_, easy);
         --perHost_[request->hostKey_];
         running_.erase(it);
         return;
@@ -216,11 +228,11 @@ bool WebThread::Launch(const RequestPtr& request) {
                 "Request timed out after " + std::to_string(request->timeout_) + " seconds";
             return false;
         }
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, left);
+        Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, left);
     }
-    if (const CURLMcode code = curl_multi_add_handle(multi_, easy); code != CURLM_OK) {
+    if (const CURLMcode code = Curl().multi_add_handle(multi_, easy); code != CURLM_OK) {
         request->outcome_.result = WebRequest::Result::ConnectionError;
-        request->outcome_.error = curl_multi_strerror(code);
+        request->outcome_.error = Curl().multi_strerror(code);
         return false;
     }
     running_.emplace(easy, request);
@@ -229,11 +241,11 @@ bool WebThread::Launch(const RequestPtr& request) {
 
 void WebThread::ReadEnded(std::vector<RequestPtr>& ended) {
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* msg = Curl().multi_info_read(multi_, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         const CURLcode result = msg->data.result;
-        curl_multi_remove_handle(multi_, easy);
+        Curl().multi_remove_handle(multi_, easy);
         auto it = running_.find(easy);
         if (it == running_.end()) continue;
         RequestPtr request = it->second;
@@ -251,17 +263,19 @@ void WebThread::ReadEnded(std::vector<RequestPtr>& ended) {
 }
 
 std::string WebRequests::HostOf(const std::string& url) {
-    CURLU* parsed = curl_url();
+    std::string error;
+    if (!CurlLibrary::Load(error)) return {};
+    CURLU* parsed = Curl().url();
     std::string host;
     char* text = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &text, 0) == CURLUE_OK && text) {
+    if (Curl().url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        Curl().url_get(parsed, CURLUPART_HOST, &text, 0) == CURLUE_OK && text) {
         host = text;
         std::transform(host.begin(), host.end(), host.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     }
-    curl_free(text);
-    curl_url_cleanup(parsed);
+    Curl().free(text);
+    Curl().url_cleanup(parsed);
     return host;
 }
 
@@ -289,6 +303,14 @@ void WebRequests::Start(const std::shared_ptr<WebRequest>& request) {
         ReplayWaiting()[request->number_] = request;
         return;
     }
+    ++inFlight;
+    std::string error;
+    if (!request->Prepare(error)) {
+        request->outcome_.result = WebRequest::Result::ConnectionError;
+        request->outcome_.error = std::move(error);
+        Refused().push_back(request);
+        return;
+    }
     web().Submit(request);
 }
 
@@ -297,7 +319,8 @@ void WebRequests::Abort(WebRequest& request) {
         ReplayWaiting().erase(request.number_);
         return;
     }
-    if (WebThread::Gone()) return;
+    --inFlight;
+    if (std::erase(Refused(), request.shared_from_this()) > 0 || WebThread::Gone()) return;
     web().Cancel(request.shared_from_this());
 }
 
@@ -316,14 +339,14 @@ void WebRequests::Poll() {
         }
         return;
     }
-    WebThread& t = web();
     std::vector<RequestPtr> ended;
-    t.Collect(ended);
+    ended.swap(Refused());
+    if (webSlot()) webSlot()->Collect(ended);
     for (const RequestPtr& request : ended) {
         // An aborted request is done already and no longer counted.
         if (request->isDone()) continue;
         request->Publish();
-        --t.inFlight;
+        --inFlight;
         if (hook.answered)
             hook.answered({request->number_, request->result(), request->error(),
                            request->responseCode(), request->finalUrl(), request->isTooLarge(),
@@ -334,18 +357,19 @@ void WebRequests::Poll() {
 size_t WebRequests::Drain(std::chrono::milliseconds budget) {
     const auto deadline = SteadyClock::now() + budget;
     Poll();
-    while (InFlight() > 0) {
+    // What is still in flight after a poll went to the web thread.
+    while (InFlight() > 0 && webSlot()) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0) break;
-        web().WaitForEnded(std::min(left, std::chrono::milliseconds(50)));
+        webSlot()->WaitForEnded(std::min(left, std::chrono::milliseconds(50)));
         Poll();
     }
     return InFlight();
 }
 
 size_t WebRequests::InFlight() {
-    return web().inFlight;
+    return inFlight;
 }
 
 }  // namespace platform

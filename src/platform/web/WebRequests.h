@@ -2,7 +2,9 @@
 // The engine's transfers. They run side by side in one libcurl multi handle on the web
 // thread, so the frame loop never reads a socket; each frame's Poll only collects what
 // ended. A host takes at most kMaxPerHost transfers at a time; later ones wait for a free
-// connection, and a request's time-out starts when it leaves for its host.
+// connection, and a request's time-out starts when it leaves for its host. The first
+// transfer that goes out loads libcurl and starts the web thread; a request that cannot go
+// out (libcurl missing) ends at the next poll as a connection error that says why.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
