@@ -11,6 +11,7 @@
 #include <asio/write.hpp>
 
 #include "framework/net/AChannel.h"
+#include "framework/net/ByteSubstitution.h"
 #include "framework/net/CircularBuffer.h"
 #include "framework/net/Define.h"
 #include "framework/net/MemoryStream.h"
@@ -94,6 +95,15 @@ void BM_FrameRoundTrip(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
 }
 BENCHMARK(BM_FrameRoundTrip)->Arg(64)->Arg(1024)->Arg(8192);
+
+// The same with the substitution held to the scalar path, for the figure on processors
+// without the wide one.
+void BM_FrameRoundTripScalar(benchmark::State& state) {
+    ByteSubstitution::UseAtMost(ByteSubstitution::Width::Scalar);
+    BM_FrameRoundTrip(state);
+    ByteSubstitution::UseAtMost(ByteSubstitution::Width::Vbmi);
+}
+BENCHMARK(BM_FrameRoundTripScalar)->Arg(1024);
 
 void BM_LogonRecordCodec(benchmark::State& state) {
     auto record = std::make_unique<Korvo::Login::CMD_MB_LogonSuccess>();

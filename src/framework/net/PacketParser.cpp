@@ -2,15 +2,12 @@
 
 #include <stdexcept>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include <fmt/format.h>
 
 #include "foundation/LogHelper.h"
 #include "foundation/XDebug.h"
 #include "framework/common/ByteMap.h"
+#include "framework/net/ByteSubstitution.h"
 #include "framework/net/CircularBuffer.h"
 #include "framework/net/Define.h"
 #include "framework/net/MemoryStream.h"
@@ -70,89 +67,18 @@ PacketParser::PacketParser(CircularBuffer& recvBuffer, CircularBuffer& sendBuffe
 
 namespace {
 
-// The sum of the bytes, mod 256. With SSE2 (every x86-64) sixteen bytes are summed per
-// instruction, so the checksum costs a small fraction of the substitution beside it.
-uint8_t Sum(const uint8_t* bytes, size_t n) {
-    uint32_t sum = 0;
-    size_t i = 0;
-#if defined(__SSE2__)
-    __m128i acc = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        acc = _mm_add_epi64(acc, _mm_sad_epu8(v, _mm_setzero_si128()));
-    }
-    sum = static_cast<uint32_t>(_mm_cvtsi128_si32(acc) +
-                                _mm_cvtsi128_si32(_mm_unpackhi_epi64(acc, acc)));
-#endif
-    for (; i < n; ++i)
-        sum += bytes[i];
-    return static_cast<uint8_t>(sum);
-}
-
-#if defined(__x86_64__)
-// Where the processor has AVX-512 VBMI, 64 bytes are substituted at once: two 128-entry
-// lookups (vpermi2b over the table's halves) and the byte's top bit choosing between them.
-// Returns the count done; the scalar loop does the rest.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) size_t SubstituteWide(const uint8_t* from,
-                                                                             uint8_t* to, size_t n,
-                                                                             const uint8_t* map) {
-    const __m512i t0 = _mm512_loadu_si512(map);
-    const __m512i t1 = _mm512_loadu_si512(map + 64);
-    const __m512i t2 = _mm512_loadu_si512(map + 128);
-    const __m512i t3 = _mm512_loadu_si512(map + 192);
-    size_t i = 0;
-    for (; i + 64 <= n; i += 64) {
-        const __m512i x = _mm512_loadu_si512(from + i);
-        const __m512i low = _mm512_permutex2var_epi8(t0, x, t1);
-        const __m512i high = _mm512_permutex2var_epi8(t2, x, t3);
-        _mm512_storeu_si512(to + i, _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high));
-    }
-    return i;
-}
-
-bool WideLookups() {
-    static const bool wide = (__builtin_cpu_init(), __builtin_cpu_supports("avx512bw") &&
-                                                        __builtin_cpu_supports("avx512vbmi"));
-    return wide;
-}
-#endif
-
-// Substitutes `from` into `to` (the same buffer or another). The scalar loop takes eight
-// bytes per round so that no lookup waits on the store before it; it is kept scalar and
-// aligned: GCC's vectorizer would assemble the bytes into vector registers by shifts,
-// which is slower, and the tight loop ran a third slower in builds where it happened to
-// cross a 32-byte boundary.
-__attribute__((optimize("no-tree-vectorize"), aligned(64))) void Substitute(const uint8_t* from,
-                                                                            uint8_t* to, size_t n,
-                                                                            const uint8_t* map) {
-    size_t i = 0;
-#if defined(__x86_64__)
-    if (WideLookups()) i = SubstituteWide(from, to, n, map);
-#endif
-    for (; i + 8 <= n; i += 8) {
-        for (int k = 0; k < 8; ++k)
-            to[i + k] = map[from[i + k]];
-    }
-    for (; i < n; ++i)
-        to[i] = map[from[i]];
-}
-
 // The checksums are of the plain bytes: those read when mapping, those written when
 // restoring.
 uint8_t MapSum(const uint8_t* from, uint8_t* to, size_t n, const uint8_t* map) {
-    const uint8_t sum = Sum(from, n);
-    Substitute(from, to, n, map);
+    const uint8_t sum = ByteSubstitution::Sum(from, n);
+    ByteSubstitution::Substitute(from, to, n, map);
     return sum;
 }
 
 uint8_t UnmapSum(const uint8_t* from, uint8_t* to, size_t n, const uint8_t* map) {
-    Substitute(from, to, n, map);
-    return Sum(to, n);
+    ByteSubstitution::Substitute(from, to, n, map);
+    return ByteSubstitution::Sum(to, n);
 }
-
-}  // namespace
-
-namespace {
 
 // The static helpers may run before any parser exists.
 void EnsureTables() {
