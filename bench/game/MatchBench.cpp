@@ -1,5 +1,6 @@
 // A 10-ball match step through the whole game (drive, physics, contacts, game logic)
-// against the same bodies and platform stepped in Bullet alone, and whole headless matches.
+// against the same bodies and platform stepped in Bullet alone, the same step with more or
+// fewer balls, and whole headless matches.
 #include <benchmark/benchmark.h>
 #include <bullet/btBulletDynamicsCommon.h>
 #include <stdlib.h>
@@ -94,70 +95,69 @@ private:
     double t_ = 0;
 };
 
-// One frame of exactly one fixed step (0.02 s) of a match that keeps ten balls in play:
-// the arena is rebuilt (outside the timing) when a ball has fallen.
+// The step benchmarks time frames of exactly one fixed step (0.02 s) in windows of the
+// same matches' lives: each match is played for kSettleFrames outside the timing (the
+// start's one-off work: components' Start, first path requests, first allocations), then
+// timed for kWindowFrames, then rebuilt outside the timing. A fixed number of windows makes
+// every run, and both sides of a pair, time the same frames of the same matches (the game
+// is seeded), whatever the machine's speed.
+constexpr int kSettleFrames = 5;
+constexpr int kWindowFrames = 200;  // four seconds, before many balls have fallen
+constexpr int kWindows = 10;
+constexpr int kTimedFrames = kWindowFrames * kWindows;
+
+// A new match of `balls` on kMap, past its start.
+void SettledMatch(ArenaModule& module, int balls) {
+    module.manage->ballData()->isLockMap = true;
+    module.manage->ballData()->_map = kMap;
+    module.manage->ballData()->chairsNumber = balls;
+    module.NewMatch();
+    for (int i = 0; i < kSettleFrames; ++i)
+        module.Frame(0.02f);
+}
+
+// Frames of matches of N balls (seats past the map's spawn markers share them): the cost of
+// a frame as the balls grow in number. `balls/frame` is the mean number in play (falling
+// ones leave the count).
+void MatchFrames(benchmark::State& state, int n) {
+    ArenaModule module;
+    if (!module.manage) return state.SkipWithError("the arena module did not start");
+    SettledMatch(module, n);
+    int frame = 0;
+    double living = 0;
+    for (auto _ : state) {
+        module.Frame(0.02f);
+        living += module.Living();
+        if (++frame == kWindowFrames) {
+            state.PauseTiming();
+            SettledMatch(module, n);
+            frame = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["balls/frame"] = living / static_cast<double>(state.iterations());
+}
+
+// Ten balls: the match step of the game.
 void BM_MatchStep(benchmark::State& state) {
-    ArenaModule module;
-    if (!module.manage) return state.SkipWithError("the arena module did not start");
-    module.manage->ballData()->isLockMap = true;
-    module.manage->ballData()->_map = kMap;
-    module.NewMatch();
-    for (auto _ : state) {
-        module.Frame(0.02f);
-        if (module.Living() < 10) {
-            state.PauseTiming();
-            module.NewMatch();
-            state.ResumeTiming();
-        }
-    }
+    MatchFrames(state, 10);
 }
-BENCHMARK(BM_MatchStep);
+BENCHMARK(BM_MatchStep)->Iterations(kTimedFrames);
 
-// BM_MatchStep with N balls on the same map (seats past its spawn markers share them): how
-// the cost of a frame grows with the number of balls. The arena is rebuilt (outside the
-// timing) once a quarter of them has fallen.
 void BM_MatchBalls(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    ArenaModule module;
-    if (!module.manage) return state.SkipWithError("the arena module did not start");
-    module.manage->ballData()->isLockMap = true;
-    module.manage->ballData()->_map = kMap;
-    module.manage->ballData()->chairsNumber = n;
-    module.NewMatch();
-    for (auto _ : state) {
-        module.Frame(0.02f);
-        if (module.Living() < n - n / 4) {
-            state.PauseTiming();
-            module.NewMatch();
-            state.ResumeTiming();
-        }
-    }
+    MatchFrames(state, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_MatchBalls)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchBalls)->Arg(10)->Arg(20)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
 
-// The same match's bodies and platform, the very Bullet objects, stepped in Bullet alone:
-// the drive goes straight to the bodies (each toward its nearest ball), and nothing of the
-// game runs: no transform sync, no contact delivery, no component, no path. A fallen ball rebuilds
-// the match outside the timing, as in BM_MatchStep.
+// BM_MatchStep's matches, the very Bullet objects, stepped in Bullet alone: the drive goes
+// straight to the bodies (each toward its nearest ball), and nothing of the game runs: no
+// transform sync, no contact delivery, no component, no path. The same windows of frames
+// (the settling ones stepped in Bullet alone too).
 void BM_RawBulletStep(benchmark::State& state) {
     ArenaModule module;
     if (!module.manage) return state.SkipWithError("the arena module did not start");
-    module.manage->ballData()->isLockMap = true;
-    module.manage->ballData()->_map = kMap;
-    module.NewMatch();
-    btDiscreteDynamicsWorld& world = platform::PhysicsWorld::Get().world();
-    auto dynamicBodies = [&] {
-        std::vector<btRigidBody*> out;
-        for (int i = 0; i < world.getNumCollisionObjects(); ++i)
-            if (btRigidBody* b = btRigidBody::upcast(world.getCollisionObjectArray()[i]);
-                b && b->getInvMass() > 0)
-                out.push_back(b);
-        return out;
-    };
-    std::vector<btRigidBody*> balls = dynamicBodies();
-    if (balls.size() != 10) return state.SkipWithError("expected ten ball bodies");
-    for (auto _ : state) {
-        bool fallen = false;
+    std::vector<btRigidBody*> balls;
+    auto step = [&] {
         for (btRigidBody* b : balls) {
             btVector3 p = b->getWorldTransform().getOrigin();
             btVector3 to(0, 0, 0);
@@ -168,18 +168,38 @@ void BM_RawBulletStep(benchmark::State& state) {
             }
             if (to.length2() > 1e-4f) b->applyCentralForce(to.normalized() * 21.7f);
             b->setLinearVelocity(b->getLinearVelocity() / (1 + 0.9f * 0.02f));
-            fallen |= p.y() < -2;
         }
-        world.stepSimulation(0.02f, 0);
-        if (fallen) {
+        platform::PhysicsWorld::Get().world().stepSimulation(0.02f, 0);
+    };
+    // A new match: its dynamic bodies (the balls), stepped past the start.
+    auto newMatch = [&] {
+        module.manage->ballData()->isLockMap = true;
+        module.manage->ballData()->_map = kMap;
+        module.manage->ballData()->chairsNumber = 10;
+        module.NewMatch();
+        btDiscreteDynamicsWorld& world = platform::PhysicsWorld::Get().world();
+        balls.clear();
+        for (int i = 0; i < world.getNumCollisionObjects(); ++i)
+            if (btRigidBody* b = btRigidBody::upcast(world.getCollisionObjectArray()[i]);
+                b && b->getInvMass() > 0)
+                balls.push_back(b);
+        for (int i = 0; i < kSettleFrames; ++i)
+            step();
+    };
+    newMatch();
+    if (balls.size() != 10) return state.SkipWithError("expected ten ball bodies");
+    int frame = 0;
+    for (auto _ : state) {
+        step();
+        if (++frame == kWindowFrames) {
             state.PauseTiming();
-            module.NewMatch();
-            balls = dynamicBodies();
+            newMatch();
+            frame = 0;
             state.ResumeTiming();
         }
     }
 }
-BENCHMARK(BM_RawBulletStep);
+BENCHMARK(BM_RawBulletStep)->Iterations(kTimedFrames);
 
 // Whole headless matches at the default 60 frames a second: simulated match seconds per
 // wall-clock second, and per second of the processor's time (what a busy machine disturbs
