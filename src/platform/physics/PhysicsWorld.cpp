@@ -568,6 +568,27 @@ void PhysicsWorld::DeliverOne(const Pair& p, Phase phase) {
     Call(p.b, p.a, p, false, phase);
 }
 
+const Collision& PhysicsWorld::MakeCollision(const Side& self, const Side& other, const Pair& p,
+                                             bool selfIsA, Phase phase) {
+    Collision& collision = collision_;  // reused: no allocation per contact pair
+    collision.contacts.clear();
+    collision.relativeVelocity = {};
+    collision.gameObject = other.object();
+    collision.collider = other.collider;
+    collision.rigidbody = other.liveRigidbody();
+    collision.transform = other.bodyObject()->transform();
+    if (phase != Phase::Exit) {
+        collision.relativeVelocity = other.velocity - self.velocity;
+        collision.contacts.assign(p.contacts.begin(), p.contacts.end());
+        if (!selfIsA)
+            for (auto& c : collision.contacts) {
+                c.normal = -c.normal;
+                std::swap(c.thisCollider, c.otherCollider);
+            }
+    }
+    return collision;
+}
+
 void PhysicsWorld::Call(const Side& self, const Side& other, const Pair& p, bool selfIsA,
                         Phase phase) {
     auto alive = [](const Side& s) {
@@ -575,30 +596,15 @@ void PhysicsWorld::Call(const Side& self, const Side& other, const Pair& p, bool
         return g && g->activeInHierarchy();
     };
     if (!alive(self) || !alive(other)) return;
-    Collision& collision = collision_;  // reused: no allocation per contact pair
-    collision.contacts.clear();
-    collision.relativeVelocity = {};
-    if (!p.trigger) {
-        collision.gameObject = other.object();
-        collision.collider = other.collider;
-        collision.rigidbody = other.liveRigidbody();
-        collision.transform = other.bodyObject()->transform();
-        if (phase != Phase::Exit) {
-            collision.relativeVelocity = other.velocity - self.velocity;
-            collision.contacts.assign(p.contacts.begin(), p.contacts.end());
-            if (!selfIsA)
-                for (auto& c : collision.contacts) {
-                    c.normal = -c.normal;
-                    std::swap(c.thisCollider, c.otherCollider);
-                }
-        }
-    }
     static constexpr uint16_t kHooks[2][3] = {
         {Component::kLacksCollisionEnter, Component::kLacksCollisionStay,
          Component::kLacksCollisionExit},
         {Component::kLacksTriggerEnter, Component::kLacksTriggerStay,
          Component::kLacksTriggerExit}};
     const uint16_t hook = kHooks[p.trigger][static_cast<int>(phase)];
+    // Made for the first component that takes it (most sides, the ground's, have none); no
+    // callback has run before that, so it reads what it would have read at the start.
+    const Collision* collision = nullptr;
     GameObject* targets[2] = {self.object(), self.bodyObject()};
     if (targets[1] == targets[0]) targets[1] = nullptr;
     for (GameObject* target : targets) {
@@ -614,15 +620,17 @@ void PhysicsWorld::Call(const Side& self, const Side& other, const Pair& p, bool
             if (!alive(self) || !alive(other) || !target->activeInHierarchy()) return;
             if (c->IsDestroyed()) continue;
             Collider* oc = other.collider;
+            if (!p.trigger && !collision)
+                collision = &MakeCollision(self, other, p, selfIsA, phase);
             switch (phase) {
                 case Phase::Enter:
-                    p.trigger ? c->OnTriggerEnter(oc) : c->OnCollisionEnter(collision);
+                    p.trigger ? c->OnTriggerEnter(oc) : c->OnCollisionEnter(*collision);
                     break;
                 case Phase::Stay:
-                    p.trigger ? c->OnTriggerStay(oc) : c->OnCollisionStay(collision);
+                    p.trigger ? c->OnTriggerStay(oc) : c->OnCollisionStay(*collision);
                     break;
                 case Phase::Exit:
-                    p.trigger ? c->OnTriggerExit(oc) : c->OnCollisionExit(collision);
+                    p.trigger ? c->OnTriggerExit(oc) : c->OnCollisionExit(*collision);
                     break;
             }
         }

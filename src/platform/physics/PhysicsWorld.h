@@ -130,6 +130,9 @@ private:
     void Deliver();
     void DeliverOne(const Pair& p, Phase phase);
     void Call(const Side& self, const Side& other, const Pair& p, bool selfIsA, Phase phase);
+    // What a collision callback of `self` receives (in collision_).
+    const Collision& MakeCollision(const Side& self, const Side& other, const Pair& p, bool selfIsA,
+                                   Phase phase);
     Side MakeSide(const PhysicsBody& body, Collider* collider) const;
     // A pair found in an earlier step: whether both colliders are still in the world, with
     // their bodies' current rigidbodies filled in.
