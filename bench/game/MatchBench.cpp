@@ -156,6 +156,7 @@ BENCHMARK(BM_MatchBalls)->Arg(10)->Arg(20)->Iterations(kTimedFrames)->Unit(bench
 void BM_RawBulletStep(benchmark::State& state) {
     ArenaModule module;
     if (!module.manage) return state.SkipWithError("the arena module did not start");
+    btDiscreteDynamicsWorld* world = nullptr;
     std::vector<btRigidBody*> balls;
     auto step = [&] {
         for (btRigidBody* b : balls) {
@@ -169,7 +170,7 @@ void BM_RawBulletStep(benchmark::State& state) {
             if (to.length2() > 1e-4f) b->applyCentralForce(to.normalized() * 21.7f);
             b->setLinearVelocity(b->getLinearVelocity() / (1 + 0.9f * 0.02f));
         }
-        platform::PhysicsWorld::Get().world().stepSimulation(0.02f, 0);
+        world->stepSimulation(0.02f, 0);
     };
     // A new match: its dynamic bodies (the balls), stepped past the start.
     auto newMatch = [&] {
@@ -177,10 +178,10 @@ void BM_RawBulletStep(benchmark::State& state) {
         module.manage->ballData()->_map = kMap;
         module.manage->ballData()->chairsNumber = 10;
         module.NewMatch();
-        btDiscreteDynamicsWorld& world = platform::PhysicsWorld::Get().world();
+        world = &platform::PhysicsWorld::Get().world();
         balls.clear();
-        for (int i = 0; i < world.getNumCollisionObjects(); ++i)
-            if (btRigidBody* b = btRigidBody::upcast(world.getCollisionObjectArray()[i]);
+        for (int i = 0; i < world->getNumCollisionObjects(); ++i)
+            if (btRigidBody* b = btRigidBody::upcast(world->getCollisionObjectArray()[i]);
                 b && b->getInvMass() > 0)
                 balls.push_back(b);
         for (int i = 0; i < kSettleFrames; ++i)

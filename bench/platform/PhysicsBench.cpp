@@ -70,18 +70,17 @@ double PairsPerBall(btCollisionDispatcher& dispatcher, int n) {
     return static_cast<double>(touching) / n;
 }
 
+// Pushes its ball, and takes its contacts (so that the engine delivers every one of them).
 struct Driver : Component {
     const Crowd* crowd = nullptr;
     Rigidbody* rb = nullptr;
     float heading = 0;
     float turn = 1;
-    int hits = 0;
-    int stays = 0;
     void FixedUpdate() override {
         rb->AddForce(crowd->push(heading, turn, transform()->position()));
     }
-    void OnCollisionEnter(const Collision&) override { ++hits; }
-    void OnCollisionStay(const Collision&) override { ++stays; }
+    void OnCollisionEnter(const Collision&) override {}
+    void OnCollisionStay(const Collision&) override {}
 };
 
 void BM_PhysicsStep(benchmark::State& state) {

@@ -607,8 +607,8 @@ void PhysicsWorld::Call(const Side& self, const Side& other, const Pair& p, bool
         {Component::kLacksTriggerEnter, Component::kLacksTriggerStay,
          Component::kLacksTriggerExit}};
     const uint16_t hook = kHooks[p.trigger][static_cast<int>(phase)];
-    // Made for the first component that takes it (most sides, the ground's, have none); no
-    // callback has run before that, so it reads what it would have read at the start.
+    // Made for the first component that takes it (a side without one, as the ground's, never
+    // needs it); no callback of this call has run before, so it holds what it always did.
     const Collision* collision = nullptr;
     GameObject* targets[2] = {self.object(), self.bodyObject()};
     if (targets[1] == targets[0]) targets[1] = nullptr;

@@ -39,9 +39,9 @@ struct TriggerProxy {
     btTransform local;
 };
 
-// One cache line holds what contact collection reads of both bodies of every touching
-// pair, and the Bullet body lives in the same block: a crowd's step reads each body's
-// memory once instead of chasing pointers to three places.
+// The first cache line holds what contact collection reads of a body for every touching
+// pair (proxy, rigidbody, pre-step velocity), and the Bullet body lives in the same block
+// instead of an allocation of its own: a crowd's step misses the cache less.
 struct alignas(64) PhysicsBody {
     explicit PhysicsBody(GameObject* owner);
 
