@@ -95,16 +95,12 @@ private:
     double t_ = 0;
 };
 
-// The step benchmarks time frames of exactly one fixed step (0.02 s) in windows of the
-// same matches' lives: each match is played for kSettleFrames outside the timing (the
-// start's one-off work: components' Start, first path requests, first allocations), then
-// timed for kWindowFrames, then rebuilt outside the timing. A fixed number of windows makes
-// every run, and both sides of a pair, time the same frames of the same matches (the game
-// is seeded), whatever the machine's speed.
+// The step benchmarks time frames of exactly one fixed step (0.02 s) for a fixed number of
+// frames, so that every run times the same frames of the same matches (the game is seeded)
+// whatever the machine's speed. Each match is played for kSettleFrames outside the timing
+// first (the start's one-off work: components' Start, first path requests, allocations).
 constexpr int kSettleFrames = 5;
-constexpr int kWindowFrames = 200;  // four seconds, before many balls have fallen
-constexpr int kWindows = 10;
-constexpr int kTimedFrames = kWindowFrames * kWindows;
+constexpr int kTimedFrames = 2000;
 
 // A new match of `balls` on kMap, past its start.
 void SettledMatch(ArenaModule& module, int balls) {
@@ -116,10 +112,32 @@ void SettledMatch(ArenaModule& module, int balls) {
         module.Frame(0.02f);
 }
 
-// Frames of matches of N balls (seats past the map's spawn markers share them): the cost of
-// a frame as the balls grow in number. `balls/frame` is the mean number in play (falling
-// ones leave the count).
-void MatchFrames(benchmark::State& state, int n) {
+// A match that keeps ten balls in play: the arena is rebuilt (outside the timing) when a
+// ball has fallen.
+void BM_MatchStep(benchmark::State& state) {
+    ArenaModule module;
+    if (!module.manage) return state.SkipWithError("the arena module did not start");
+    SettledMatch(module, 10);
+    for (auto _ : state) {
+        module.Frame(0.02f);
+        if (module.Living() < 10) {
+            state.PauseTiming();
+            SettledMatch(module, 10);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_MatchStep)->Iterations(kTimedFrames);
+
+// BM_MatchStep with N balls on the same map (seats past its spawn markers share them): how
+// the cost of a frame grows with the number of balls. Every match is timed over the same
+// window of its life on every N (a match of more balls losing a quarter of them sooner
+// would otherwise weigh the crowded start more), then rebuilt outside the timing.
+// `balls/frame` is the mean number in play (falling ones leave the count).
+constexpr int kWindowFrames = 200;  // four seconds, before many balls have fallen
+
+void BM_MatchBalls(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     ArenaModule module;
     if (!module.manage) return state.SkipWithError("the arena module did not start");
     SettledMatch(module, n);
@@ -137,28 +155,20 @@ void MatchFrames(benchmark::State& state, int n) {
     }
     state.counters["balls/frame"] = living / static_cast<double>(state.iterations());
 }
-
-// Ten balls: the match step of the game.
-void BM_MatchStep(benchmark::State& state) {
-    MatchFrames(state, 10);
-}
-BENCHMARK(BM_MatchStep)->Iterations(kTimedFrames);
-
-void BM_MatchBalls(benchmark::State& state) {
-    MatchFrames(state, static_cast<int>(state.range(0)));
-}
 BENCHMARK(BM_MatchBalls)->Arg(10)->Arg(20)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
 
-// BM_MatchStep's matches, the very Bullet objects, stepped in Bullet alone: the drive goes
-// straight to the bodies (each toward its nearest ball), and nothing of the game runs: no
-// transform sync, no contact delivery, no component, no path. The same windows of frames
-// (the settling ones stepped in Bullet alone too).
+// The same match's bodies and platform, the very Bullet objects, stepped in Bullet alone:
+// the drive goes straight to the bodies (each toward its nearest ball), and nothing of the
+// game runs: no transform sync, no contact delivery, no component, no path. A fallen ball
+// rebuilds the match outside the timing, and a new match settles, as in BM_MatchStep (its
+// settling steps in Bullet alone too).
 void BM_RawBulletStep(benchmark::State& state) {
     ArenaModule module;
     if (!module.manage) return state.SkipWithError("the arena module did not start");
     btDiscreteDynamicsWorld* world = nullptr;
     std::vector<btRigidBody*> balls;
     auto step = [&] {
+        bool fallen = false;
         for (btRigidBody* b : balls) {
             btVector3 p = b->getWorldTransform().getOrigin();
             btVector3 to(0, 0, 0);
@@ -169,8 +179,10 @@ void BM_RawBulletStep(benchmark::State& state) {
             }
             if (to.length2() > 1e-4f) b->applyCentralForce(to.normalized() * 21.7f);
             b->setLinearVelocity(b->getLinearVelocity() / (1 + 0.9f * 0.02f));
+            fallen |= p.y() < -2;
         }
         world->stepSimulation(0.02f, 0);
+        return fallen;
     };
     // A new match: its dynamic bodies (the balls), stepped past the start.
     auto newMatch = [&] {
@@ -189,13 +201,10 @@ void BM_RawBulletStep(benchmark::State& state) {
     };
     newMatch();
     if (balls.size() != 10) return state.SkipWithError("expected ten ball bodies");
-    int frame = 0;
     for (auto _ : state) {
-        step();
-        if (++frame == kWindowFrames) {
+        if (step()) {
             state.PauseTiming();
             newMatch();
-            frame = 0;
             state.ResumeTiming();
         }
     }
