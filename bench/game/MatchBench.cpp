@@ -1,5 +1,6 @@
 // A 10-ball match step through the whole game (drive, physics, contacts, game logic)
-// against the same bodies and platform stepped in Bullet alone, and whole headless matches.
+// against the same bodies and platform stepped in Bullet alone, the same step with more or
+// fewer balls, and whole headless matches.
 #include <benchmark/benchmark.h>
 #include <bullet/btBulletDynamicsCommon.h>
 #include <stdlib.h>
@@ -94,69 +95,79 @@ private:
     double t_ = 0;
 };
 
-// One frame of exactly one fixed step (0.02 s) of a match that keeps ten balls in play:
-// the arena is rebuilt (outside the timing) when a ball has fallen.
+// The step benchmarks time frames of exactly one fixed step (0.02 s) for a fixed number of
+// frames, so that every run times the same frames of the same matches (the game is seeded)
+// whatever the machine's speed. Each match is played for kSettleFrames outside the timing
+// first (the start's one-off work: components' Start, first path requests, allocations).
+constexpr int kSettleFrames = 5;
+constexpr int kTimedFrames = 2000;
+
+// A new match of `balls` on kMap, past its start.
+void SettledMatch(ArenaModule& module, int balls) {
+    module.manage->ballData()->isLockMap = true;
+    module.manage->ballData()->_map = kMap;
+    module.manage->ballData()->chairsNumber = balls;
+    module.NewMatch();
+    for (int i = 0; i < kSettleFrames; ++i)
+        module.Frame(0.02f);
+}
+
+// A match that keeps ten balls in play: the arena is rebuilt (outside the timing) when a
+// ball has fallen.
 void BM_MatchStep(benchmark::State& state) {
     ArenaModule module;
     if (!module.manage) return state.SkipWithError("the arena module did not start");
-    module.manage->ballData()->isLockMap = true;
-    module.manage->ballData()->_map = kMap;
-    module.NewMatch();
+    SettledMatch(module, 10);
     for (auto _ : state) {
         module.Frame(0.02f);
         if (module.Living() < 10) {
             state.PauseTiming();
-            module.NewMatch();
+            SettledMatch(module, 10);
             state.ResumeTiming();
         }
     }
 }
-BENCHMARK(BM_MatchStep);
+BENCHMARK(BM_MatchStep)->Iterations(kTimedFrames);
 
 // BM_MatchStep with N balls on the same map (seats past its spawn markers share them): how
-// the cost of a frame grows with the number of balls. The arena is rebuilt (outside the
-// timing) once a quarter of them has fallen.
+// the cost of a frame grows with the number of balls. Every match is timed over the same
+// window of its life on every N (a match of more balls losing a quarter of them sooner
+// would otherwise weigh the crowded start more), then rebuilt outside the timing.
+// `balls/frame` is the mean number in play (falling ones leave the count).
+constexpr int kWindowFrames = 200;  // four seconds, before many balls have fallen
+
 void BM_MatchBalls(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     ArenaModule module;
     if (!module.manage) return state.SkipWithError("the arena module did not start");
-    module.manage->ballData()->isLockMap = true;
-    module.manage->ballData()->_map = kMap;
-    module.manage->ballData()->chairsNumber = n;
-    module.NewMatch();
+    SettledMatch(module, n);
+    int frame = 0;
+    double living = 0;
     for (auto _ : state) {
         module.Frame(0.02f);
-        if (module.Living() < n - n / 4) {
+        living += module.Living();
+        if (++frame == kWindowFrames) {
             state.PauseTiming();
-            module.NewMatch();
+            SettledMatch(module, n);
+            frame = 0;
             state.ResumeTiming();
         }
     }
+    state.counters["balls/frame"] = living / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_MatchBalls)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchBalls)->Arg(10)->Arg(20)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
 
 // The same match's bodies and platform, the very Bullet objects, stepped in Bullet alone:
 // the drive goes straight to the bodies (each toward its nearest ball), and nothing of the
-// game runs: no transform sync, no contact delivery, no component, no path. A fallen ball rebuilds
-// the match outside the timing, as in BM_MatchStep.
+// game runs: no transform sync, no contact delivery, no component, no path. A fallen ball
+// rebuilds the match outside the timing, and a new match settles, as in BM_MatchStep (its
+// settling steps in Bullet alone too).
 void BM_RawBulletStep(benchmark::State& state) {
     ArenaModule module;
     if (!module.manage) return state.SkipWithError("the arena module did not start");
-    module.manage->ballData()->isLockMap = true;
-    module.manage->ballData()->_map = kMap;
-    module.NewMatch();
-    btDiscreteDynamicsWorld& world = platform::PhysicsWorld::Get().world();
-    auto dynamicBodies = [&] {
-        std::vector<btRigidBody*> out;
-        for (int i = 0; i < world.getNumCollisionObjects(); ++i)
-            if (btRigidBody* b = btRigidBody::upcast(world.getCollisionObjectArray()[i]);
-                b && b->getInvMass() > 0)
-                out.push_back(b);
-        return out;
-    };
-    std::vector<btRigidBody*> balls = dynamicBodies();
-    if (balls.size() != 10) return state.SkipWithError("expected ten ball bodies");
-    for (auto _ : state) {
+    btDiscreteDynamicsWorld* world = nullptr;
+    std::vector<btRigidBody*> balls;
+    auto step = [&] {
         bool fallen = false;
         for (btRigidBody* b : balls) {
             btVector3 p = b->getWorldTransform().getOrigin();
@@ -170,16 +181,35 @@ void BM_RawBulletStep(benchmark::State& state) {
             b->setLinearVelocity(b->getLinearVelocity() / (1 + 0.9f * 0.02f));
             fallen |= p.y() < -2;
         }
-        world.stepSimulation(0.02f, 0);
-        if (fallen) {
+        world->stepSimulation(0.02f, 0);
+        return fallen;
+    };
+    // A new match: its dynamic bodies (the balls), stepped past the start.
+    auto newMatch = [&] {
+        module.manage->ballData()->isLockMap = true;
+        module.manage->ballData()->_map = kMap;
+        module.manage->ballData()->chairsNumber = 10;
+        module.NewMatch();
+        world = &platform::PhysicsWorld::Get().world();
+        balls.clear();
+        for (int i = 0; i < world->getNumCollisionObjects(); ++i)
+            if (btRigidBody* b = btRigidBody::upcast(world->getCollisionObjectArray()[i]);
+                b && b->getInvMass() > 0)
+                balls.push_back(b);
+        for (int i = 0; i < kSettleFrames; ++i)
+            step();
+    };
+    newMatch();
+    if (balls.size() != 10) return state.SkipWithError("expected ten ball bodies");
+    for (auto _ : state) {
+        if (step()) {
             state.PauseTiming();
-            module.NewMatch();
-            balls = dynamicBodies();
+            newMatch();
             state.ResumeTiming();
         }
     }
 }
-BENCHMARK(BM_RawBulletStep);
+BENCHMARK(BM_RawBulletStep)->Iterations(kTimedFrames);
 
 // Whole headless matches at the default 60 frames a second: simulated match seconds per
 // wall-clock second, and per second of the processor's time (what a busy machine disturbs

@@ -1,6 +1,9 @@
 // One physics frame (a 50 Hz step, contact and trigger delivery included) with N balls
 // wandering about a platform whose area grows with N (the crowd stays as dense), turning
-// back at its edge and shoving each other.
+// back at its edge and shoving each other. Both benchmarks run the very same simulation
+// (the same bodies added in the same order, the same pushes), step it until the crowd is
+// as dense as it stays, then time a fixed number of steps: every run times the same
+// states on both sides, whatever the machine's speed.
 #include <benchmark/benchmark.h>
 #include <bullet/btBulletDynamicsCommon.h>
 
@@ -12,10 +15,16 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace platform {
 namespace {
+
+// Steps before the timing: the grid spreads into a crowd whose contacts per ball no
+// longer grow (they climb for about the first 100 steps).
+constexpr int kSettleSteps = 150;
+constexpr float kStep = 0.02f;
 
 // The scene of both benchmarks: N balls in a grid 3 apart on a ground whose side grows
 // with the grid, each with its own heading and turn.
@@ -34,24 +43,44 @@ struct Crowd {
     static float turn(int i) {
         return (i % 3 == 0 ? -1.0f : 1.0f) * (0.5f + static_cast<float>(i % 5) * 0.3f);
     }
+    // A ball's push for the next step, about 8 units per second against the drag: along
+    // its heading, or back to the middle once past the edge. One function for both sides
+    // so that their floats, and so their simulations, are the same.
+    Vec3 push(float& heading, float turn, Vec3 at) const {
+        heading += turn * kStep;
+        Vec3 dir{std::cos(heading), 0, std::sin(heading)};
+        if (std::fabs(at.x) > edge() || std::fabs(at.z) > edge())
+            dir = Vec3{-at.x, 0, -at.z}.normalized();
+        return dir * 4;
+    }
 };
 
+// Touching pairs per ball in the world's last step (the ground included), read from the
+// contact manifolds after the timing: equal on both sides when they simulate the same.
+double PairsPerBall(btCollisionDispatcher& dispatcher, int n) {
+    int touching = 0;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j)
+            if (m->getContactPoint(j).getDistance() <= 0) {
+                ++touching;
+                break;
+            }
+    }
+    return static_cast<double>(touching) / n;
+}
+
+// Pushes its ball, and takes its contacts (so that the engine delivers every one of them).
 struct Driver : Component {
+    const Crowd* crowd = nullptr;
     Rigidbody* rb = nullptr;
     float heading = 0;
     float turn = 1;
-    float edge = 10;
-    int hits = 0;
     void FixedUpdate() override {
-        heading += turn * 0.02f;
-        Vec3 dir{std::cos(heading), 0, std::sin(heading)};
-        Vec3 p = transform()->position();
-        if (std::fabs(p.x) > edge || std::fabs(p.z) > edge) dir = Vec3{-p.x, 0, -p.z}.normalized();
-        rb->AddForce(dir * 4);  // about 8 units per second against the drag
+        rb->AddForce(crowd->push(heading, turn, transform()->position()));
     }
-    void OnCollisionEnter(const Collision&) override { ++hits; }
-    void OnCollisionStay(const Collision&) override { ++stays; }
-    int stays = 0;
+    void OnCollisionEnter(const Collision&) override {}
+    void OnCollisionStay(const Collision&) override {}
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
@@ -71,31 +100,30 @@ void BM_PhysicsStep(benchmark::State& state) {
         auto* rb = g->AddComponent<Rigidbody>();
         rb->set_drag(0.5f);
         auto* d = g->AddComponent<Driver>();
+        d->crowd = &crowd;
         d->rb = rb;
         d->heading = Crowd::heading(i);
         d->turn = Crowd::turn(i);
-        d->edge = crowd.edge();
     }
-    for (int i = 0; i < 50; ++i)
-        sim.Frame();  // let them meet before measuring
-    std::vector<Driver*> drivers = GameObject::FindObjectsOfType<Driver>();
-    for (Driver* d : drivers)
-        d->stays = 0;
+    for (int i = 0; i < kSettleSteps; ++i)
+        sim.Frame(kStep);
     for (auto _ : state)
-        sim.Frame();
+        sim.Frame(kStep);
     state.SetItemsProcessed(state.iterations() * n);
-    double touching = 0;
-    for (Driver* d : drivers)
-        touching += d->stays;
-    // Contacts each ball is in per step (the ground included): the crowd's density.
-    state.counters["contacts/ball"] = touching / static_cast<double>(state.iterations()) / n;
+    auto& dispatcher =
+        static_cast<btCollisionDispatcher&>(*PhysicsWorld::Get().world().getDispatcher());
+    state.counters["pairs/ball"] = PairsPerBall(dispatcher, n);
 }
-BENCHMARK(BM_PhysicsStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// A fixed number of steps, the same for both benchmarks of a size (about half a second).
+BENCHMARK(BM_PhysicsStep)->Arg(100)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(1000)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // The same scene in Bullet alone: the ground box and N spheres with the bodies' settings of
 // the physics layer (mass 1, friction 0.6, the drag applied as it does, continuous collision
-// for fast balls), driven the same way, and after each step the pass over the manifolds any
-// user of Bullet makes to find the touching pairs. Nothing of the engine runs.
+// for fast balls as it sets it), added in its order (each ball as its Rigidbody joins, the
+// static ground at the first step), driven the same way, and after each step the pass over
+// the manifolds any user of Bullet makes to find the touching pairs. Nothing of the engine
+// runs.
 void BM_RawBulletPhysicsStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     btDefaultCollisionConfiguration config;
@@ -110,7 +138,6 @@ void BM_RawBulletPhysicsStep(benchmark::State& state) {
     groundInfo.m_friction = 0.6f;
     btRigidBody ground(groundInfo);
     ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-    world.addRigidBody(&ground);
     btSphereShape sphere(0.5f);
     btVector3 inertia(0, 0, 0);
     sphere.calculateLocalInertia(1, inertia);
@@ -125,26 +152,27 @@ void BM_RawBulletPhysicsStep(benchmark::State& state) {
         auto body = std::make_unique<btRigidBody>(info);
         const Vec3 p = crowd.start(i);
         body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-        body->setCcdMotionThreshold(0.25f);
-        body->setCcdSweptSphereRadius(0.25f);
+        // Half the shape's bounding sphere, as the physics layer takes it.
+        btVector3 centre;
+        btScalar radius = 0;
+        sphere.getBoundingSphere(centre, radius);
+        body->setCcdMotionThreshold(radius * 0.5f);
+        body->setCcdSweptSphereRadius(radius * 0.5f);
         world.addRigidBody(body.get());
         body->forceActivationState(DISABLE_DEACTIVATION);
         balls.push_back({std::move(body), Crowd::heading(i), Crowd::turn(i)});
     }
-    const float dt = 0.02f, edge = crowd.edge();
+    world.addRigidBody(&ground);
     long touching = 0;
     auto step = [&] {
         for (Ball& b : balls) {
-            b.heading += b.turn * dt;
-            btVector3 dir(std::cos(b.heading), 0, std::sin(b.heading));
-            btVector3 p = b.body->getWorldTransform().getOrigin();
-            if (std::fabs(p.x()) > edge || std::fabs(p.z()) > edge)
-                dir = btVector3(-p.x(), 0, -p.z()).normalized();
-            b.body->applyCentralForce(dir * 4);
-            b.body->setLinearVelocity(b.body->getLinearVelocity() / (1 + 0.5f * dt));
-            b.body->setAngularVelocity(b.body->getAngularVelocity() / (1 + 0.05f * dt));
+            const btVector3& p = b.body->getWorldTransform().getOrigin();
+            Vec3 push = crowd.push(b.heading, b.turn, {p.x(), p.y(), p.z()});
+            b.body->applyCentralForce(btVector3(push.x, push.y, push.z));
+            b.body->setLinearVelocity(b.body->getLinearVelocity() / (1 + 0.5f * kStep));
+            b.body->setAngularVelocity(b.body->getAngularVelocity() / (1 + 0.05f * kStep));
         }
-        world.stepSimulation(dt, 0, dt);
+        world.stepSimulation(kStep, 0, kStep);
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             for (int j = 0; j < m->getNumContacts(); ++j)
@@ -154,20 +182,19 @@ void BM_RawBulletPhysicsStep(benchmark::State& state) {
                 }
         }
     };
-    for (int i = 0; i < 50; ++i)
-        step();  // let them meet before measuring
-    touching = 0;
+    for (int i = 0; i < kSettleSteps; ++i)
+        step();
     for (auto _ : state)
         step();
     state.SetItemsProcessed(state.iterations() * n);
-    // Touching pairs per ball and step (the ground included): compare the crowd's density.
-    state.counters["pairs/ball"] =
-        static_cast<double>(touching) / static_cast<double>(state.iterations()) / n;
+    state.counters["pairs/ball"] = PairsPerBall(dispatcher, n);
+    benchmark::DoNotOptimize(touching);
     for (Ball& b : balls)
         world.removeRigidBody(b.body.get());
     world.removeRigidBody(&ground);
 }
-BENCHMARK(BM_RawBulletPhysicsStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletPhysicsStep)->Arg(100)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletPhysicsStep)->Arg(1000)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace platform

@@ -41,6 +41,12 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
 }
+// A body starts static with a placeholder shape; Rebuild gives it its colliders.
+btRigidBody::btRigidBodyConstructionInfo BodyInfo(btCollisionShape* shape) {
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+    info.m_friction = kFriction;
+    return info;
+}
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -118,26 +124,25 @@ Rigidbody* PhysicsWorld::AttachedRigidbody(const Collider* c) const {
     return nullptr;
 }
 
+PhysicsBody::PhysicsBody(GameObject* o)
+    : owner(o), shape(std::make_unique<btSphereShape>(0.01f)), body(BodyInfo(shape.get())) {
+    proxy.body = this;
+    body.setUserPointer(&proxy);
+    Transform* t = owner->transform();
+    pos = t->position();
+    rot = t->rotation();
+    scale = t->lossyScale();
+    body.setWorldTransform(ToBt(pos, rot));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+}
+
 PhysicsBody* PhysicsWorld::BodyFor(GameObject* owner, Rigidbody* rb) {
     auto& slot = bodies_[owner];
     if (!slot) {
-        slot = std::make_unique<PhysicsBody>();
+        slot = std::make_unique<PhysicsBody>(owner);
         PhysicsBody& b = *slot;
-        b.owner = owner;
         b.proxy.id = nextId_++;
-        b.proxy.body = &b;
         liveIds_.insert(b.proxy.id);
-        b.shape = std::make_unique<btSphereShape>(0.01f);
-        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape.get());
-        info.m_friction = kFriction;
-        b.body = std::make_unique<btRigidBody>(info);
-        b.body->setUserPointer(&b.proxy);
-        Transform* t = owner->transform();
-        b.pos = t->position();
-        b.rot = t->rotation();
-        b.scale = t->lossyScale();
-        b.body->setWorldTransform(ToBt(b.pos, b.rot));
-        b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
         order_.push_back(&b);
     }
     if (rb && slot->rigidbody != rb) {
@@ -189,8 +194,8 @@ void PhysicsWorld::ColliderChanged(Collider* c) {
 void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     PhysicsBody* b = BodyFor(rb->gameObject(), rb);
     rb->body_ = b;
-    b->body->setLinearVelocity(ToBt(rb->pendingVelocity_));
-    b->body->setAngularVelocity(ToBt(rb->pendingAngular_));
+    b->body.setLinearVelocity(ToBt(rb->pendingVelocity_));
+    b->body.setAngularVelocity(ToBt(rb->pendingAngular_));
     // Colliders below now belong to this body (up to a nested Rigidbody).
     for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true))
         if (c->registered_) ColliderChanged(c);
@@ -199,8 +204,8 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
 void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
     PhysicsBody* b = rb->body_;
     if (!b) return;
-    rb->pendingVelocity_ = FromBt(b->body->getLinearVelocity());
-    rb->pendingAngular_ = FromBt(b->body->getAngularVelocity());
+    rb->pendingVelocity_ = FromBt(b->body.getLinearVelocity());
+    rb->pendingAngular_ = FromBt(b->body.getAngularVelocity());
     rb->body_ = nullptr;
     std::vector<Collider*> moved = b->solids;
     for (auto& t : b->triggers)
@@ -251,14 +256,14 @@ void PhysicsWorld::ResolvePending() {
 }
 
 void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
-    if (b.inWorld) world_->removeRigidBody(b.body.get());
+    if (b.inWorld) world_->removeRigidBody(&b.body);
     b.inWorld = false;
     for (auto& t : b.triggers)
         if (t->object && t->object->isInWorld()) world_->removeRigidBody(t->object.get());
 }
 
 void PhysicsWorld::ApplyMaterial(PhysicsBody& b) {
-    btRigidBody& body = *b.body;
+    btRigidBody& body = b.body;
     Rigidbody* rb = b.rigidbody;
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -326,7 +331,7 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
             b.compound = true;
         }
     }
-    btRigidBody& body = *b.body;
+    btRigidBody& body = b.body;
     body.setCollisionShape(shape.get());
     b.childShapes = std::move(children);
     b.shape = std::move(shape);  // the old shape goes only now, after the body let go
@@ -403,7 +408,7 @@ void PhysicsWorld::ReadPoses(float dt) {
         Vec3 pos = t->position();
         Quat rot = t->rotation();
         Vec3 scale = t->lossyScale();
-        btRigidBody& body = *b.body;
+        btRigidBody& body = b.body;
         if (!SamePose(pos, b.pos, rot, b.rot)) {
             b.pos = pos;
             b.rot = rot;
@@ -439,7 +444,7 @@ void PhysicsWorld::WritePoses() {
     for (PhysicsBody* bp : order_) {
         PhysicsBody& b = *bp;
         if (!b.rigidbody || b.rigidbody->isKinematic() || !b.inWorld) continue;
-        const btTransform& pose = b.body->getWorldTransform();
+        const btTransform& pose = b.body.getWorldTransform();
         Transform* t = b.owner->transform();
         t->set_position(FromBt(pose.getOrigin()));
         t->set_rotation(FromBt(pose.getRotation()));
@@ -568,6 +573,27 @@ void PhysicsWorld::DeliverOne(const Pair& p, Phase phase) {
     Call(p.b, p.a, p, false, phase);
 }
 
+const Collision& PhysicsWorld::MakeCollision(const Side& self, const Side& other, const Pair& p,
+                                             bool selfIsA, Phase phase) {
+    Collision& collision = collision_;  // reused: no allocation per contact pair
+    collision.contacts.clear();
+    collision.relativeVelocity = {};
+    collision.gameObject = other.object();
+    collision.collider = other.collider;
+    collision.rigidbody = other.liveRigidbody();
+    collision.transform = other.bodyObject()->transform();
+    if (phase != Phase::Exit) {
+        collision.relativeVelocity = other.velocity - self.velocity;
+        collision.contacts.assign(p.contacts.begin(), p.contacts.end());
+        if (!selfIsA)
+            for (auto& c : collision.contacts) {
+                c.normal = -c.normal;
+                std::swap(c.thisCollider, c.otherCollider);
+            }
+    }
+    return collision;
+}
+
 void PhysicsWorld::Call(const Side& self, const Side& other, const Pair& p, bool selfIsA,
                         Phase phase) {
     auto alive = [](const Side& s) {
@@ -575,30 +601,15 @@ void PhysicsWorld::Call(const Side& self, const Side& other, const Pair& p, bool
         return g && g->activeInHierarchy();
     };
     if (!alive(self) || !alive(other)) return;
-    Collision& collision = collision_;  // reused: no allocation per contact pair
-    collision.contacts.clear();
-    collision.relativeVelocity = {};
-    if (!p.trigger) {
-        collision.gameObject = other.object();
-        collision.collider = other.collider;
-        collision.rigidbody = other.liveRigidbody();
-        collision.transform = other.bodyObject()->transform();
-        if (phase != Phase::Exit) {
-            collision.relativeVelocity = other.velocity - self.velocity;
-            collision.contacts.assign(p.contacts.begin(), p.contacts.end());
-            if (!selfIsA)
-                for (auto& c : collision.contacts) {
-                    c.normal = -c.normal;
-                    std::swap(c.thisCollider, c.otherCollider);
-                }
-        }
-    }
     static constexpr uint16_t kHooks[2][3] = {
         {Component::kLacksCollisionEnter, Component::kLacksCollisionStay,
          Component::kLacksCollisionExit},
         {Component::kLacksTriggerEnter, Component::kLacksTriggerStay,
          Component::kLacksTriggerExit}};
     const uint16_t hook = kHooks[p.trigger][static_cast<int>(phase)];
+    // Made for the first component that takes it (a side without one, as the ground's, never
+    // needs it); no callback of this call has run before, so it holds what it always did.
+    const Collision* collision = nullptr;
     GameObject* targets[2] = {self.object(), self.bodyObject()};
     if (targets[1] == targets[0]) targets[1] = nullptr;
     for (GameObject* target : targets) {
@@ -614,15 +625,17 @@ void PhysicsWorld::Call(const Side& self, const Side& other, const Pair& p, bool
             if (!alive(self) || !alive(other) || !target->activeInHierarchy()) return;
             if (c->IsDestroyed()) continue;
             Collider* oc = other.collider;
+            if (!p.trigger && !collision)
+                collision = &MakeCollision(self, other, p, selfIsA, phase);
             switch (phase) {
                 case Phase::Enter:
-                    p.trigger ? c->OnTriggerEnter(oc) : c->OnCollisionEnter(collision);
+                    p.trigger ? c->OnTriggerEnter(oc) : c->OnCollisionEnter(*collision);
                     break;
                 case Phase::Stay:
-                    p.trigger ? c->OnTriggerStay(oc) : c->OnCollisionStay(collision);
+                    p.trigger ? c->OnTriggerStay(oc) : c->OnCollisionStay(*collision);
                     break;
                 case Phase::Exit:
-                    p.trigger ? c->OnTriggerExit(oc) : c->OnCollisionExit(collision);
+                    p.trigger ? c->OnTriggerExit(oc) : c->OnCollisionExit(*collision);
                     break;
             }
         }

@@ -39,26 +39,31 @@ struct TriggerProxy {
     btTransform local;
 };
 
-struct PhysicsBody {
-    GameObject* owner = nullptr;
-    Rigidbody* rigidbody = nullptr;  // nullptr: static geometry
-    std::vector<Collider*> solids;   // in child-shape order
-    std::vector<std::unique_ptr<TriggerProxy>> triggers;
+// The first cache line holds what contact collection reads of a body for every touching
+// pair (proxy, rigidbody, pre-step velocity), and the Bullet body lives in the same block
+// instead of an allocation of its own: a crowd's step misses the cache less.
+struct alignas(64) PhysicsBody {
+    explicit PhysicsBody(GameObject* owner);
+
     PhysicsProxy proxy;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCollisionShape> shape;
-    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    Rigidbody* rigidbody = nullptr;  // nullptr: static geometry
+    Vec3 preStepVelocity;
     bool compound = false;
     bool inWorld = false;
     bool dirty = true;
+    // Static geometry is read again only when its transform's pose revision moved on.
+    bool poseRead = false;
+    uint32_t poseRevision = 0;
+    GameObject* owner = nullptr;
+    std::vector<Collider*> solids;  // in child-shape order
+    std::vector<std::unique_ptr<TriggerProxy>> triggers;
     // Pose last read from or written to the transform; a difference means code moved it.
     Vec3 pos;
     Quat rot;
     Vec3 scale{1, 1, 1};
-    Vec3 preStepVelocity;
-    // Static geometry is read again only when its transform's pose revision moved on.
-    bool poseRead = false;
-    uint32_t poseRevision = 0;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::unique_ptr<btCollisionShape> shape;  // before body, which is made with it
+    btRigidBody body;
 };
 
 class PhysicsWorld {
@@ -130,6 +135,9 @@ private:
     void Deliver();
     void DeliverOne(const Pair& p, Phase phase);
     void Call(const Side& self, const Side& other, const Pair& p, bool selfIsA, Phase phase);
+    // What a collision callback of `self` receives (in collision_).
+    const Collision& MakeCollision(const Side& self, const Side& other, const Pair& p, bool selfIsA,
+                                   Phase phase);
     Side MakeSide(const PhysicsBody& body, Collider* collider) const;
     // A pair found in an earlier step: whether both colliders are still in the world, with
     // their bodies' current rigidbodies filled in.

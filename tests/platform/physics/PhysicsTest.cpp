@@ -250,6 +250,50 @@ TEST_F(PhysicsTest, OneCollisionPerPairPerStepWithAllContacts) {
     EXPECT_EQ(last.rigidbody, nullptr);
 }
 
+// Each side of a pair sees the collision from its own side, whether its receiver sits on
+// the collider's object or on the body's object above a child collider.
+TEST_F(PhysicsTest, EachSideSeesTheCollisionFromItsSide) {
+    Physics::set_gravity({});
+    GameObject* a = GameObject::Create("A");
+    a->transform()->set_position({-1, 0, 0});
+    GameObject* shell = GameObject::Create("Shell");
+    shell->transform()->SetParent(a->transform(), false);
+    auto* aCollider = shell->AddComponent<SphereCollider>();
+    auto* aBody = a->AddComponent<Rigidbody>();
+    aBody->set_velocity({2, 0, 0});
+    auto* aRec = a->AddComponent<Recorder>();
+    GameObject* b = Ball("B", {1, 0, 0});
+    auto* bCollider = b->GetComponent<SphereCollider>();
+    b->GetComponent<Rigidbody>()->set_velocity({-2, 0, 0});
+    auto* bRec = b->AddComponent<Recorder>();
+    Frames(30, kStep);
+    struct Side {
+        Recorder* rec;
+        GameObject* other;  // the other body's object (its collider may sit below it)
+        Collider *self, *otherCollider;
+        float towardSelf;  // the sign of x pointing from the other ball to this one
+        Vec3 relative;     // the other's velocity minus this one's at impact
+    };
+    for (const Side& s : {Side{aRec, b, aCollider, bCollider, -1, {-4, 0, 0}},
+                          Side{bRec, a, bCollider, aCollider, 1, {4, 0, 0}}}) {
+        ASSERT_FALSE(s.rec->collisions.empty()) << s.rec->gameObject()->name();
+        const Collision& c = s.rec->collisions.front();
+        EXPECT_EQ(c.gameObject, s.otherCollider->gameObject());
+        EXPECT_EQ(c.collider, s.otherCollider);
+        EXPECT_EQ(c.transform, s.other->transform());
+        EXPECT_NEAR(c.relativeVelocity.x, s.relative.x, 0.1f);
+        ASSERT_GE(c.contactCount(), 1);
+        for (const ContactPoint& cp : c.contacts) {
+            EXPECT_NEAR(cp.normal.x, s.towardSelf, 1e-3f);
+            EXPECT_EQ(cp.thisCollider, s.self);
+            EXPECT_EQ(cp.otherCollider, s.otherCollider);
+            EXPECT_NEAR(cp.point.x, 0, 0.1f) << "halfway between the balls";
+        }
+    }
+    EXPECT_EQ(aRec->collisions.front().rigidbody, b->GetComponent<Rigidbody>());
+    EXPECT_EQ(bRec->collisions.front().rigidbody, aBody);
+}
+
 TEST_F(PhysicsTest, RollingBallStaysInContactWithoutFlicker) {
     Physics::set_gravity({0, -30, 0});
     Ground();
