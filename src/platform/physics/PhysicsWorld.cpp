@@ -41,12 +41,6 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
 }
-// A body starts static with a placeholder shape; Rebuild gives it its colliders.
-btRigidBody::btRigidBodyConstructionInfo BodyInfo(btCollisionShape* shape) {
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
-    info.m_friction = kFriction;
-    return info;
-}
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -124,25 +118,26 @@ Rigidbody* PhysicsWorld::AttachedRigidbody(const Collider* c) const {
     return nullptr;
 }
 
-PhysicsBody::PhysicsBody(GameObject* o)
-    : owner(o), shape(std::make_unique<btSphereShape>(0.01f)), body(BodyInfo(shape.get())) {
-    proxy.body = this;
-    body.setUserPointer(&proxy);
-    Transform* t = owner->transform();
-    pos = t->position();
-    rot = t->rotation();
-    scale = t->lossyScale();
-    body.setWorldTransform(ToBt(pos, rot));
-    body.setInterpolationWorldTransform(body.getWorldTransform());
-}
-
 PhysicsBody* PhysicsWorld::BodyFor(GameObject* owner, Rigidbody* rb) {
     auto& slot = bodies_[owner];
     if (!slot) {
-        slot = std::make_unique<PhysicsBody>(owner);
+        slot = std::make_unique<PhysicsBody>();
         PhysicsBody& b = *slot;
+        b.owner = owner;
         b.proxy.id = nextId_++;
+        b.proxy.body = &b;
         liveIds_.insert(b.proxy.id);
+        b.shape = std::make_unique<btSphereShape>(0.01f);
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape.get());
+        info.m_friction = kFriction;
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&b.proxy);
+        Transform* t = owner->transform();
+        b.pos = t->position();
+        b.rot = t->rotation();
+        b.scale = t->lossyScale();
+        b.body->setWorldTransform(ToBt(b.pos, b.rot));
+        b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
         order_.push_back(&b);
     }
     if (rb && slot->rigidbody != rb) {
@@ -194,8 +189,8 @@ void PhysicsWorld::ColliderChanged(Collider* c) {
 void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     PhysicsBody* b = BodyFor(rb->gameObject(), rb);
     rb->body_ = b;
-    b->body.setLinearVelocity(ToBt(rb->pendingVelocity_));
-    b->body.setAngularVelocity(ToBt(rb->pendingAngular_));
+    b->body->setLinearVelocity(ToBt(rb->pendingVelocity_));
+    b->body->setAngularVelocity(ToBt(rb->pendingAngular_));
     // Colliders below now belong to this body (up to a nested Rigidbody).
     for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true))
         if (c->registered_) ColliderChanged(c);
@@ -204,8 +199,8 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
 void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
     PhysicsBody* b = rb->body_;
     if (!b) return;
-    rb->pendingVelocity_ = FromBt(b->body.getLinearVelocity());
-    rb->pendingAngular_ = FromBt(b->body.getAngularVelocity());
+    rb->pendingVelocity_ = FromBt(b->body->getLinearVelocity());
+    rb->pendingAngular_ = FromBt(b->body->getAngularVelocity());
     rb->body_ = nullptr;
     std::vector<Collider*> moved = b->solids;
     for (auto& t : b->triggers)
@@ -256,14 +251,14 @@ void PhysicsWorld::ResolvePending() {
 }
 
 void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
-    if (b.inWorld) world_->removeRigidBody(&b.body);
+    if (b.inWorld) world_->removeRigidBody(b.body.get());
     b.inWorld = false;
     for (auto& t : b.triggers)
         if (t->object && t->object->isInWorld()) world_->removeRigidBody(t->object.get());
 }
 
 void PhysicsWorld::ApplyMaterial(PhysicsBody& b) {
-    btRigidBody& body = b.body;
+    btRigidBody& body = *b.body;
     Rigidbody* rb = b.rigidbody;
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -331,7 +326,7 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
             b.compound = true;
         }
     }
-    btRigidBody& body = b.body;
+    btRigidBody& body = *b.body;
     body.setCollisionShape(shape.get());
     b.childShapes = std::move(children);
     b.shape = std::move(shape);  // the old shape goes only now, after the body let go
@@ -408,7 +403,7 @@ void PhysicsWorld::ReadPoses(float dt) {
         Vec3 pos = t->position();
         Quat rot = t->rotation();
         Vec3 scale = t->lossyScale();
-        btRigidBody& body = b.body;
+        btRigidBody& body = *b.body;
         if (!SamePose(pos, b.pos, rot, b.rot)) {
             b.pos = pos;
             b.rot = rot;
@@ -444,7 +439,7 @@ void PhysicsWorld::WritePoses() {
     for (PhysicsBody* bp : order_) {
         PhysicsBody& b = *bp;
         if (!b.rigidbody || b.rigidbody->isKinematic() || !b.inWorld) continue;
-        const btTransform& pose = b.body.getWorldTransform();
+        const btTransform& pose = b.body->getWorldTransform();
         Transform* t = b.owner->transform();
         t->set_position(FromBt(pose.getOrigin()));
         t->set_rotation(FromBt(pose.getRotation()));

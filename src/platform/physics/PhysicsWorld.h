@@ -39,31 +39,26 @@ struct TriggerProxy {
     btTransform local;
 };
 
-// The first cache line holds what contact collection reads of a body for every touching
-// pair (proxy, rigidbody, pre-step velocity), and the Bullet body lives in the same block
-// instead of an allocation of its own: a crowd's step misses the cache less.
-struct alignas(64) PhysicsBody {
-    explicit PhysicsBody(GameObject* owner);
-
-    PhysicsProxy proxy;
+struct PhysicsBody {
+    GameObject* owner = nullptr;
     Rigidbody* rigidbody = nullptr;  // nullptr: static geometry
-    Vec3 preStepVelocity;
+    std::vector<Collider*> solids;   // in child-shape order
+    std::vector<std::unique_ptr<TriggerProxy>> triggers;
+    PhysicsProxy proxy;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     bool compound = false;
     bool inWorld = false;
     bool dirty = true;
-    // Static geometry is read again only when its transform's pose revision moved on.
-    bool poseRead = false;
-    uint32_t poseRevision = 0;
-    GameObject* owner = nullptr;
-    std::vector<Collider*> solids;  // in child-shape order
-    std::vector<std::unique_ptr<TriggerProxy>> triggers;
     // Pose last read from or written to the transform; a difference means code moved it.
     Vec3 pos;
     Quat rot;
     Vec3 scale{1, 1, 1};
-    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    std::unique_ptr<btCollisionShape> shape;  // before body, which is made with it
-    btRigidBody body;
+    Vec3 preStepVelocity;
+    // Static geometry is read again only when its transform's pose revision moved on.
+    bool poseRead = false;
+    uint32_t poseRevision = 0;
 };
 
 class PhysicsWorld {

@@ -10,7 +10,7 @@
 namespace platform {
 
 btRigidBody* Rigidbody::bullet() const {
-    return body_ ? &body_->body : nullptr;
+    return body_ ? body_->body.get() : nullptr;
 }
 
 void Rigidbody::OnEnable() {
