@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/Canvas.h"
 
 namespace testing_support {
 
@@ -23,6 +26,18 @@ void OffscreenWindowFixture::TearDown() {
     platform::Screen::ClearResolution();
     platform::Screen::SetSize(1080, 1920);
     EngineFixture::TearDown();
+}
+
+platform::GameObject* OffscreenWindowFixture::CanvasPanel(const char* name, platform::Vec2 to,
+                                                          platform::Vec2 from) {
+    auto* canvas = platform::GameObject::Create("Canvas", nullptr, true);
+    canvas->AddComponent<platform::Canvas>();
+    auto* panel = platform::GameObject::Create(name, canvas->transform(), true);
+    auto* rt = dynamic_cast<platform::RectTransform*>(panel->transform());
+    rt->anchorMin = from;
+    rt->anchorMax = to;
+    rt->sizeDelta = {0, 0};
+    return panel;
 }
 
 }  // namespace testing_support

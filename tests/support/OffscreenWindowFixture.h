@@ -3,6 +3,7 @@
 // the test is skipped where no GL context can be made. Afterwards the screen is the
 // headless phone's again.
 #include "platform/app/SdlWindow.h"
+#include "platform/core/Math.h"
 #include "support/EngineFixture.h"
 
 namespace testing_support {
@@ -12,6 +13,9 @@ protected:
     OffscreenWindowFixture(int width, int height) : width_(width), height_(height) {}
     void SetUp() override;
     void TearDown() override;
+    // A UI object on a new canvas, covering the screen from anchor `from` to `to` (0 to 1).
+    static platform::GameObject* CanvasPanel(const char* name, platform::Vec2 to = {1, 1},
+                                             platform::Vec2 from = {0, 0});
 
     platform::SdlWindow window_;
 

@@ -145,13 +145,7 @@ TEST_F(OffscreenRenderTest, AnAppliedRectangleSendsThoseTexelsAlone) {
     MakeCamera({0, 0, 0, 1})->cullingMask = 0;
     Texture2D tex(4, 4, {1, 0, 0, 1});
     tex.filterMode = FilterMode::Point;
-    auto* canvasObj = GameObject::Create("Canvas", nullptr, true);
-    canvasObj->AddComponent<Canvas>();
-    auto* raw = GameObject::Create("raw", canvasObj->transform(), true);
-    auto* rt = dynamic_cast<RectTransform*>(raw->transform());
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
+    auto* raw = CanvasPanel("raw");
     raw->AddComponent<RawImage>()->texture = &tex;
     Frame();
     // Texel (x, y) covers 24 x 40 window pixels from (24x, 40y).
@@ -177,13 +171,7 @@ TEST_F(OffscreenRenderTest, ALowerResolutionIsStretchedOverTheWholeWindow) {
     Camera* cam = MakeCamera({0, 0, 1, 1});
     MakeBox({0, 0, 0}, {1, 0, 0, 1});
     // A white panel over the left half of the picture.
-    auto* canvasObj = GameObject::Create("Canvas", nullptr, true);
-    canvasObj->AddComponent<Canvas>();
-    auto* half = GameObject::Create("half", canvasObj->transform(), true);
-    auto* rt = dynamic_cast<RectTransform*>(half->transform());
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {0.5f, 1};
-    rt->sizeDelta = {0, 0};
+    auto* half = CanvasPanel("half", {0.5f, 1});
     half->AddComponent<Image>()->set_color(Color::white());
     Frame();
     auto shot = RenderSystem::CaptureScreen();

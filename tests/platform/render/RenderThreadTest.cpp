@@ -12,13 +12,11 @@
 #include <thread>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/RectTransform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GLDevice.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderThread.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "support/OffscreenWindowFixture.h"
 
@@ -108,13 +106,7 @@ TEST_F(RenderThreadTest, ATextureChangedAfterPackingIsDrawnAsItWasPacked) {
     MakeCamera(kBlack)->cullingMask = 0;
     Texture2D tex(2, 2, kRed);
     tex.filterMode = FilterMode::Point;
-    auto* canvasObj = GameObject::Create("Canvas", nullptr, true);
-    canvasObj->AddComponent<Canvas>();
-    auto* raw = GameObject::Create("raw", canvasObj->transform(), true);
-    auto* rt = dynamic_cast<RectTransform*>(raw->transform());
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
+    auto* raw = CanvasPanel("raw");
     raw->AddComponent<RawImage>()->texture = &tex;
     auto fill = [&](Color c) {
         for (int y = 0; y < 2; ++y)
