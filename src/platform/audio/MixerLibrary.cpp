@@ -1,51 +1,42 @@
 #include "platform/audio/MixerLibrary.h"
 
-#include <dlfcn.h>
-
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/SharedLibrary.h"
 
 namespace platform {
 namespace {
 MixerLibrary g_mixer;
 bool g_loaded = false;
-
-template <typename F>
-bool Bind(void* library, F& slot, const char* name) {
-    // The mixer's handle finds SDL's functions too: SDL is among the libraries it loaded.
-    slot = reinterpret_cast<F>(dlsym(library, name));
-    if (!slot) Log::Warning(std::string("audio: the mixer has no ") + name);
-    return slot != nullptr;
-}
 }  // namespace
 
 bool MixerLibrary::Load() {
     if (g_loaded) return true;
-    void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    void* library = SharedLibrary::Open("libSDL2_mixer-2.0.so.0", error);
     if (!library) {
-        const char* why = dlerror();
-        Log::Warning(std::string("audio: cannot load SDL2_mixer: ") + (why ? why : "not found"));
+        Log::Warning("audio: " + error);
         return false;
     }
+    // The mixer's handle finds SDL's functions too: SDL is among the libraries it loaded.
+    std::string missing;
+    auto bind = [&](auto& slot, const char* name) {
+        return SharedLibrary::Bind(library, slot, name, missing);
+    };
     MixerLibrary& m = g_mixer;
     g_loaded =
-        Bind(library, m.Init, "Mix_Init") && Bind(library, m.Quit, "Mix_Quit") &&
-        Bind(library, m.OpenAudio, "Mix_OpenAudio") &&
-        Bind(library, m.CloseAudio, "Mix_CloseAudio") &&
-        Bind(library, m.QuerySpec, "Mix_QuerySpec") &&
-        Bind(library, m.AllocateChannels, "Mix_AllocateChannels") &&
-        Bind(library, m.SetPostMix, "Mix_SetPostMix") &&
-        Bind(library, m.LoadWAV_RW, "Mix_LoadWAV_RW") &&
-        Bind(library, m.FreeChunk, "Mix_FreeChunk") &&
-        Bind(library, m.PlayChannelTimed, "Mix_PlayChannelTimed") &&
-        Bind(library, m.Volume, "Mix_Volume") && Bind(library, m.HaltChannel, "Mix_HaltChannel") &&
-        Bind(library, m.Pause, "Mix_Pause") && Bind(library, m.Resume, "Mix_Resume") &&
-        Bind(library, m.InitSubSystem, "SDL_InitSubSystem") &&
-        Bind(library, m.QuitSubSystem, "SDL_QuitSubSystem") &&
-        Bind(library, m.AudioInit, "SDL_AudioInit") &&
-        Bind(library, m.AudioQuit, "SDL_AudioQuit") && Bind(library, m.GetError, "SDL_GetError") &&
-        Bind(library, m.RWFromConstMem, "SDL_RWFromConstMem");
+        bind(m.Init, "Mix_Init") && bind(m.Quit, "Mix_Quit") &&
+        bind(m.OpenAudio, "Mix_OpenAudio") && bind(m.CloseAudio, "Mix_CloseAudio") &&
+        bind(m.QuerySpec, "Mix_QuerySpec") && bind(m.AllocateChannels, "Mix_AllocateChannels") &&
+        bind(m.SetPostMix, "Mix_SetPostMix") && bind(m.LoadWAV_RW, "Mix_LoadWAV_RW") &&
+        bind(m.FreeChunk, "Mix_FreeChunk") && bind(m.PlayChannelTimed, "Mix_PlayChannelTimed") &&
+        bind(m.Volume, "Mix_Volume") && bind(m.HaltChannel, "Mix_HaltChannel") &&
+        bind(m.Pause, "Mix_Pause") && bind(m.Resume, "Mix_Resume") &&
+        bind(m.InitSubSystem, "SDL_InitSubSystem") && bind(m.QuitSubSystem, "SDL_QuitSubSystem") &&
+        bind(m.AudioInit, "SDL_AudioInit") && bind(m.AudioQuit, "SDL_AudioQuit") &&
+        bind(m.GetError, "SDL_GetError") && bind(m.RWFromConstMem, "SDL_RWFromConstMem");
+    if (!g_loaded) Log::Warning("audio: the mixer has no " + missing);
     // The library stays loaded for the rest of the run: clips may hold its chunks.
     return g_loaded;
 }
