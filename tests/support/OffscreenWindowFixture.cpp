@@ -28,6 +28,16 @@ void OffscreenWindowFixture::TearDown() {
     EngineFixture::TearDown();
 }
 
+platform::Camera* OffscreenWindowFixture::MakeCamera(platform::Color background) {
+    auto* g = platform::GameObject::Create("cam");
+    g->transform()->set_position({0, 0, -10});
+    auto* cam = g->AddComponent<platform::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5;
+    cam->backgroundColor = background;
+    return cam;
+}
+
 platform::GameObject* OffscreenWindowFixture::CanvasPanel(const char* name, platform::Vec2 to,
                                                           platform::Vec2 from) {
     auto* canvas = platform::GameObject::Create("Canvas", nullptr, true);

@@ -30,15 +30,6 @@ protected:
         EXPECT_NEAR(c.g, want.g, 0.03f) << what;
         EXPECT_NEAR(c.b, want.b, 0.03f) << what;
     }
-    Camera* MakeCamera(Color background) {
-        auto* g = GameObject::Create("cam");
-        g->transform()->set_position({0, 0, -10});
-        auto* cam = g->AddComponent<Camera>();
-        cam->orthographic = true;
-        cam->orthographicSize = 5;
-        cam->backgroundColor = background;
-        return cam;
-    }
     MeshRenderer* MakeBox(Vec3 pos, Color color, int layer = 0) {
         auto* g = GameObject::Create("box");
         g->set_layer(layer);

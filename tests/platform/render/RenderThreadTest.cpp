@@ -71,15 +71,6 @@ protected:
         gateChanged_.notify_all();
     }
 
-    Camera* MakeCamera(Color background) {
-        auto* g = GameObject::Create("cam");
-        g->transform()->set_position({0, 0, -10});
-        auto* cam = g->AddComponent<Camera>();
-        cam->orthographic = true;
-        cam->orthographicSize = 5;
-        cam->backgroundColor = background;
-        return cam;
-    }
     // The middle of the window's left and right halves, in the last frame handed over.
     static std::pair<Color, Color> Halves() {
         auto shot = RenderSystem::CaptureScreen();
