@@ -13,12 +13,27 @@ Transform* Transform::parent() const {
     return p ? p->transform() : nullptr;
 }
 
+Transform::~Transform() {
+    if (!worldDirty_) Unlist();
+}
+
 void Transform::MarkSubtree() {
     worldDirty_ = true;
     inverseDirty_ = true;
     ++poseRevision_;
-    for (auto& child : gameObject()->children())
-        child->transform()->Moved();
+    for (Transform* child : cleanChildren_)
+        child->MarkSubtree();
+    cleanChildren_.clear();
+}
+
+// The list's order means nothing: the last entry takes this one's place.
+void Transform::Unlist() {
+    Transform* p = parent();
+    if (!p) return;
+    Transform* last = p->cleanChildren_.back();
+    p->cleanChildren_[listedAt_] = last;
+    last->listedAt_ = listedAt_;
+    p->cleanChildren_.pop_back();
 }
 
 void Transform::Refresh() const {
@@ -27,6 +42,8 @@ void Transform::Refresh() const {
         world_ = p->localToWorldMatrix() * local;
         worldRotation_ = (p->rotation() * localRotation_).normalized();
         worldScale_ = Vec3::Scale(p->lossyScale(), localScale_);
+        listedAt_ = p->cleanChildren_.size();
+        p->cleanChildren_.push_back(const_cast<Transform*>(this));
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
@@ -110,6 +127,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     Scene::Touch();
     Engine::Get().lists().TreeChanged();
+    Moved();  // out of the old parent's list of up-to-date children
     std::unique_ptr<GameObject> owned;
     Scene& scene = Engine::Get().scene();
     if (GameObject* old = self->parent()) {

@@ -2,6 +2,8 @@
 // Position, rotation and scale of a GameObject relative to its parent. The world matrix,
 // rotation and scale are kept and recomputed only after this transform or one above it
 // changed (a change marks the whole subtree; a subtree already marked stops the walk).
+// Each transform lists its children whose pose is up to date, so that the walk visits
+// only those and not the children nobody has read since the last change.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -11,6 +13,8 @@ namespace platform {
 
 class Transform : public Component {
 public:
+    ~Transform() override;
+
     Vec3 localPosition() const { return localPosition_; }
     void set_localPosition(Vec3 p) {
         localPosition_ = p;
@@ -81,9 +85,14 @@ public:
 
 private:
     void Moved() {
-        if (!worldDirty_) MarkSubtree();
+        if (worldDirty_) return;
+        Unlist();
+        MarkSubtree();
     }
+    // Called while up to date: marks this transform and its up-to-date descendants.
     void MarkSubtree();
+    // Leaves the parent's list of up-to-date children (called while still in it).
+    void Unlist();
     void Refresh() const;
 
     Vec3 localPosition_{};
@@ -96,6 +105,9 @@ private:
     mutable Vec3 worldScale_;
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
+    // The children up to date: each joined when it was recomputed, and leaves when marked.
+    mutable std::vector<Transform*> cleanChildren_;
+    mutable size_t listedAt_ = 0;  // this one's place in the parent's list while in it
     // Counted when the pose is marked out of date; a reader of poseRevision() leaves it
     // up to date, so the next change anywhere above marks it (and counts) again.
     uint32_t poseRevision_ = 0;

@@ -80,6 +80,35 @@ TEST_F(SceneCachesTest, WorldPoseFollowsEveryMoveAboveIt) {
     EXPECT_EQ(leaf->transform()->poseRevision(), still) << "no longer below the root";
 }
 
+// Children read since the last move and children not read, some of them then freed or
+// moved elsewhere: a move of the parent still reaches exactly the ones left below it.
+TEST_F(SceneCachesTest, WorldPoseFollowsTheParentWhicheverChildrenWereReadFreedOrMoved) {
+    GameObject* root = GameObject::Create("Root");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 6; ++i) {
+        kids.push_back(GameObject::Create("Kid" + std::to_string(i), root->transform()));
+        kids.back()->transform()->set_localPosition({static_cast<float>(i), 0, 0});
+    }
+    for (int i : {0, 2, 3, 5})
+        kids[i]->transform()->position();  // read: up to date until the next move
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    kids[2]->transform()->SetParent(elsewhere->transform());
+    Destroy(kids[0]);
+    Destroy(kids[1]);
+    Frame();
+    uint32_t moved = kids[2]->transform()->poseRevision();
+    root->transform()->set_position({0, 7, 0});
+    for (int i : {3, 4, 5})
+        EXPECT_EQ(kids[i]->transform()->position(), Vec3(static_cast<float>(i), 7, 0)) << i;
+    EXPECT_EQ(kids[2]->transform()->position(), Vec3(2, 0, 0));
+    EXPECT_EQ(kids[2]->transform()->poseRevision(), moved) << "no longer below the root";
+    root->transform()->set_position({0, -1, 0});
+    for (int i : {3, 4, 5})
+        EXPECT_EQ(kids[i]->transform()->position(), Vec3(static_cast<float>(i), -1, 0)) << i;
+    elsewhere->transform()->set_position({0, 0, 4});
+    EXPECT_EQ(kids[2]->transform()->position(), Vec3(2, 0, 4));
+}
+
 TEST_F(SceneCachesTest, PathLookupsSeeNewRenamedAndFreedObjects) {
     GameObject* canvas = GameObject::Create("Canvas");
     EXPECT_EQ(ScriptRunner::FindPath("Canvas/**/okBtn"), nullptr);
