@@ -99,16 +99,19 @@ TEST_F(PresentationTest, SpawnEffectsPoolOnePerBallAndAreReusedOnceHidden) {
 
 TEST_F(PresentationTest, EveryMatchStartsWithFreshPools) {
     manage->StartMatch();
-    BallEffectManage* first = manage->effectManage();
-    BallAnimatorManage* firstAnim = manage->animatorManage();
+    // Marks on the first match's managers: new ones do not carry them, even when they are
+    // made where the old ones were freed.
+    manage->effectManage()->effectDurationDict[EffectEnum::Colloision] = -1;
+    manage->animatorManage()->animHashDict[AnimatorEnum::Idle] = "first match";
     manage->DestroyArena();
     Run(0.1f);
     EXPECT_FALSE(manage->effectManage());  // no arena, no effects
     manage->StartMatch();
     BallEffectManage* second = manage->effectManage();
     ASSERT_TRUE(second);
-    EXPECT_NE(second, first);
-    EXPECT_NE(manage->animatorManage(), firstAnim);
+    ASSERT_TRUE(manage->animatorManage());
+    EXPECT_NE(second->effectDurationDict[EffectEnum::Colloision], -1);
+    EXPECT_NE(manage->animatorManage()->animHashDict[AnimatorEnum::Idle], "first match");
     EXPECT_EQ(static_cast<int>(second->effectObjsDict[EffectEnum::Birth].size()),
               data->chairsNumber);
     EXPECT_EQ(manage->audioSourceManage(), audio);  // the sounds stay with the module
