@@ -55,9 +55,10 @@ struct Crowd {
     }
 };
 
-// Touching pairs per ball in the world's last step (the ground included), read from the
-// contact manifolds after the timing: equal on both sides when they simulate the same.
-double PairsPerBall(btCollisionDispatcher& dispatcher, int n) {
+// The pairs touching in the world's last step (the ground included), read from the
+// contact manifolds: the pass over them that any Bullet user makes, and after the timing,
+// per ball, a figure equal on both sides when they simulate the same.
+int TouchingPairs(btCollisionDispatcher& dispatcher) {
     int touching = 0;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -67,7 +68,10 @@ double PairsPerBall(btCollisionDispatcher& dispatcher, int n) {
                 break;
             }
     }
-    return static_cast<double>(touching) / n;
+    return touching;
+}
+double PairsPerBall(btCollisionDispatcher& dispatcher, int n) {
+    return static_cast<double>(TouchingPairs(dispatcher)) / n;
 }
 
 // Pushes its ball, and takes its contacts (so that the engine delivers every one of them).
@@ -173,14 +177,7 @@ void BM_RawBulletPhysicsStep(benchmark::State& state) {
             b.body->setAngularVelocity(b.body->getAngularVelocity() / (1 + 0.05f * kStep));
         }
         world.stepSimulation(kStep, 0, kStep);
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            for (int j = 0; j < m->getNumContacts(); ++j)
-                if (m->getContactPoint(j).getDistance() <= 0) {
-                    ++touching;
-                    break;
-                }
-        }
+        touching += TouchingPairs(dispatcher);
     };
     for (int i = 0; i < kSettleSteps; ++i)
         step();
