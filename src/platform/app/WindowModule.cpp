@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/core/SharedLibrary.h"
+
 namespace platform {
 
 namespace {
@@ -20,10 +22,9 @@ void LoadOnce() {
     const std::string path =
         (std::filesystem::path(self.dli_fname).parent_path() / RONDAFEL_WINDOW_MODULE).string();
     // Stays loaded for the rest of the run: the backend it made runs its code.
-    if (!dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-        const char* why = dlerror();
-        g_error = "cannot load the window module " + path + ": " + (why ? why : "not found");
-    }
+    std::string why;
+    if (!SharedLibrary::Open(path, why))
+        g_error = "cannot load the window module " + path + ": " + why;
 }
 }  // namespace
 

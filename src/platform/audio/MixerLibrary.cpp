@@ -13,10 +13,10 @@ bool g_loaded = false;
 
 bool MixerLibrary::Load() {
     if (g_loaded) return true;
-    std::string error;
-    void* library = SharedLibrary::Open("libSDL2_mixer-2.0.so.0", error);
+    std::string why;
+    void* library = SharedLibrary::Open("libSDL2_mixer-2.0.so.0", why);
     if (!library) {
-        Log::Warning("audio: " + error);
+        Log::Warning("audio: cannot load SDL2_mixer: " + why);
         return false;
     }
     // The mixer's handle finds SDL's functions too: SDL is among the libraries it loaded.

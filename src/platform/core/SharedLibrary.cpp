@@ -4,11 +4,11 @@
 
 namespace platform {
 
-void* SharedLibrary::Open(const std::string& file, std::string& error) {
+void* SharedLibrary::Open(const std::string& file, std::string& why) {
     void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
-        const char* why = dlerror();
-        error = "cannot load " + file + ": " + (why ? why : "not found");
+        const char* reason = dlerror();
+        why = reason ? reason : "not found";
     }
     return library;
 }

@@ -7,9 +7,9 @@ namespace platform {
 
 class SharedLibrary {
 public:
-    // Opens `file` with every symbol bound now; nullptr with `error` ("cannot load FILE:
-    // why") when it cannot. The library stays loaded for the rest of the run.
-    static void* Open(const std::string& file, std::string& error);
+    // Opens `file` with every symbol bound now; nullptr with `why` (the loader's reason)
+    // when it cannot. The library stays loaded for the rest of the run.
+    static void* Open(const std::string& file, std::string& why);
 
     // Points `slot` at the function `name` of `library`; false with `missing` set to the
     // name when it has none.

@@ -15,8 +15,11 @@ std::once_flag g_once;
 std::string g_error;  // empty once loaded
 
 void LoadOnce() {
-    void* library = SharedLibrary::Open(kLibrary, g_error);
-    if (library) {
+    std::string why;
+    void* library = SharedLibrary::Open(kLibrary, why);
+    if (!library) {
+        g_error = std::string("cannot load ") + kLibrary + ": " + why;
+    } else {
         std::string missing;
         auto bind = [&](auto& slot, const char* name) {
             return SharedLibrary::Bind(library, slot, name, missing);
