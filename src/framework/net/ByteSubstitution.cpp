@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -11,48 +13,164 @@ namespace LumBasic::Net {
 
 namespace {
 
-std::atomic<ByteSubstitution::Width> g_cap{ByteSubstitution::Width::Vbmi};
+using Width = ByteSubstitution::Width;
+using PlainSide = ByteSubstitution::PlainSide;
 
-// Eight bytes a round so that no lookup waits on the store before it. Kept scalar and
-// aligned: GCC's vectorizer would assemble the bytes into vector registers by shifts,
-// which is slower, and the tight loop ran a third slower in builds where it happened to
-// cross a 32-byte boundary.
-__attribute__((optimize("no-tree-vectorize"), aligned(64))) size_t Scalar(const uint8_t* from,
-                                                                          uint8_t* to, size_t n,
-                                                                          const uint8_t* map) {
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        for (int k = 0; k < 8; ++k)
-            to[i + k] = map[from[i + k]];
+std::atomic<Width> g_cap{Width::Vbmi};
+
+struct Summed {
+    size_t done = 0;
+    uint32_t sum = 0;  // mod 256 is all that counts
+};
+
+static_assert(std::endian::native == std::endian::little,
+              "the word-at-a-time lookups take a word's low byte as its first");
+
+// Eight bytes: one load of the eight, eight lookups, eight byte stores. Loads and stores are
+// what a lookup loop waits on (a byte-at-a-time loop makes three of them per byte), so
+// reading the bytes as one word leaves two.
+[[gnu::always_inline]] inline void Substitute8(const uint8_t* from, uint8_t* to,
+                                               const uint8_t* map) {
+    uint64_t word;
+    std::memcpy(&word, from, 8);
+    for (int k = 0; k < 8; k += 2) {
+        to[k] = map[word & 0xFF];
+        to[k + 1] = map[(word >> 8) & 0xFF];
+        word >>= 16;
+#if defined(__x86_64__)
+        // Kept shifted in its register: its two low bytes are then read as they are (al,
+        // ah), where GCC would otherwise shift a copy for every byte.
+        __asm__("" : "+r"(word));
+#endif
     }
+}
+
+// The loops are kept scalar and aligned: GCC's vectorizer would assemble the looked-up
+// bytes into vector registers by shifts, which is slower, and a tight loop ran a third
+// slower in builds where it happened to cross a 32-byte boundary.
+__attribute__((optimize("no-tree-vectorize"), aligned(64))) size_t Plain(const uint8_t* from,
+                                                                         uint8_t* to, size_t n,
+                                                                         const uint8_t* map) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        Substitute8(from + i, to + i, map);
     return i;
 }
 
+uint32_t PlainSum(const uint8_t* bytes, size_t n) {
+    uint32_t sum = 0;
+    for (size_t i = 0; i < n; ++i)
+        sum += bytes[i];
+    return sum;
+}
+
+// Processors without SSE2: the plain side is summed in a pass of its own, ahead of the
+// substitution when it is the input (an in-place pass overwrites it).
+template <PlainSide side>
+Summed PlainSummed(const uint8_t* from, uint8_t* to, size_t n, const uint8_t* map) {
+    Summed s;
+    if constexpr (side == PlainSide::Input) s.sum = PlainSum(from, n - n % 8);
+    s.done = Plain(from, to, n, map);
+    if constexpr (side == PlainSide::Output) s.sum = PlainSum(to, s.done);
+    return s;
+}
+
 #if defined(__x86_64__)
+uint32_t Total(__m128i sums) {
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(sums) +
+                                 _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+}
+
+__m128i AddSum16(__m128i sums, const uint8_t* bytes) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    return _mm_add_epi64(sums, _mm_sad_epu8(v, _mm_setzero_si128()));
+}
+
+// A load of bytes that byte stores have just written waits until those stores reach the
+// cache; 256 stores later they have on any processor's store queue, so the output is summed
+// that far behind the writes.
+constexpr size_t kOutputSumLag = 256;
+
+// Sixteen bytes a round: two rounds of eight lookups and one SSE2 sum of sixteen plain
+// bytes, which the vector unit does beside the lookups.
+template <PlainSide side>
+__attribute__((optimize("no-tree-vectorize"), aligned(64))) Summed ScalarSummed(
+    const uint8_t* from, uint8_t* to, size_t n, const uint8_t* map) {
+    __m128i sums = _mm_setzero_si128();
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        if constexpr (side == PlainSide::Input) {
+            sums = AddSum16(sums, from + i);  // before an in-place round overwrites it
+        } else if (i >= kOutputSumLag) {
+            sums = AddSum16(sums, to + i - kOutputSumLag);
+        }
+        Substitute8(from + i, to + i, map);
+        Substitute8(from + i + 8, to + i + 8, map);
+    }
+    uint32_t sum = Total(sums);
+    if constexpr (side == PlainSide::Output) {
+        const size_t summed = i > kOutputSumLag ? i - kOutputSumLag : 0;
+        sum += ByteSubstitution::Sum(to + summed, i - summed);
+    }
+    return {i, sum};
+}
+
 // 64 bytes at once: two 128-entry lookups (vpermi2b over the table's halves) and the
-// byte's top bit choosing between them.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) size_t Vbmi(const uint8_t* from, uint8_t* to,
-                                                                   size_t n, const uint8_t* map) {
+// byte's top bit choosing between them; the sum from the register either side holds.
+template <PlainSide side>
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) Summed VbmiSummed(const uint8_t* from,
+                                                                         uint8_t* to, size_t n,
+                                                                         const uint8_t* map) {
     const __m512i t0 = _mm512_loadu_si512(map);
     const __m512i t1 = _mm512_loadu_si512(map + 64);
     const __m512i t2 = _mm512_loadu_si512(map + 128);
     const __m512i t3 = _mm512_loadu_si512(map + 192);
+    __m512i sums = _mm512_setzero_si512();
     size_t i = 0;
     for (; i + 64 <= n; i += 64) {
         const __m512i x = _mm512_loadu_si512(from + i);
         const __m512i low = _mm512_permutex2var_epi8(t0, x, t1);
         const __m512i high = _mm512_permutex2var_epi8(t2, x, t3);
-        _mm512_storeu_si512(to + i, _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high));
+        const __m512i y = _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high);
+        _mm512_storeu_si512(to + i, y);
+        sums = _mm512_add_epi64(
+            sums, _mm512_sad_epu8(side == PlainSide::Input ? x : y, _mm512_setzero_si512()));
     }
-    return i;
+    uint64_t lanes[8];
+    _mm512_storeu_si512(lanes, sums);
+    uint64_t sum = 0;
+    for (uint64_t lane : lanes)
+        sum += lane;
+    return {i, static_cast<uint32_t>(sum)};
 }
 #endif
+
+template <PlainSide side>
+uint8_t SubstituteAndSumAt(Width width, const uint8_t* from, uint8_t* to, size_t n,
+                           const uint8_t* map) {
+    Summed s;
+    if (width == Width::Plain) s = PlainSummed<side>(from, to, n, map);
+#if defined(__x86_64__)
+    if (width == Width::Vbmi) s = VbmiSummed<side>(from, to, n, map);
+    if (width != Width::Plain) {
+        const Summed rest = ScalarSummed<side>(from + s.done, to + s.done, n - s.done, map);
+        s = {s.done + rest.done, s.sum + rest.sum};
+    }
+#endif
+    for (size_t i = s.done; i < n; ++i) {
+        const uint8_t in = from[i];
+        to[i] = map[in];
+        s.sum += side == PlainSide::Input ? in : to[i];
+    }
+    return static_cast<uint8_t>(s.sum);
+}
 
 }  // namespace
 
 bool ByteSubstitution::Has(Width width) {
-    if (width == Width::Scalar) return true;
+    if (width == Width::Plain) return true;
 #if defined(__x86_64__)
+    if (width == Width::Scalar) return true;
     static const bool vbmi = (__builtin_cpu_init(), __builtin_cpu_supports("avx512bw") &&
                                                         __builtin_cpu_supports("avx512vbmi"));
     return vbmi;
@@ -68,38 +186,35 @@ void ByteSubstitution::UseAtMost(Width width) {
 size_t ByteSubstitution::SubstituteAt(Width width, const uint8_t* from, uint8_t* to, size_t n,
                                       const uint8_t* map) {
 #if defined(__x86_64__)
-    if (width == Width::Vbmi) return Vbmi(from, to, n, map);
+    if (width == Width::Vbmi) return VbmiSummed<PlainSide::Input>(from, to, n, map).done;
+    if (width == Width::Scalar) return ScalarSummed<PlainSide::Input>(from, to, n, map).done;
 #endif
-    return Scalar(from, to, n, map);
+    return Plain(from, to, n, map);
 }
 
-void ByteSubstitution::Substitute(const uint8_t* from, uint8_t* to, size_t n, const uint8_t* map) {
+uint8_t ByteSubstitution::SubstituteAndSum(PlainSide plain, const uint8_t* from, uint8_t* to,
+                                           size_t n, const uint8_t* map) {
     // Decided once: the processor does not change, and the cap only moves in measurements.
-    static const Width widest = Has(Width::Vbmi) ? Width::Vbmi : Width::Scalar;
+    static const Width widest = Has(Width::Vbmi)     ? Width::Vbmi
+                                : Has(Width::Scalar) ? Width::Scalar
+                                                     : Width::Plain;
     const Width width = std::min(widest, g_cap.load(std::memory_order_relaxed));
-    size_t i = SubstituteAt(width, from, to, n, map);
-    if (width != Width::Scalar) i += Scalar(from + i, to + i, n - i, map);
-    for (; i < n; ++i)
-        to[i] = map[from[i]];
+    return plain == PlainSide::Input
+               ? SubstituteAndSumAt<PlainSide::Input>(width, from, to, n, map)
+               : SubstituteAndSumAt<PlainSide::Output>(width, from, to, n, map);
 }
 
-// With SSE2 (every x86-64) sixteen bytes are summed per instruction, so the sum costs a
-// small fraction of the substitution beside it.
+// With SSE2 (every x86-64) sixteen bytes are summed per instruction.
 uint8_t ByteSubstitution::Sum(const uint8_t* bytes, size_t n) {
-    uint32_t sum = 0;
     size_t i = 0;
-#if defined(__SSE2__)
-    __m128i acc = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        acc = _mm_add_epi64(acc, _mm_sad_epu8(v, _mm_setzero_si128()));
-    }
-    sum = static_cast<uint32_t>(_mm_cvtsi128_si32(acc) +
-                                _mm_cvtsi128_si32(_mm_unpackhi_epi64(acc, acc)));
+    uint32_t sum = 0;
+#if defined(__x86_64__)
+    __m128i sums = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16)
+        sums = AddSum16(sums, bytes + i);
+    sum = Total(sums);
 #endif
-    for (; i < n; ++i)
-        sum += bytes[i];
-    return static_cast<uint8_t>(sum);
+    return static_cast<uint8_t>(sum + PlainSum(bytes + i, n - i));
 }
 
 }  // namespace LumBasic::Net

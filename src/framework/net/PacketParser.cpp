@@ -70,14 +70,12 @@ namespace {
 // The checksums are of the plain bytes: those read when mapping, those written when
 // restoring.
 uint8_t MapSum(const uint8_t* from, uint8_t* to, size_t n, const uint8_t* map) {
-    const uint8_t sum = ByteSubstitution::Sum(from, n);
-    ByteSubstitution::Substitute(from, to, n, map);
-    return sum;
+    return ByteSubstitution::SubstituteAndSum(ByteSubstitution::PlainSide::Input, from, to, n, map);
 }
 
 uint8_t UnmapSum(const uint8_t* from, uint8_t* to, size_t n, const uint8_t* map) {
-    ByteSubstitution::Substitute(from, to, n, map);
-    return ByteSubstitution::Sum(to, n);
+    return ByteSubstitution::SubstituteAndSum(ByteSubstitution::PlainSide::Output, from, to, n,
+                                              map);
 }
 
 // The static helpers may run before any parser exists.

@@ -10,6 +10,7 @@
 
 using namespace LumBasic::Net;
 using Width = ByteSubstitution::Width;
+using PlainSide = ByteSubstitution::PlainSide;
 
 namespace {
 
@@ -29,42 +30,103 @@ std::vector<uint8_t> Input(size_t n, unsigned seed) {
     return v;
 }
 
-class ByteSubstitutionAt : public testing::TestWithParam<Width> {};
+uint8_t SumOf(const std::vector<uint8_t>& v) {
+    return static_cast<uint8_t>(std::accumulate(v.begin(), v.end(), 0u));
+}
+
+// Tails of every size for the 8-, 16- and 64-byte blocks, and the lengths either side of
+// where the output starts being summed behind the writes (256 bytes and one round more).
+constexpr size_t kLengths[] = {0,   1,   7,   8,   9,   15,  16,  17,   31,   32,  33,
+                               63,  64,  65,  255, 256, 257, 271, 272,  273,  287, 288,
+                               289, 319, 320, 321, 511, 512, 513, 1000, 1024, 4099};
+// Starts at and off an 8- and 16-byte boundary, in either buffer.
+constexpr size_t kOffsets[] = {0, 1, 3, 8, 13};
+
+class ByteSubstitutionAt : public testing::TestWithParam<Width> {
+protected:
+    void SetUp() override {
+        if (!ByteSubstitution::Has(GetParam())) GTEST_SKIP() << "this processor lacks the path";
+    }
+    void TearDown() override { ByteSubstitution::UseAtMost(Width::Vbmi); }
+    const std::array<uint8_t, 256> table = ShuffledTable(7);
+};
 
 }  // namespace
 
-// Each path the processor has gives exactly the table's entries, over the blocks it does,
-// in place or into another buffer; the dispatched substitution, capped at that width, does
-// the tails too.
-TEST_P(ByteSubstitutionAt, GivesTheTablesEntryForEveryByte) {
-    const Width width = GetParam();
-    if (!ByteSubstitution::Has(width)) GTEST_SKIP() << "this processor lacks the path";
-    const auto table = ShuffledTable(7);
-    for (size_t n : {0, 1, 7, 8, 31, 32, 33, 63, 64, 65, 255, 256, 257, 1000, 4099}) {
-        const auto in = Input(n, static_cast<unsigned>(n));
-        std::vector<uint8_t> want(n);
-        for (size_t i = 0; i < n; ++i)
-            want[i] = table[in[i]];
-
-        std::vector<uint8_t> out(n, 0xAB);
-        const size_t done =
-            ByteSubstitution::SubstituteAt(width, in.data(), out.data(), n, table.data());
-        ASSERT_LE(done, n);
-        EXPECT_TRUE(std::equal(out.begin(), out.begin() + done, want.begin())) << "n=" << n;
-        EXPECT_TRUE(std::all_of(out.begin() + done, out.end(), [](uint8_t b) { return b == 0xAB; }))
-            << "wrote past its blocks, n=" << n;
-
-        ByteSubstitution::UseAtMost(width);
-        auto inPlace = in;
-        ByteSubstitution::Substitute(inPlace.data(), inPlace.data(), n, table.data());
-        ByteSubstitution::UseAtMost(Width::Vbmi);
-        EXPECT_EQ(inPlace, want) << "n=" << n;
+// Each path the processor has gives exactly the table's entries over the blocks it does,
+// from any start into any other, and writes nothing past them.
+TEST_P(ByteSubstitutionAt, GivesTheTablesEntryForEveryByteOfItsBlocks) {
+    for (size_t n : kLengths) {
+        for (size_t offset : kOffsets) {
+            const auto in = Input(n + offset, static_cast<unsigned>(n));
+            std::vector<uint8_t> out(n + 2 * offset, 0xAB);
+            const size_t done = ByteSubstitution::SubstituteAt(
+                GetParam(), in.data() + offset, out.data() + 2 * offset, n, table.data());
+            ASSERT_LE(done, n);
+            EXPECT_GE(done + 64, n) << "left more than a block undone, n=" << n;
+            for (size_t i = 0; i < done; ++i)
+                ASSERT_EQ(out[2 * offset + i], table[in[offset + i]])
+                    << "n=" << n << " offset=" << offset << " i=" << i;
+            EXPECT_TRUE(std::all_of(out.begin() + 2 * offset + done, out.end(),
+                                    [](uint8_t b) { return b == 0xAB; }))
+                << "wrote past its blocks, n=" << n << " offset=" << offset;
+            EXPECT_TRUE(std::all_of(out.begin(), out.begin() + 2 * offset,
+                                    [](uint8_t b) { return b == 0xAB; }))
+                << "wrote before its start, n=" << n << " offset=" << offset;
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, ByteSubstitutionAt, testing::Values(Width::Scalar, Width::Vbmi),
+// Capped at each width, the whole substitution (blocks and tail) gives the table's entries
+// and the sum of the side asked for, in place or into another buffer, from any start.
+TEST_P(ByteSubstitutionAt, SubstitutesWholeRunsAndSumsThePlainSide) {
+    ByteSubstitution::UseAtMost(GetParam());
+    for (size_t n : kLengths) {
+        for (size_t offset : kOffsets) {
+            const auto in = Input(n, static_cast<unsigned>(n + offset));
+            std::vector<uint8_t> want(n);
+            for (size_t i = 0; i < n; ++i)
+                want[i] = table[in[i]];
+            for (PlainSide side : {PlainSide::Input, PlainSide::Output}) {
+                const uint8_t wantSum = SumOf(side == PlainSide::Input ? in : want);
+                const auto where = [&] {
+                    return testing::Message()
+                           << "n=" << n << " offset=" << offset
+                           << " side=" << (side == PlainSide::Input ? "input" : "output");
+                };
+
+                std::vector<uint8_t> buffer(offset + n + 1, 0xCD);
+                std::copy(in.begin(), in.end(), buffer.begin() + offset);
+                uint8_t* at = buffer.data() + offset;
+                EXPECT_EQ(ByteSubstitution::SubstituteAndSum(side, at, at, n, table.data()),
+                          wantSum)
+                    << "in place, " << where();
+                EXPECT_TRUE(std::equal(want.begin(), want.end(), at)) << "in place, " << where();
+                EXPECT_EQ(buffer.back(), 0xCD) << "wrote past the end, " << where();
+
+                std::vector<uint8_t> out(offset + n, 0xCD);
+                EXPECT_EQ(ByteSubstitution::SubstituteAndSum(side, in.data(), out.data() + offset,
+                                                             n, table.data()),
+                          wantSum)
+                    << where();
+                EXPECT_TRUE(std::equal(want.begin(), want.end(), out.begin() + offset)) << where();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ByteSubstitutionAt,
+                         testing::Values(Width::Plain, Width::Scalar, Width::Vbmi),
                          [](const auto& info) {
-                             return info.param == Width::Scalar ? "Scalar" : "Vbmi";
+                             switch (info.param) {
+                                 case Width::Plain:
+                                     return "Plain";
+                                 case Width::Scalar:
+                                     return "Scalar";
+                                 case Width::Vbmi:
+                                     return "Vbmi";
+                             }
+                             return "Unknown";
                          });
 
 TEST(ByteSubstitution, SumIsTheBytesSumModulo256) {
