@@ -15,6 +15,7 @@ namespace {
 
 using Width = ByteSubstitution::Width;
 using PlainSide = ByteSubstitution::PlainSide;
+using Table = ByteSubstitution::Table;
 
 std::atomic<Width> g_cap{Width::Vbmi};
 
@@ -26,16 +27,17 @@ struct Summed {
 static_assert(std::endian::native == std::endian::little,
               "the word-at-a-time lookups take a word's low byte as its first");
 
-// Eight bytes: one load of the eight, eight lookups, eight byte stores. Loads and stores are
-// what a lookup loop waits on (a byte-at-a-time loop makes three of them per byte), so
-// reading the bytes as one word leaves two.
+// Eight bytes: one load of the eight, eight lookups, four stores of a pair each. Loads and
+// stores are what a lookup loop waits on (a byte-at-a-time loop makes three of them per
+// byte), so reading the bytes as one word and writing them in pairs leaves one and a half.
 [[gnu::always_inline]] inline void Substitute8(const uint8_t* from, uint8_t* to,
-                                               const uint8_t* map) {
+                                               const Table& table) {
     uint64_t word;
     std::memcpy(&word, from, 8);
     for (int k = 0; k < 8; k += 2) {
-        to[k] = map[word & 0xFF];
-        to[k + 1] = map[(word >> 8) & 0xFF];
+        const auto pair =
+            static_cast<uint16_t>(table.bytes[word & 0xFF] | table.high[(word >> 8) & 0xFF]);
+        std::memcpy(to + k, &pair, 2);
         word >>= 16;
 #if defined(__x86_64__)
         // Kept shifted in its register: its two low bytes are then read as they are (al,
@@ -50,10 +52,10 @@ static_assert(std::endian::native == std::endian::little,
 // slower in builds where it happened to cross a 32-byte boundary.
 __attribute__((optimize("no-tree-vectorize"), aligned(64))) size_t Plain(const uint8_t* from,
                                                                          uint8_t* to, size_t n,
-                                                                         const uint8_t* map) {
+                                                                         const Table& table) {
     size_t i = 0;
     for (; i + 8 <= n; i += 8)
-        Substitute8(from + i, to + i, map);
+        Substitute8(from + i, to + i, table);
     return i;
 }
 
@@ -67,10 +69,10 @@ uint32_t PlainSum(const uint8_t* bytes, size_t n) {
 // Processors without SSE2: the plain side is summed in a pass of its own, ahead of the
 // substitution when it is the input (an in-place pass overwrites it).
 template <PlainSide side>
-Summed PlainSummed(const uint8_t* from, uint8_t* to, size_t n, const uint8_t* map) {
+Summed PlainSummed(const uint8_t* from, uint8_t* to, size_t n, const Table& table) {
     Summed s;
     if constexpr (side == PlainSide::Input) s.sum = PlainSum(from, n - n % 8);
-    s.done = Plain(from, to, n, map);
+    s.done = Plain(from, to, n, table);
     if constexpr (side == PlainSide::Output) s.sum = PlainSum(to, s.done);
     return s;
 }
@@ -95,7 +97,7 @@ constexpr size_t kOutputSumLag = 256;
 // bytes, which the vector unit does beside the lookups.
 template <PlainSide side>
 __attribute__((optimize("no-tree-vectorize"), aligned(64))) Summed ScalarSummed(
-    const uint8_t* from, uint8_t* to, size_t n, const uint8_t* map) {
+    const uint8_t* from, uint8_t* to, size_t n, const Table& table) {
     __m128i sums = _mm_setzero_si128();
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
@@ -104,8 +106,8 @@ __attribute__((optimize("no-tree-vectorize"), aligned(64))) Summed ScalarSummed(
         } else if (i >= kOutputSumLag) {
             sums = AddSum16(sums, to + i - kOutputSumLag);
         }
-        Substitute8(from + i, to + i, map);
-        Substitute8(from + i + 8, to + i + 8, map);
+        Substitute8(from + i, to + i, table);
+        Substitute8(from + i + 8, to + i + 8, table);
     }
     uint32_t sum = Total(sums);
     if constexpr (side == PlainSide::Output) {
@@ -120,11 +122,11 @@ __attribute__((optimize("no-tree-vectorize"), aligned(64))) Summed ScalarSummed(
 template <PlainSide side>
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) Summed VbmiSummed(const uint8_t* from,
                                                                          uint8_t* to, size_t n,
-                                                                         const uint8_t* map) {
-    const __m512i t0 = _mm512_loadu_si512(map);
-    const __m512i t1 = _mm512_loadu_si512(map + 64);
-    const __m512i t2 = _mm512_loadu_si512(map + 128);
-    const __m512i t3 = _mm512_loadu_si512(map + 192);
+                                                                         const Table& table) {
+    const __m512i t0 = _mm512_loadu_si512(table.bytes);
+    const __m512i t1 = _mm512_loadu_si512(table.bytes + 64);
+    const __m512i t2 = _mm512_loadu_si512(table.bytes + 128);
+    const __m512i t3 = _mm512_loadu_si512(table.bytes + 192);
     __m512i sums = _mm512_setzero_si512();
     size_t i = 0;
     for (; i + 64 <= n; i += 64) {
@@ -147,25 +149,32 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) Summed VbmiSummed(const u
 
 template <PlainSide side>
 uint8_t SubstituteAndSumAt(Width width, const uint8_t* from, uint8_t* to, size_t n,
-                           const uint8_t* map) {
+                           const Table& table) {
     Summed s;
-    if (width == Width::Plain) s = PlainSummed<side>(from, to, n, map);
+    if (width == Width::Plain) s = PlainSummed<side>(from, to, n, table);
 #if defined(__x86_64__)
-    if (width == Width::Vbmi) s = VbmiSummed<side>(from, to, n, map);
+    if (width == Width::Vbmi) s = VbmiSummed<side>(from, to, n, table);
     if (width != Width::Plain) {
-        const Summed rest = ScalarSummed<side>(from + s.done, to + s.done, n - s.done, map);
+        const Summed rest = ScalarSummed<side>(from + s.done, to + s.done, n - s.done, table);
         s = {s.done + rest.done, s.sum + rest.sum};
     }
 #endif
     for (size_t i = s.done; i < n; ++i) {
         const uint8_t in = from[i];
-        to[i] = map[in];
+        to[i] = table.bytes[in];
         s.sum += side == PlainSide::Input ? in : to[i];
     }
     return static_cast<uint8_t>(s.sum);
 }
 
 }  // namespace
+
+Table::Table(const uint8_t* map) {
+    for (int v = 0; v < 256; ++v) {
+        bytes[v] = map[v];
+        high[v] = static_cast<uint16_t>(map[v] << 8);
+    }
+}
 
 bool ByteSubstitution::Has(Width width) {
     if (width == Width::Plain) return true;
@@ -184,24 +193,24 @@ void ByteSubstitution::UseAtMost(Width width) {
 }
 
 size_t ByteSubstitution::SubstituteAt(Width width, const uint8_t* from, uint8_t* to, size_t n,
-                                      const uint8_t* map) {
+                                      const Table& table) {
 #if defined(__x86_64__)
-    if (width == Width::Vbmi) return VbmiSummed<PlainSide::Input>(from, to, n, map).done;
-    if (width == Width::Scalar) return ScalarSummed<PlainSide::Input>(from, to, n, map).done;
+    if (width == Width::Vbmi) return VbmiSummed<PlainSide::Input>(from, to, n, table).done;
+    if (width == Width::Scalar) return ScalarSummed<PlainSide::Input>(from, to, n, table).done;
 #endif
-    return Plain(from, to, n, map);
+    return Plain(from, to, n, table);
 }
 
 uint8_t ByteSubstitution::SubstituteAndSum(PlainSide plain, const uint8_t* from, uint8_t* to,
-                                           size_t n, const uint8_t* map) {
+                                           size_t n, const Table& table) {
     // Decided once: the processor does not change, and the cap only moves in measurements.
     static const Width widest = Has(Width::Vbmi)     ? Width::Vbmi
                                 : Has(Width::Scalar) ? Width::Scalar
                                                      : Width::Plain;
     const Width width = std::min(widest, g_cap.load(std::memory_order_relaxed));
     return plain == PlainSide::Input
-               ? SubstituteAndSumAt<PlainSide::Input>(width, from, to, n, map)
-               : SubstituteAndSumAt<PlainSide::Output>(width, from, to, n, map);
+               ? SubstituteAndSumAt<PlainSide::Input>(width, from, to, n, table)
+               : SubstituteAndSumAt<PlainSide::Output>(width, from, to, n, table);
 }
 
 // With SSE2 (every x86-64) sixteen bytes are summed per instruction.

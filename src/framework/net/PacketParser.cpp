@@ -21,6 +21,8 @@ struct TableState {
     bool loaded = false;
     std::string error;
     std::string fingerprint;
+    ByteSubstitution::Table send;
+    ByteSubstitution::Table recv;
 };
 
 TableState& tables() {
@@ -37,6 +39,8 @@ void PacketParser::UseByteMap(const Common::ByteMap& map) {
     t.tried = t.loaded = true;
     t.error.clear();
     t.fingerprint = map.Fingerprint();
+    t.send = ByteSubstitution::Table(map.send.data());
+    t.recv = ByteSubstitution::Table(map.recv.data());
 }
 
 bool PacketParser::ByteMapReady(std::string& error) {
@@ -69,13 +73,14 @@ namespace {
 
 // The checksums are of the plain bytes: those read when mapping, those written when
 // restoring.
-uint8_t MapSum(const uint8_t* from, uint8_t* to, size_t n, const uint8_t* map) {
-    return ByteSubstitution::SubstituteAndSum(ByteSubstitution::PlainSide::Input, from, to, n, map);
+uint8_t MapSum(const uint8_t* from, uint8_t* to, size_t n) {
+    return ByteSubstitution::SubstituteAndSum(ByteSubstitution::PlainSide::Input, from, to, n,
+                                              tables().send);
 }
 
-uint8_t UnmapSum(const uint8_t* from, uint8_t* to, size_t n, const uint8_t* map) {
+uint8_t UnmapSum(const uint8_t* from, uint8_t* to, size_t n) {
     return ByteSubstitution::SubstituteAndSum(ByteSubstitution::PlainSide::Output, from, to, n,
-                                              map);
+                                              tables().recv);
 }
 
 // The static helpers may run before any parser exists.
@@ -89,7 +94,7 @@ void EnsureTables() {
 
 void PacketParser::MapperBuffer(uint8_t* buffer, int byteSize, HeadInfo& head) {
     EnsureTables();
-    const uint8_t sum = MapSum(buffer, buffer, byteSize, g_SendByteMap.data());
+    const uint8_t sum = MapSum(buffer, buffer, byteSize);
     head.cbDataKind |= Define::DK_MAPPED;
     head.cbCheckCode = static_cast<uint8_t>(-sum);
 }
@@ -97,7 +102,7 @@ void PacketParser::MapperBuffer(uint8_t* buffer, int byteSize, HeadInfo& head) {
 bool PacketParser::UnmapperBuffer(uint8_t* buffer, int byteSize, const HeadInfo& head) {
     if ((head.cbDataKind & Define::DK_MAPPED) == 0) return true;
     EnsureTables();
-    const uint8_t sum = UnmapSum(buffer, buffer, byteSize, g_RecvByteMap.data());
+    const uint8_t sum = UnmapSum(buffer, buffer, byteSize);
     return static_cast<uint8_t>(head.cbCheckCode + sum) == 0;
 }
 
@@ -124,7 +129,7 @@ bool PacketParser::SendHandle(MemoryStream& stream) {
     uint8_t sum = 0;
     for (size_t done = 0; done < length;) {
         const auto part = sendBuffer.Append(static_cast<int>(length - done));
-        sum += MapSum(from + done, part.data(), part.size(), g_SendByteMap.data());
+        sum += MapSum(from + done, part.data(), part.size());
         done += part.size();
     }
     sendinfo.cbCheckCode = static_cast<uint8_t>(-sum);
@@ -186,7 +191,7 @@ bool PacketParser::TakeBody(int bodyLength) {
     uint8_t check = recinfo.cbCheckCode;
     for (int done = 0; done < bodyLength;) {
         const auto part = recvBuffer.Take(bodyLength - done);
-        check += UnmapSum(part.data(), to + done, part.size(), g_RecvByteMap.data());
+        check += UnmapSum(part.data(), to + done, part.size());
         done += static_cast<int>(part.size());
     }
     return check == 0;

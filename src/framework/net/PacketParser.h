@@ -44,7 +44,8 @@ public:
     static bool UnmapperBuffer(uint8_t* buffer, int byteSize, const HeadInfo& head);
 
     // The substitution agreed with the gateway servers: a permutation and its inverse,
-    // read from the content file TableFile on first need unless UseByteMap gave one.
+    // read from the content file TableFile on first need unless UseByteMap gave one (set
+    // them through UseByteMap: the codec reads its own copy made there).
     static inline std::array<uint8_t, 256> g_SendByteMap{};
     static inline std::array<uint8_t, 256> g_RecvByteMap{};
     static constexpr const char* TableFile = "Net/ByteMap";

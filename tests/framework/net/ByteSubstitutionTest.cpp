@@ -48,7 +48,8 @@ protected:
         if (!ByteSubstitution::Has(GetParam())) GTEST_SKIP() << "this processor lacks the path";
     }
     void TearDown() override { ByteSubstitution::UseAtMost(Width::Vbmi); }
-    const std::array<uint8_t, 256> table = ShuffledTable(7);
+    const std::array<uint8_t, 256> map = ShuffledTable(7);
+    const ByteSubstitution::Table table{map.data()};
 };
 
 }  // namespace
@@ -60,12 +61,12 @@ TEST_P(ByteSubstitutionAt, GivesTheTablesEntryForEveryByteOfItsBlocks) {
         for (size_t offset : kOffsets) {
             const auto in = Input(n + offset, static_cast<unsigned>(n));
             std::vector<uint8_t> out(n + 2 * offset, 0xAB);
-            const size_t done = ByteSubstitution::SubstituteAt(
-                GetParam(), in.data() + offset, out.data() + 2 * offset, n, table.data());
+            const size_t done = ByteSubstitution::SubstituteAt(GetParam(), in.data() + offset,
+                                                               out.data() + 2 * offset, n, table);
             ASSERT_LE(done, n);
             EXPECT_GE(done + 64, n) << "left more than a block undone, n=" << n;
             for (size_t i = 0; i < done; ++i)
-                ASSERT_EQ(out[2 * offset + i], table[in[offset + i]])
+                ASSERT_EQ(out[2 * offset + i], map[in[offset + i]])
                     << "n=" << n << " offset=" << offset << " i=" << i;
             EXPECT_TRUE(std::all_of(out.begin() + 2 * offset + done, out.end(),
                                     [](uint8_t b) { return b == 0xAB; }))
@@ -86,7 +87,7 @@ TEST_P(ByteSubstitutionAt, SubstitutesWholeRunsAndSumsThePlainSide) {
             const auto in = Input(n, static_cast<unsigned>(n + offset));
             std::vector<uint8_t> want(n);
             for (size_t i = 0; i < n; ++i)
-                want[i] = table[in[i]];
+                want[i] = map[in[i]];
             for (PlainSide side : {PlainSide::Input, PlainSide::Output}) {
                 const uint8_t wantSum = SumOf(side == PlainSide::Input ? in : want);
                 const auto where = [&] {
@@ -98,15 +99,14 @@ TEST_P(ByteSubstitutionAt, SubstitutesWholeRunsAndSumsThePlainSide) {
                 std::vector<uint8_t> buffer(offset + n + 1, 0xCD);
                 std::copy(in.begin(), in.end(), buffer.begin() + offset);
                 uint8_t* at = buffer.data() + offset;
-                EXPECT_EQ(ByteSubstitution::SubstituteAndSum(side, at, at, n, table.data()),
-                          wantSum)
+                EXPECT_EQ(ByteSubstitution::SubstituteAndSum(side, at, at, n, table), wantSum)
                     << "in place, " << where();
                 EXPECT_TRUE(std::equal(want.begin(), want.end(), at)) << "in place, " << where();
                 EXPECT_EQ(buffer.back(), 0xCD) << "wrote past the end, " << where();
 
                 std::vector<uint8_t> out(offset + n, 0xCD);
                 EXPECT_EQ(ByteSubstitution::SubstituteAndSum(side, in.data(), out.data() + offset,
-                                                             n, table.data()),
+                                                             n, table),
                           wantSum)
                     << where();
                 EXPECT_TRUE(std::equal(want.begin(), want.end(), out.begin() + offset)) << where();
