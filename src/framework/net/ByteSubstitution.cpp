@@ -66,7 +66,7 @@ uint32_t PlainSum(const uint8_t* bytes, size_t n) {
     return sum;
 }
 
-// Processors without SSE2: the plain side is summed in a pass of its own, ahead of the
+// Processors other than x86-64: the plain side is summed in a pass of its own, ahead of the
 // substitution when it is the input (an in-place pass overwrites it).
 template <PlainSide side>
 Summed PlainSummed(const uint8_t* from, uint8_t* to, size_t n, const Table& table) {
@@ -93,8 +93,8 @@ __m128i AddSum16(__m128i sums, const uint8_t* bytes) {
 // that far behind the writes.
 constexpr size_t kOutputSumLag = 256;
 
-// Sixteen bytes a round: two rounds of eight lookups and one SSE2 sum of sixteen plain
-// bytes, which the vector unit does beside the lookups.
+// Sixteen bytes a round: two eight-byte lookups and one SSE2 sum of sixteen plain bytes,
+// which the vector unit does beside the lookups.
 template <PlainSide side>
 __attribute__((optimize("no-tree-vectorize"), aligned(64))) Summed ScalarSummed(
     const uint8_t* from, uint8_t* to, size_t n, const Table& table) {
@@ -192,8 +192,8 @@ void ByteSubstitution::UseAtMost(Width width) {
     g_cap.store(width, std::memory_order_relaxed);
 }
 
-size_t ByteSubstitution::SubstituteAt(Width width, const uint8_t* from, uint8_t* to, size_t n,
-                                      const Table& table) {
+size_t ByteSubstitution::SubstituteAt([[maybe_unused]] Width width, const uint8_t* from,
+                                      uint8_t* to, size_t n, const Table& table) {
 #if defined(__x86_64__)
     if (width == Width::Vbmi) return VbmiSummed<PlainSide::Input>(from, to, n, table).done;
     if (width == Width::Scalar) return ScalarSummed<PlainSide::Input>(from, to, n, table).done;
