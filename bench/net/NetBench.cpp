@@ -161,6 +161,9 @@ void BM_LoopbackRoundTrip(benchmark::State& state) {
             context.Update();
             net.OnUpdate();
             server.Update();
+            // Waiting, the caller gives the processor up as a blocking read would, so the
+            // socket threads run at once where they share its core.
+            if (answers < want) std::this_thread::yield();
         }
     };
     roundTrip();  // connects
