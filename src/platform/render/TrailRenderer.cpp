@@ -10,22 +10,26 @@ namespace platform {
 PLATFORM_COMPONENT(TrailRenderer);
 
 void TrailRenderer::OnEnable() {
-    points_.clear();
+    Clear();
 }
 
 void TrailRenderer::LateUpdate() {
     double now = Time::timeAsDouble();
-    while (!points_.empty() && now - points_.front().born > time)
-        points_.pop_front();
+    while (first_ < points_.size() && now - points_[first_].born > time)
+        ++first_;
+    if (first_ > 0 && first_ * 2 >= points_.size()) {
+        points_.erase(points_.begin(), points_.begin() + static_cast<long>(first_));
+        first_ = 0;
+    }
     if (!emitting) return;
     Vec3 p = transform()->position();
-    if (points_.empty() || Vec3::Distance(points_.back().position, p) >= minVertexDistance)
+    if (first_ == points_.size() || Vec3::Distance(points_.back().position, p) >= minVertexDistance)
         points_.push_back({p, now});
 }
 
 void TrailRenderer::Collect(CameraPass& pass) {
     // The head follows the object between dropped points.
-    std::vector<Point> pts(points_.begin(), points_.end());
+    std::vector<Point> pts(points_.begin() + static_cast<long>(first_), points_.end());
     if (emitting && gameObject()) pts.push_back({transform()->position(), Time::timeAsDouble()});
     if (pts.size() < 2 || time <= 0) return;
     double now = Time::timeAsDouble();

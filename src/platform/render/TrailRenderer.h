@@ -1,7 +1,7 @@
 #pragma once
 // A ribbon behind a moving object: points dropped as it moves, each living `time` seconds,
 // the width and colour going from start to end along the trail.
-#include <deque>
+#include <vector>
 
 #include "platform/render/Renderer.h"
 
@@ -16,8 +16,13 @@ public:
     float minVertexDistance = 0.1f;
     bool emitting = true;
 
-    void Clear() { points_.clear(); }
-    int positionCount() const { return static_cast<int>(points_.size()); }
+    void Clear() {
+        points_.clear();
+        first_ = 0;
+    }
+    int positionCount() const { return static_cast<int>(points_.size() - first_); }
+    // The index-th point dropped and not yet expired, oldest first.
+    Vec3 GetPosition(int index) const { return points_[first_ + index].position; }
 
     void OnEnable() override;
     void LateUpdate() override;
@@ -29,7 +34,11 @@ private:
         Vec3 position;
         double born;
     };
-    std::deque<Point> points_;
+    // The live points are those from first_ on: expired ones are passed over, and moved
+    // out only once they are half the buffer, which so stays one block reused frame after
+    // frame.
+    std::vector<Point> points_;
+    size_t first_ = 0;
 };
 
 }  // namespace platform

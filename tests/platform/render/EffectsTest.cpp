@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
@@ -119,6 +121,47 @@ TEST_F(EffectsTest, TrailDropsPointsAsItMovesAndForgetsOldOnes) {
     EXPECT_EQ(trail->positionCount(), 10);
     Frames(12, 0.05f);  // standing still: nothing new, the old points expire
     EXPECT_LE(trail->positionCount(), 1);
+}
+
+TEST_F(EffectsTest, AnimatorStateRedefinedWhilePlayingPlaysItsNewClip) {
+    auto* g = GameObject::Create("ball");
+    auto* anim = g->AddComponent<Animator>();
+    AnimationClip still, rise;
+    std::string error;
+    ASSERT_TRUE(still.Read(nlohmann::json::parse(R"({"length": 1, "loop": true, "curves": [
+        {"property": "position", "keys": [[0, 0, 0, 0], [1, 0, 0, 0]]}]})"),
+                           error))
+        << error;
+    ASSERT_TRUE(rise.Read(nlohmann::json::parse(R"({"length": 1, "loop": true, "curves": [
+        {"property": "position", "keys": [[0, 0, 4, 0], [1, 0, 4, 0]]}]})"),
+                          error))
+        << error;
+    anim->AddState("Idle", &still);
+    anim->Play("Idle");
+    Frame(0.05f);
+    EXPECT_EQ(g->transform()->localPosition().y, 0.0f);
+    anim->AddState("Idle", &rise, 2);
+    Frame(0.05f);
+    EXPECT_EQ(g->transform()->localPosition().y, 4.0f);
+    EXPECT_NEAR(anim->normalizedTime(), 0.15f, 1e-4f);  // one frame at speed 1, one at 2
+}
+
+TEST_F(EffectsTest, TrailKeepsItsLastSecondsInOrderOverALongRun) {
+    auto* g = GameObject::Create("ball");
+    auto* trail = g->AddComponent<TrailRenderer>();
+    trail->time = 0.525f;  // ten frames and a half: eleven points live
+    trail->minVertexDistance = 0.1f;
+    constexpr int kFrames = 200;
+    for (int i = 0; i < kFrames; ++i) {
+        g->transform()->set_position({i * 0.2f, 0, 0});
+        Frame(0.05f);
+        int live = std::min(i + 1, 11);
+        ASSERT_EQ(trail->positionCount(), live) << "frame " << i;
+        for (int k = 0; k < live; ++k)
+            ASSERT_EQ(trail->GetPosition(k).x, (i - live + 1 + k) * 0.2f) << "frame " << i;
+    }
+    trail->Clear();
+    EXPECT_EQ(trail->positionCount(), 0);
 }
 
 TEST(MeshTest, PrimitivesHaveTheUsualSizes) {
