@@ -69,6 +69,44 @@ TEST_F(EffectsTest, GravityPullsParticlesDown) {
     EXPECT_NEAR(ps->particles()[0].position.y, -4.9f, 0.15f);
 }
 
+// Expired particles leave wherever they are, the others keeping their order and looks.
+TEST_F(EffectsTest, ParticlesExpireInAnyOrderAndTheOthersKeepTheirPlaceAndLooks) {
+    auto* ps = GameObject::Create("fx")->AddComponent<ParticleSystem>();
+    ps->Stop();
+    ps->Clear();
+    ps->main.startSpeed = 0;
+    ps->emission.rateOverTime = 0;
+    ps->main.startLifetime = 1;
+    ps->main.startSize = 2;
+    ps->Emit(4);
+    Frame(0.125f);
+    ps->main.startLifetime = 0.25f;  // these three die before the four older ones
+    ps->main.startSize = 3;
+    ps->Emit(3);
+    Frames(2, 0.125f);
+    ASSERT_EQ(ps->particleCount(), 4);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(ps->particles()[i].age, 0.375f) << i;
+        EXPECT_EQ(ps->looks()[i].size, 2) << i;
+    }
+    ps->main.startLifetime = 0.5f;  // four frames each, one born every frame
+    for (int frame = 0; frame < 40; ++frame) {
+        ps->main.startSize = static_cast<float>(frame);
+        ps->Emit(1);
+        Frame(0.125f);
+        int older = frame < 4 ? 4 : 0;  // the first four live a second
+        int young = std::min(frame + 1, 3);
+        ASSERT_EQ(ps->particleCount(), older + young) << "frame " << frame;
+        auto particles = ps->particles();
+        auto looks = ps->looks();
+        for (int k = 0; k < young; ++k) {
+            size_t i = static_cast<size_t>(older + k);
+            EXPECT_EQ(particles[i].age, 0.125f * static_cast<float>(young - k)) << frame;
+            EXPECT_EQ(looks[i].size, static_cast<float>(frame - young + 1 + k)) << frame;
+        }
+    }
+}
+
 TEST_F(EffectsTest, AnimatorPlaysNamedStatesAndMovesOnWhenANonLoopingOneEnds) {
     auto* g = GameObject::Create("ball");
     auto* child = GameObject::Create("skin", g->transform());
