@@ -17,12 +17,12 @@ public:
     bool emitting = true;
 
     void Clear() {
-        points_.clear();
         first_ = 0;
+        count_ = 0;
     }
-    int positionCount() const { return static_cast<int>(points_.size() - first_); }
+    int positionCount() const { return static_cast<int>(count_); }
     // The index-th point dropped and not yet expired, oldest first.
-    Vec3 GetPosition(int index) const { return points_[first_ + index].position; }
+    Vec3 GetPosition(int index) const { return At(static_cast<size_t>(index)).position; }
 
     void OnEnable() override;
     void LateUpdate() override;
@@ -34,11 +34,13 @@ private:
         Vec3 position;
         double born;
     };
-    // The live points are those from first_ on: expired ones are passed over, and moved
-    // out only once they are half the buffer, which so stays one block reused frame after
-    // frame.
+    const Point& At(size_t i) const { return points_[(first_ + i) % points_.size()]; }
+    void Drop(Point p);
+    // A ring, oldest point at first_: a new point takes the slot the expired one just left,
+    // and the ring widens by one slot only when every slot is live, so the points of a
+    // steady trail stay in the same few cache lines.
     std::vector<Point> points_;
-    size_t first_ = 0;
+    size_t first_ = 0, count_ = 0;
 };
 
 }  // namespace platform

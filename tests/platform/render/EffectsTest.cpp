@@ -189,17 +189,23 @@ TEST_F(EffectsTest, TrailKeepsItsLastSecondsInOrderOverALongRun) {
     auto* trail = g->AddComponent<TrailRenderer>();
     trail->time = 0.525f;  // ten frames and a half: eleven points live
     trail->minVertexDistance = 0.1f;
-    constexpr int kFrames = 200;
-    for (int i = 0; i < kFrames; ++i) {
-        g->transform()->set_position({i * 0.2f, 0, 0});
+    int live = 0;
+    for (int i = 0; i < 260; ++i) {
+        if (i == 200) trail->time = 0.775f;  // longer: sixteen, the trail growing again
+        g->transform()->set_position({static_cast<float>(i) * 0.2f, 0, 0});
         Frame(0.05f);
-        int live = std::min(i + 1, 11);
+        live = std::min(live + 1, i < 200 ? 11 : 16);
         ASSERT_EQ(trail->positionCount(), live) << "frame " << i;
         for (int k = 0; k < live; ++k)
-            ASSERT_EQ(trail->GetPosition(k).x, (i - live + 1 + k) * 0.2f) << "frame " << i;
+            ASSERT_EQ(trail->GetPosition(k).x, static_cast<float>(i - live + 1 + k) * 0.2f)
+                << "frame " << i;
     }
     trail->Clear();
     EXPECT_EQ(trail->positionCount(), 0);
+    g->transform()->set_position({0, 0, 0});
+    Frame(0.05f);
+    ASSERT_EQ(trail->positionCount(), 1);
+    EXPECT_EQ(trail->GetPosition(0).x, 0.0f);
 }
 
 TEST(MeshTest, PrimitivesHaveTheUsualSizes) {
