@@ -108,20 +108,34 @@ void Engine::RunPhaseHooks(FramePhase phase) {
 void Engine::Register(Component* c) {
     components_.push_back(c);
     lists_.Joined(c, ComponentLists::Holds::Live);
-    unstarted_.push_back(c);
-    updates_.push_back(c);
-    fixedUpdates_.push_back(c);
-    lateUpdates_.push_back(c);
+    unstarted_.push_back({c, nextOrder_++});
+}
+
+// Starts come mostly in creation order, so the place is found near the end.
+void Engine::Running::Join(Component* c, uint64_t at) {
+    auto place = std::upper_bound(order.begin(), order.end(), at) - order.begin();
+    items.insert(items.begin() + place, c);
+    order.insert(order.begin() + place, at);
+}
+
+void Engine::Running::Drop(uint16_t hook) {
+    size_t kept = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Component* c = items[i];
+        if (c->IsDestroyed() || c->Lacks(hook)) continue;
+        items[kept] = c;
+        order[kept] = order[i];
+        ++kept;
+    }
+    items.resize(kept);
+    order.resize(kept);
 }
 
 void Engine::CompactLists() {
     listsDirty_ = false;
-    auto drop = [](std::vector<Component*>& list, uint16_t hook) {
-        std::erase_if(list, [hook](Component* c) { return c->IsDestroyed() || c->Lacks(hook); });
-    };
-    drop(updates_, Component::kLacksUpdate);
-    drop(fixedUpdates_, Component::kLacksFixedUpdate);
-    drop(lateUpdates_, Component::kLacksLateUpdate);
+    updates_.Drop(Component::kLacksUpdate);
+    fixedUpdates_.Drop(Component::kLacksFixedUpdate);
+    lateUpdates_.Drop(Component::kLacksLateUpdate);
 }
 
 void Engine::Awaken(Component* c) {
@@ -223,7 +237,7 @@ void Engine::FlushDestroyed() {
     }
     if (componentsDirty_) {
         std::erase_if(components_, [](Component* c) { return c->IsDestroyed(); });
-        std::erase_if(unstarted_, [](Component* c) { return c->IsDestroyed(); });
+        std::erase_if(unstarted_, [](const Waiting& w) { return w.component->IsDestroyed(); });
         componentsDirty_ = false;
         listsDirty_ = true;
         Scene::Touch();
@@ -266,19 +280,26 @@ void Engine::RunEach(std::vector<Component*>& list, size_t n, uint16_t lacks) {
 
 void Engine::RunUpdates() {
     // Components made during this phase (by a Start or an Update) wait for the next frame.
-    size_t starting = unstarted_.size(), updating = updates_.size();
+    // The ones started here join the lists now, each at its place; those made meanwhile
+    // join when they start, so the snapshot of the update list is taken after.
+    size_t starting = unstarted_.size();
     bool anyStarted = false;
     for (size_t i = 0; i < starting; ++i) {
-        Component* c = unstarted_[i];
+        auto [c, order] = unstarted_[i];
         if (!c->started_ && c->awakened_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             anyStarted = true;
+            updates_.Join(c, order);
+            fixedUpdates_.Join(c, order);
+            lateUpdates_.Join(c, order);
             c->Start();
         }
     }
     if (anyStarted)
-        std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->IsDestroyed(); });
-    RunEach<&Component::Update>(updates_, updating, Component::kLacksUpdate);
+        std::erase_if(unstarted_, [](const Waiting& w) {
+            return w.component->started_ || w.component->IsDestroyed();
+        });
+    RunEach<&Component::Update>(updates_.items, updates_.items.size(), Component::kLacksUpdate);
     RunPhaseHooks(FramePhase::Update);
 }
 
@@ -289,7 +310,7 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator_ >= fixed - 1e-6f) {
         fixedAccumulator_ -= fixed;
         Time::EnterFixedStep();
-        RunEach<&Component::FixedUpdate>(fixedUpdates_, fixedUpdates_.size(),
+        RunEach<&Component::FixedUpdate>(fixedUpdates_.items, fixedUpdates_.items.size(),
                                          Component::kLacksFixedUpdate);
         RunPhaseHooks(FramePhase::FixedStep);
         Time::LeaveFixedStep();
@@ -298,7 +319,8 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunLateUpdates() {
-    RunEach<&Component::LateUpdate>(lateUpdates_, lateUpdates_.size(), Component::kLacksLateUpdate);
+    RunEach<&Component::LateUpdate>(lateUpdates_.items, lateUpdates_.items.size(),
+                                    Component::kLacksLateUpdate);
     RunPhaseHooks(FramePhase::LateUpdate);
 }
 

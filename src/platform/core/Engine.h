@@ -105,11 +105,24 @@ private:
     std::unique_ptr<InvokeScheduler> invokes_;
     ComponentLists lists_;
     std::vector<Component*> components_;  // creation order; compacted at end of frame
-    // Components still waiting for Start, and those whose class may have its own Update,
-    // FixedUpdate or LateUpdate (one found empty leaves its list at the end of the frame):
-    // each in creation order.
-    std::vector<Component*> unstarted_;
-    std::vector<Component*> updates_, fixedUpdates_, lateUpdates_;
+    // Components still waiting for Start, in creation order, each with its place in it.
+    struct Waiting {
+        Component* component;
+        uint64_t order;
+    };
+    std::vector<Waiting> unstarted_;
+    uint64_t nextOrder_ = 0;
+    // The started components whose class may have its own Update, FixedUpdate or LateUpdate
+    // (one found empty leaves its list at the end of the frame), in creation order. A
+    // component joins at its Start: the ones on objects never shown (a ball's crown, the
+    // pooled effects not yet used) cost a frame nothing.
+    struct Running {
+        std::vector<Component*> items;
+        std::vector<uint64_t> order;  // each item's place in creation order
+        void Join(Component* c, uint64_t at);
+        void Drop(uint16_t hook);
+    };
+    Running updates_, fixedUpdates_, lateUpdates_;
     bool componentsDirty_ = false;
     bool listsDirty_ = false;  // a list holds a destroyed component or one found empty
     struct Hook {

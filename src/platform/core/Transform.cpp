@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -72,8 +73,7 @@ Vec3 Transform::position() const {
 
 void Transform::set_position(Vec3 pos) {
     Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
-    Moved();
+    SetLocalPosition(p ? p->InverseTransformPoint(pos) : pos);
 }
 
 // A root's world rotation and scale are its own: no matrix needs making for them.
@@ -85,8 +85,7 @@ Quat Transform::rotation() const {
 
 void Transform::set_rotation(Quat q) {
     Transform* p = parent();
-    localRotation_ = p ? (p->rotation().inverse() * q).normalized() : q.normalized();
-    Moved();
+    SetLocalRotation(p ? (p->rotation().inverse() * q).normalized() : q.normalized());
 }
 
 Vec3 Transform::lossyScale() const {
@@ -104,8 +103,7 @@ void Transform::Rotate(Vec3 e, bool worldSpace) {
     if (worldSpace) {
         set_rotation(r * rotation());
     } else {
-        localRotation_ = (localRotation_ * r).normalized();
-        Moved();
+        SetLocalRotation((localRotation_ * r).normalized());
     }
 }
 
@@ -167,12 +165,13 @@ Transform* Transform::GetChild(int index) const {
     return c[index]->transform();
 }
 
+// The names are compared in place: an animation looks its targets up every frame.
 Transform* Transform::Find(const std::string& path) const {
     Transform* cur = const_cast<Transform*>(this);
-    size_t start = 0;
+    std::string_view rest = path;
     for (;;) {
-        size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash - start);
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
         Transform* next = nullptr;
         for (auto& child : cur->gameObject()->children()) {
             if (!child->IsDestroyed() && child->name() == part) {
@@ -182,8 +181,8 @@ Transform* Transform::Find(const std::string& path) const {
         }
         if (!next) return nullptr;
         cur = next;
-        if (slash == std::string::npos) return cur;
-        start = slash + 1;
+        if (slash == std::string_view::npos) return cur;
+        rest.remove_prefix(slash + 1);
     }
 }
 

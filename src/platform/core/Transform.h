@@ -4,6 +4,7 @@
 // changed (a change marks the whole subtree; a subtree already marked stops the walk).
 // Each transform lists its children whose pose is up to date, so that the walk visits
 // only those and not the children nobody has read since the last change.
+#include <cstring>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -16,25 +17,17 @@ public:
     ~Transform() override;
 
     Vec3 localPosition() const { return localPosition_; }
-    void set_localPosition(Vec3 p) {
-        localPosition_ = p;
-        Moved();
-    }
+    void set_localPosition(Vec3 p) { SetLocalPosition(p); }
     Quat localRotation() const { return localRotation_; }
-    void set_localRotation(Quat q) {
-        localRotation_ = q.normalized();
-        Moved();
-    }
+    void set_localRotation(Quat q) { SetLocalRotation(q.normalized()); }
     Vec3 localScale() const { return localScale_; }
     void set_localScale(Vec3 s) {
+        if (Same(s, localScale_)) return;
         localScale_ = s;
         Moved();
     }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void set_localEulerAngles(Vec3 e) {
-        localRotation_ = Quat::Euler(e);
-        Moved();
-    }
+    void set_localEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
     Vec3 position() const;
     void set_position(Vec3 p);
@@ -84,6 +77,22 @@ public:
     void Deserialize(const Fields& fields) override;
 
 private:
+    // Bit for bit, so that a value written again as it was (an animation holding its pose,
+    // a drive already facing its way) leaves the cached pose, and the subtree's, in place.
+    template <typename T>
+    static bool Same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    void SetLocalPosition(Vec3 p) {
+        if (Same(p, localPosition_)) return;
+        localPosition_ = p;
+        Moved();
+    }
+    void SetLocalRotation(Quat q) {
+        if (Same(q, localRotation_)) return;
+        localRotation_ = q;
+        Moved();
+    }
     void Moved() {
         if (worldDirty_) return;
         Unlist();
@@ -95,22 +104,24 @@ private:
     void Unlist();
     void Refresh() const;
 
+    // What a pose's refresh and a change's walk read come first, close together; the
+    // inverse, asked for far less often, last.
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
-    // The world pose, computed as parent's times local, exactly as without the cache.
-    mutable Mat4 world_;
-    mutable Mat4 worldInverse_;
-    mutable Quat worldRotation_;
-    mutable Vec3 worldScale_;
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
-    // The children up to date: each joined when it was recomputed, and leaves when marked.
-    mutable std::vector<Transform*> cleanChildren_;
-    mutable size_t listedAt_ = 0;  // this one's place in the parent's list while in it
     // Counted when the pose is marked out of date; a reader of poseRevision() leaves it
     // up to date, so the next change anywhere above marks it (and counts) again.
     uint32_t poseRevision_ = 0;
+    // The world pose, computed as parent's times local, exactly as without the cache.
+    mutable Mat4 world_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_;
+    // The children up to date: each joined when it was recomputed, and leaves when marked.
+    mutable std::vector<Transform*> cleanChildren_;
+    mutable size_t listedAt_ = 0;  // this one's place in the parent's list while in it
+    mutable Mat4 worldInverse_;
 };
 
 }  // namespace platform

@@ -116,6 +116,7 @@ void Animator::Play(const std::string& state, int, float normalizedTime) {
         return;
     }
     current_ = state;
+    playing_ = &it->second;
     finished_ = false;
     float len = it->second.clip ? it->second.clip->length : 0;
     time_ = normalizedTime * len;
@@ -123,9 +124,8 @@ void Animator::Play(const std::string& state, int, float normalizedTime) {
 }
 
 float Animator::normalizedTime() const {
-    auto it = states_.find(current_);
-    if (it == states_.end() || !it->second.clip || it->second.clip->length <= 0) return 0;
-    return time_ / it->second.clip->length;
+    if (!playing_ || !playing_->clip || playing_->clip->length <= 0) return 0;
+    return time_ / playing_->clip->length;
 }
 
 void Animator::Start() {
@@ -133,24 +133,23 @@ void Animator::Start() {
 }
 
 void Animator::Update() {
-    auto it = states_.find(current_);
-    if (it == states_.end() || finished_ || !it->second.clip) return;
-    const AnimationClip& clip = *it->second.clip;
-    time_ += Time::deltaTime() * speed * it->second.speed;
+    const State* state = playing_;
+    if (!state || finished_ || !state->clip) return;
+    const AnimationClip& clip = *state->clip;
+    time_ += Time::deltaTime() * speed * state->speed;
     if (!clip.loop && time_ >= clip.length) {
         time_ = clip.length;
         Apply();
         finished_ = true;
-        if (!it->second.next.empty()) Play(it->second.next);
+        if (!state->next.empty()) Play(state->next);
         return;
     }
     Apply();
 }
 
 void Animator::Apply() {
-    auto it = states_.find(current_);
-    if (it == states_.end() || !it->second.clip) return;
-    const AnimationClip& clip = *it->second.clip;
+    if (!playing_ || !playing_->clip) return;
+    const AnimationClip& clip = *playing_->clip;
     float t = clip.loop && clip.length > 0 ? std::fmod(time_, clip.length) : time_;
     for (auto& curve : clip.curves) {
         Transform* target = curve.path.empty() ? transform() : transform()->Find(curve.path);

@@ -74,6 +74,9 @@ private:
     std::map<std::string, State> states_;
     std::vector<std::unique_ptr<AnimationClip>> ownClips_;
     std::string current_;
+    // current_'s entry, so a frame does not look it up by name: states are only ever added
+    // or overwritten in place, so the entry stays where it is.
+    const State* playing_ = nullptr;
     float time_ = 0;
     bool finished_ = false;
 };

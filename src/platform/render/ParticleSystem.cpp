@@ -36,6 +36,8 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     particles_.clear();
+    looks_.clear();
+    first_ = 0;
     playing_ = emitting_ = paused_ = false;
 }
 
@@ -58,13 +60,15 @@ void ParticleSystem::Stop(bool withChildren) {
     ForTree(this, withChildren, [](ParticleSystem* p) {
         p->emitting_ = false;
         p->paused_ = false;
-        if (p->particles_.empty()) p->playing_ = false;
+        if (p->particleCount() == 0) p->playing_ = false;
     });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     ForTree(this, withChildren, [](ParticleSystem* p) {
         p->particles_.clear();
+        p->looks_.clear();
+        p->first_ = 0;
         if (!p->emitting_) p->playing_ = false;
     });
 }
@@ -81,7 +85,7 @@ Vec3 ParticleSystem::scale() const {
 }
 
 void ParticleSystem::EmitOne() {
-    if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
+    if (particleCount() >= main.maxParticles) return;
     Particle p;
     Vec3 dir;
     Vec3 offset;
@@ -119,9 +123,8 @@ void ParticleSystem::EmitOne() {
         p.velocity = transform()->TransformDirection(p.velocity);
     }
     p.lifetime = std::max(main.startLifetime, 1e-3f);
-    p.size = main.startSize;
-    p.color = main.startColor;
     particles_.push_back(p);
+    looks_.push_back({main.startSize, main.startColor});
 }
 
 void ParticleSystem::Emit(int count) {
@@ -167,13 +170,33 @@ void ParticleSystem::Simulate(float dt) {
         }
     }
     float g = kGravity * main.gravityModifier * dt;
-    for (auto& p : particles_) {
+    size_t expired = 0;
+    for (size_t i = first_; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
         p.age += dt;
         p.velocity.y += g;
         p.position += p.velocity * dt;
+        expired += p.age >= p.lifetime;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-    if (!emitting_ && particles_.empty()) playing_ = false;
+    DropExpired(expired);
+    if (!emitting_ && particleCount() == 0) playing_ = false;
+}
+
+void ParticleSystem::DropExpired(size_t expired) {
+    auto over = [](const Particle& p) { return p.age >= p.lifetime; };
+    for (; expired > 0 && over(particles_[first_]); --expired)
+        ++first_;
+    if (expired == 0 && first_ * 2 < particles_.size()) return;
+    size_t kept = 0;
+    for (size_t i = first_; i < particles_.size(); ++i) {
+        if (over(particles_[i])) continue;
+        particles_[kept] = particles_[i];
+        looks_[kept] = looks_[i];
+        ++kept;
+    }
+    particles_.resize(kept);
+    looks_.resize(kept);
+    first_ = 0;
 }
 
 void ParticleSystem::Update() {
@@ -181,7 +204,7 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Collect(CameraPass& pass) {
-    if (particles_.empty()) return;
+    if (particleCount() == 0) return;
     Vec3 right{pass.view.at(0, 0), pass.view.at(0, 1), pass.view.at(0, 2)};
     Vec3 up{pass.view.at(1, 0), pass.view.at(1, 1), pass.view.at(1, 2)};
     bool local = main.simulationSpace == ParticleSystemSimulationSpace::Local;
@@ -193,15 +216,18 @@ void ParticleSystem::Collect(CameraPass& pass) {
                                        : BlobShadow::DiscTexture(Color::white());
     b.blend = material_->blend == BlendMode::Opaque ? BlendMode::Alpha : material_->blend;
     b.sortingOrder = sortingOrder;
-    b.vertices.reserve(particles_.size() * 6);
+    b.vertices.reserve(static_cast<size_t>(particleCount()) * 6);
     Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Color tint = material_->color;
-    for (auto& p : particles_) {
+    for (size_t i = first_; i < particles_.size(); ++i) {
+        const Particle& p = particles_[i];
+        const Look& look = looks_[i];
         Vec3 c = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
-        float h = p.size * sizeScale * 0.5f;
+        float h = look.size * sizeScale * 0.5f;
         Vec3 r = right * h, u = up * h;
         Vec3 q[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
-        Color col{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
+        Color col{look.color.r * tint.r, look.color.g * tint.g, look.color.b * tint.b,
+                  look.color.a * tint.a};
         if (fadeOut) col.a *= Mathf::Clamp01((p.lifetime - p.age) / (p.lifetime * 0.3f));
         Color32 c32 = Color32::From(col);
         AddQuad(b.vertices, q, uv, c32);

@@ -3,6 +3,7 @@
 // duration (looping or once), then flying with their start speed under gravity until their
 // lifetime ends. A system that plays on awake starts again whenever it is activated.
 // Headless runs simulate the same; only the drawing is skipped.
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -64,7 +65,7 @@ public:
     bool isEmitting() const { return emitting_; }
     bool isStopped() const { return !playing_ && !paused_; }
     bool isPaused() const { return paused_; }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const { return static_cast<int>(particles_.size() - first_); }
     // Seconds into the current cycle.
     float time() const { return time_; }
 
@@ -74,17 +75,32 @@ public:
     void Collect(CameraPass& pass) override;
     void Deserialize(const Fields& f) override;
 
+    // What every frame's step reads and writes; the looks are read only when drawn.
     struct Particle {
         Vec3 position, velocity;
-        float age = 0, lifetime = 1, size = 1;
+        float age = 0, lifetime = 1;
+    };
+    struct Look {
+        float size = 1;
         Color color;
     };
-    const std::vector<Particle>& particles() const { return particles_; }
+    // The particles alive, oldest first, and their looks in the same order.
+    std::span<const Particle> particles() const {
+        return std::span<const Particle>(particles_).subspan(first_);
+    }
+    std::span<const Look> looks() const { return std::span<const Look>(looks_).subspan(first_); }
 
 private:
     void EmitOne();
+    // Drops the `expired` particles whose life is over, keeping the others' order.
+    void DropExpired(size_t expired);
     Vec3 scale() const;
+    // Particles of one lifetime expire oldest first: the expired ones at the front are passed
+    // over (first_), and the buffers are compacted only once they are half of them or one
+    // expires out of turn, so most steps move nothing.
     std::vector<Particle> particles_;
+    std::vector<Look> looks_;  // one for each particle
+    size_t first_ = 0;
     float time_ = 0, delay_ = 0, emitCarry_ = 0;
     size_t nextBurst_ = 0;
     bool playing_ = false, emitting_ = false, paused_ = false;

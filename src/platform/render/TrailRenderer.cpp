@@ -10,22 +10,38 @@ namespace platform {
 PLATFORM_COMPONENT(TrailRenderer);
 
 void TrailRenderer::OnEnable() {
-    points_.clear();
+    Clear();
+}
+
+void TrailRenderer::Drop(Point p) {
+    if (count_ < points_.size()) {
+        points_[(first_ + count_) % points_.size()] = p;
+    } else {
+        if (count_ == 0) first_ = 0;
+        points_.insert(points_.begin() + static_cast<long>(first_), p);
+        if (count_ > 0) ++first_;
+    }
+    ++count_;
 }
 
 void TrailRenderer::LateUpdate() {
     double now = Time::timeAsDouble();
-    while (!points_.empty() && now - points_.front().born > time)
-        points_.pop_front();
+    while (count_ > 0 && now - At(0).born > time) {
+        first_ = (first_ + 1) % points_.size();
+        --count_;
+    }
     if (!emitting) return;
     Vec3 p = transform()->position();
-    if (points_.empty() || Vec3::Distance(points_.back().position, p) >= minVertexDistance)
-        points_.push_back({p, now});
+    if (count_ == 0 || Vec3::Distance(At(count_ - 1).position, p) >= minVertexDistance)
+        Drop({p, now});
 }
 
 void TrailRenderer::Collect(CameraPass& pass) {
     // The head follows the object between dropped points.
-    std::vector<Point> pts(points_.begin(), points_.end());
+    std::vector<Point> pts;
+    pts.reserve(count_ + 1);
+    for (size_t i = 0; i < count_; ++i)
+        pts.push_back(At(i));
     if (emitting && gameObject()) pts.push_back({transform()->position(), Time::timeAsDouble()});
     if (pts.size() < 2 || time <= 0) return;
     double now = Time::timeAsDouble();

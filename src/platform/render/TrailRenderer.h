@@ -1,7 +1,7 @@
 #pragma once
 // A ribbon behind a moving object: points dropped as it moves, each living `time` seconds,
 // the width and colour going from start to end along the trail.
-#include <deque>
+#include <vector>
 
 #include "platform/render/Renderer.h"
 
@@ -16,8 +16,13 @@ public:
     float minVertexDistance = 0.1f;
     bool emitting = true;
 
-    void Clear() { points_.clear(); }
-    int positionCount() const { return static_cast<int>(points_.size()); }
+    void Clear() {
+        first_ = 0;
+        count_ = 0;
+    }
+    int positionCount() const { return static_cast<int>(count_); }
+    // The index-th point dropped and not yet expired, oldest first.
+    Vec3 GetPosition(int index) const { return At(static_cast<size_t>(index)).position; }
 
     void OnEnable() override;
     void LateUpdate() override;
@@ -29,7 +34,13 @@ private:
         Vec3 position;
         double born;
     };
-    std::deque<Point> points_;
+    const Point& At(size_t i) const { return points_[(first_ + i) % points_.size()]; }
+    void Drop(Point p);
+    // A ring, oldest point at first_: a new point takes the slot the expired one just left,
+    // and the ring widens by one slot only when every slot is live, so the points of a
+    // steady trail stay in the same few cache lines.
+    std::vector<Point> points_;
+    size_t first_ = 0, count_ = 0;
 };
 
 }  // namespace platform

@@ -118,6 +118,33 @@ TEST_F(LifecycleTest, ComponentOnAnInactiveObjectWaitsForActivationToAwake) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
 }
 
+// Hooks run in creation order whenever each component started: ones made on a hidden
+// object (awake or not yet) and shown later go before those made after them, and a hidden
+// one is passed over.
+TEST_F(LifecycleTest, HooksRunInCreationOrderWhateverOrderTheComponentsStartedIn) {
+    GameObject* hidden = GameObject::Create("a");
+    hidden->SetActive(false);
+    Recorder* a = hidden->AddComponent<Recorder>();
+    a->id = "a";
+    Recorder* b = Make("b");
+    Recorder* c = Make("c");
+    c->gameObject()->SetActive(false);
+    Make("d");
+    Frame();
+    Take();
+    c->gameObject()->SetActive(true);
+    Frame();
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"c.OnEnable", "c.Start", "b.Update", "c.Update", "d.Update",
+                                        "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+    hidden->SetActive(true);
+    b->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.OnDisable", "a.Start",
+                                                "a.Update", "c.Update", "d.Update", "a.LateUpdate",
+                                                "c.LateUpdate", "d.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateButKeepsItsObjectAlive) {
     Recorder* a = Make("a");
     Frame();

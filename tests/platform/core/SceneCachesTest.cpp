@@ -2,6 +2,7 @@
 // lookups, which components have per-frame hooks) must follow every change to the scene.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -107,6 +108,60 @@ TEST_F(SceneCachesTest, WorldPoseFollowsTheParentWhicheverChildrenWereReadFreedO
         EXPECT_EQ(kids[i]->transform()->position(), Vec3(static_cast<float>(i), -1, 0)) << i;
     elsewhere->transform()->set_position({0, 0, 4});
     EXPECT_EQ(kids[2]->transform()->position(), Vec3(2, 0, 4));
+}
+
+// A write of the value already held (bit for bit) is no move: the pose and the children's
+// stay as they were read. Any other value, a negative zero included, is a move.
+TEST_F(SceneCachesTest, WritingThePoseAlreadyHeldIsNoMove) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* ball = GameObject::Create("Ball", root->transform());
+    GameObject* leaf = GameObject::Create("Leaf", ball->transform());
+    root->transform()->set_position({1, 2, 3});
+    root->transform()->set_localEulerAngles({0, 30, 0});
+    leaf->transform()->set_localPosition({1, 0, 0});
+    Transform* t = ball->transform();
+    Transform* l = leaf->transform();
+    struct Case {
+        const char* name;
+        std::function<void(float)> set;  // the same write for the same k
+    } cases[] = {
+        {"localPosition",
+         [&](float k) {
+             t->set_localPosition({k, 0, 2});
+         }},
+        {"localRotation", [&](float k) { t->set_localRotation(Quat::Euler(0, 45 + 10 * k, 0)); }},
+        {"localEulerAngles",
+         [&](float k) {
+             t->set_localEulerAngles({0, 45 + 10 * k, 0});
+         }},
+        {"localScale",
+         [&](float k) {
+             t->set_localScale({2 + k, 2, 2});
+         }},
+        {"position",
+         [&](float k) {
+             t->set_position({1 + k, 2, 3});
+         }},
+        {"rotation", [&](float k) { t->set_rotation(Quat::Euler(0, 20 + 10 * k, 0)); }},
+        {"negative zero",
+         [&](float k) {
+             t->set_localPosition({k > 0 ? -0.0f : 0.0f, 0, 2});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.set(0);
+        l->position();
+        uint32_t revision = t->poseRevision(), leafRevision = l->poseRevision();
+        c.set(0);
+        EXPECT_EQ(t->poseRevision(), revision) << c.name;
+        EXPECT_EQ(l->poseRevision(), leafRevision) << c.name;
+        c.set(1);
+        EXPECT_NE(t->poseRevision(), revision) << c.name;
+        EXPECT_NE(l->poseRevision(), leafRevision) << c.name;
+        Mat4 expected = t->localToWorldMatrix() * Mat4::TRS({1, 0, 0}, Quat::identity(), {1, 1, 1});
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(l->localToWorldMatrix().m[i], expected.m[i]) << c.name;
+    }
 }
 
 TEST_F(SceneCachesTest, PathLookupsSeeNewRenamedAndFreedObjects) {

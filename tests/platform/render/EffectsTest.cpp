@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/GameObject.h"
@@ -67,6 +69,44 @@ TEST_F(EffectsTest, GravityPullsParticlesDown) {
     EXPECT_NEAR(ps->particles()[0].position.y, -4.9f, 0.15f);
 }
 
+// Expired particles leave wherever they are, the others keeping their order and looks.
+TEST_F(EffectsTest, ParticlesExpireInAnyOrderAndTheOthersKeepTheirPlaceAndLooks) {
+    auto* ps = GameObject::Create("fx")->AddComponent<ParticleSystem>();
+    ps->Stop();
+    ps->Clear();
+    ps->main.startSpeed = 0;
+    ps->emission.rateOverTime = 0;
+    ps->main.startLifetime = 1;
+    ps->main.startSize = 2;
+    ps->Emit(4);
+    Frame(0.125f);
+    ps->main.startLifetime = 0.25f;  // these three die before the four older ones
+    ps->main.startSize = 3;
+    ps->Emit(3);
+    Frames(2, 0.125f);
+    ASSERT_EQ(ps->particleCount(), 4);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(ps->particles()[i].age, 0.375f) << i;
+        EXPECT_EQ(ps->looks()[i].size, 2) << i;
+    }
+    ps->main.startLifetime = 0.5f;  // four frames each, one born every frame
+    for (int frame = 0; frame < 40; ++frame) {
+        ps->main.startSize = static_cast<float>(frame);
+        ps->Emit(1);
+        Frame(0.125f);
+        int older = frame < 4 ? 4 : 0;  // the first four live a second
+        int young = std::min(frame + 1, 3);
+        ASSERT_EQ(ps->particleCount(), older + young) << "frame " << frame;
+        auto particles = ps->particles();
+        auto looks = ps->looks();
+        for (int k = 0; k < young; ++k) {
+            size_t i = static_cast<size_t>(older + k);
+            EXPECT_EQ(particles[i].age, 0.125f * static_cast<float>(young - k)) << frame;
+            EXPECT_EQ(looks[i].size, static_cast<float>(frame - young + 1 + k)) << frame;
+        }
+    }
+}
+
 TEST_F(EffectsTest, AnimatorPlaysNamedStatesAndMovesOnWhenANonLoopingOneEnds) {
     auto* g = GameObject::Create("ball");
     auto* child = GameObject::Create("skin", g->transform());
@@ -119,6 +159,53 @@ TEST_F(EffectsTest, TrailDropsPointsAsItMovesAndForgetsOldOnes) {
     EXPECT_EQ(trail->positionCount(), 10);
     Frames(12, 0.05f);  // standing still: nothing new, the old points expire
     EXPECT_LE(trail->positionCount(), 1);
+}
+
+TEST_F(EffectsTest, AnimatorStateRedefinedWhilePlayingPlaysItsNewClip) {
+    auto* g = GameObject::Create("ball");
+    auto* anim = g->AddComponent<Animator>();
+    AnimationClip still, rise;
+    std::string error;
+    ASSERT_TRUE(still.Read(nlohmann::json::parse(R"({"length": 1, "loop": true, "curves": [
+        {"property": "position", "keys": [[0, 0, 0, 0], [1, 0, 0, 0]]}]})"),
+                           error))
+        << error;
+    ASSERT_TRUE(rise.Read(nlohmann::json::parse(R"({"length": 1, "loop": true, "curves": [
+        {"property": "position", "keys": [[0, 0, 4, 0], [1, 0, 4, 0]]}]})"),
+                          error))
+        << error;
+    anim->AddState("Idle", &still);
+    anim->Play("Idle");
+    Frame(0.05f);
+    EXPECT_EQ(g->transform()->localPosition().y, 0.0f);
+    anim->AddState("Idle", &rise, 2);
+    Frame(0.05f);
+    EXPECT_EQ(g->transform()->localPosition().y, 4.0f);
+    EXPECT_NEAR(anim->normalizedTime(), 0.15f, 1e-4f);  // one frame at speed 1, one at 2
+}
+
+TEST_F(EffectsTest, TrailKeepsItsLastSecondsInOrderOverALongRun) {
+    auto* g = GameObject::Create("ball");
+    auto* trail = g->AddComponent<TrailRenderer>();
+    trail->time = 0.525f;  // ten frames and a half: eleven points live
+    trail->minVertexDistance = 0.1f;
+    int live = 0;
+    for (int i = 0; i < 260; ++i) {
+        if (i == 200) trail->time = 0.775f;  // longer: sixteen, the trail growing again
+        g->transform()->set_position({static_cast<float>(i) * 0.2f, 0, 0});
+        Frame(0.05f);
+        live = std::min(live + 1, i < 200 ? 11 : 16);
+        ASSERT_EQ(trail->positionCount(), live) << "frame " << i;
+        for (int k = 0; k < live; ++k)
+            ASSERT_EQ(trail->GetPosition(k).x, static_cast<float>(i - live + 1 + k) * 0.2f)
+                << "frame " << i;
+    }
+    trail->Clear();
+    EXPECT_EQ(trail->positionCount(), 0);
+    g->transform()->set_position({0, 0, 0});
+    Frame(0.05f);
+    ASSERT_EQ(trail->positionCount(), 1);
+    EXPECT_EQ(trail->GetPosition(0).x, 0.0f);
 }
 
 TEST(MeshTest, PrimitivesHaveTheUsualSizes) {
