@@ -101,9 +101,7 @@ bool PhysicsWorld::Accepts(const PhysicsProxy& a, const PhysicsProxy& b) const {
     int la = (a.trigger ? a.trigger->gameObject() : a.body->owner)->layer();
     int lb = (b.trigger ? b.trigger->gameObject() : b.body->owner)->layer();
     if (!LayersCollide(la, lb)) return false;
-    auto dynamic = [](const PhysicsProxy& p) {
-        return !p.trigger && p.body->rigidbody && !p.body->rigidbody->isKinematic();
-    };
+    auto dynamic = [](const PhysicsProxy& p) { return !p.trigger && p.body->dynamic; };
     if (dynamic(a) || dynamic(b)) return true;
     // Triggers also notice kinematic bodies; static geometry never meets static geometry.
     return (a.trigger || b.trigger) && (a.body->rigidbody || b.body->rigidbody);
@@ -164,6 +162,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     if (it == colliderBody_.end()) return;
     PhysicsBody& b = *it->second;
     std::erase(b.solids, c);
+    b.firstSolid = b.solids.empty() ? nullptr : b.solids.front();
     std::erase_if(b.triggers, [&](auto& t) {
         if (t->collider != c) return false;
         if (t->object && t->object->isInWorld()) world_->removeRigidBody(t->object.get());
@@ -206,6 +205,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
     for (auto& t : b->triggers)
         moved.push_back(t->collider);
     b->rigidbody = nullptr;
+    b->dynamic = false;
     b->dirty = true;
     anyDirty_ = true;
     // Its colliders fall back to the next body up, or become static.
@@ -221,10 +221,9 @@ void PhysicsWorld::RigidbodyChanged(Rigidbody* rb) {
 }
 
 Collider* PhysicsWorld::SolidCollider(const PhysicsBody& b, int childIndex) const {
-    if (b.solids.empty()) return nullptr;
     if (b.compound && childIndex >= 0 && childIndex < static_cast<int>(b.solids.size()))
         return b.solids[childIndex];
-    return b.solids.front();
+    return b.firstSolid;
 }
 
 // ---- sync -----------------------------------------------------------------------------
@@ -245,6 +244,7 @@ void PhysicsWorld::ResolvePending() {
             b->triggers.push_back(std::move(t));
         } else {
             b->solids.push_back(c);
+            b->firstSolid = b->solids.front();
         }
         colliderBody_[c] = b;
     }
@@ -260,6 +260,7 @@ void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
 void PhysicsWorld::ApplyMaterial(PhysicsBody& b) {
     btRigidBody& body = *b.body;
     Rigidbody* rb = b.rigidbody;
+    b.dynamic = rb && !rb->isKinematic();
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -438,7 +439,7 @@ void PhysicsWorld::ReadPoses(float dt) {
 void PhysicsWorld::WritePoses() {
     for (PhysicsBody* bp : order_) {
         PhysicsBody& b = *bp;
-        if (!b.rigidbody || b.rigidbody->isKinematic() || !b.inWorld) continue;
+        if (!b.dynamic || !b.inWorld) continue;
         const btTransform& pose = b.body->getWorldTransform();
         Transform* t = b.owner->transform();
         t->set_position(FromBt(pose.getOrigin()));
@@ -488,9 +489,12 @@ bool PhysicsWorld::StillLive(Pair& p) const {
 }
 
 void PhysicsWorld::CollectPairs() {
-    ++step_;
+    // The last step's pairs become the ones before; this step's start empty.
     std::swap(touching_, touchedBefore_);
+    std::swap(touchingKeys_, touchedBeforeKeys_);
     touching_.clear();
+    touchingKeys_.Clear();
+    contacts_.clear();
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -502,13 +506,10 @@ void PhysicsWorld::CollectPairs() {
         bool trigger = p0->trigger || p1->trigger;
         uint32_t lo = std::min(p0->id, p1->id), hi = std::max(p0->id, p1->id);
         uint64_t key = (static_cast<uint64_t>(lo) << 32) | hi;
-        Pair* pair = nullptr;
-        auto found = pairs_.find(key);
-        bool wasTouching = false;
-        if (found != pairs_.end()) {
-            const Pair& f = found->second;
-            wasTouching = f.step == step_ ? f.stay : f.step + 1 == step_;
-        }
+        // Two bodies may share several manifolds: the pair may be found already this step.
+        uint32_t index = touchingKeys_.Find(key);
+        const bool stay = touchedBeforeKeys_.Find(key) != PairKeyTable::kNone;
+        bool wasTouching = index != PairKeyTable::kNone ? touching_[index].stay : stay;
         // A pair starts touching with penetration; once touching it stays so while the
         // manifold keeps points (a resting contact hovers around distance 0).
         float limit = wasTouching ? m->getContactBreakingThreshold() : 0.0f;
@@ -517,52 +518,81 @@ void PhysicsWorld::CollectPairs() {
             if (pt.getDistance() > limit) continue;
             Collider* c0 = p0->trigger ? p0->trigger : SolidCollider(*p0->body, pt.m_index0);
             Collider* c1 = p1->trigger ? p1->trigger : SolidCollider(*p1->body, pt.m_index1);
-            if (!pair) {
-                bool fresh = found == pairs_.end();
-                if (fresh) found = pairs_.try_emplace(key).first;
-                pair = &found->second;
-                if (pair->step != step_) {
-                    // First manifold of the pair in this step (two bodies may share several).
-                    pair->key = key;
-                    pair->trigger = trigger;
-                    pair->idA = p0->id;
-                    pair->idB = p1->id;
-                    pair->a = MakeSide(*p0->body, c0);
-                    pair->b = MakeSide(*p1->body, c1);
-                    pair->contacts.clear();
-                    pair->stay = !fresh && pair->step + 1 == step_;
-                    pair->step = step_;
-                    touching_.push_back(pair);
-                }
+            if (index == PairKeyTable::kNone) {
+                index = static_cast<uint32_t>(touching_.size());
+                touchingKeys_.Insert(key, index);
+                Pair& fresh = touching_.emplace_back();
+                fresh.key = key;
+                fresh.trigger = trigger;
+                fresh.stay = stay;
+                fresh.idA = p0->id;
+                fresh.idB = p1->id;
+                fresh.a = MakeSide(*p0->body, c0);
+                fresh.b = MakeSide(*p1->body, c1);
+                fresh.contactsBegin = fresh.contactsEnd = static_cast<uint32_t>(contacts_.size());
+                __builtin_prefetch(c0);  // for the delivery after the collection
+                __builtin_prefetch(c1);
             }
             if (trigger) break;
-            bool same = pair->idA == p0->id;
-            ContactPoint cp;
+            Pair& pair = touching_[index];
+            if (pair.contactsEnd != contacts_.size()) {
+                // Another pair's contacts came between: this pair's move to the end, so that
+                // each pair's stay in one run.
+                const uint32_t from = pair.contactsBegin, to = pair.contactsEnd;
+                pair.contactsBegin = static_cast<uint32_t>(contacts_.size());
+                for (uint32_t k = from; k < to; ++k)
+                    contacts_.push_back(ContactPoint(contacts_[k]));
+                pair.contactsEnd = static_cast<uint32_t>(contacts_.size());
+            }
+            bool same = pair.idA == p0->id;
+            ContactPoint& cp = contacts_.emplace_back();
             cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             Vec3 normal = FromBt(pt.m_normalWorldOnB);  // toward body 0
             cp.normal = same ? normal : -normal;
             cp.separation = pt.getDistance();
             cp.thisCollider = same ? c0 : c1;
             cp.otherCollider = same ? c1 : c0;
-            pair->contacts.push_back(cp);
+            ++pair.contactsEnd;
         }
     }
+}
+
+// Delivery reads, for both sides of every pair, the collider, its object and the object's
+// components; once a crowd outgrows the cache each is a miss, and each waits on the one
+// before. Asking for them some pairs ahead overlaps those waits: the objects (the colliders
+// were asked for when the pair was found) eight pairs ahead, their component lists four
+// ahead, the components two ahead.
+void PhysicsWorld::Prefetch(size_t i) const {
+    auto sides = [&](size_t at, auto&& ask) {
+        if (at >= touching_.size()) return;
+        const Pair& p = touching_[at];
+        for (const Side* s : {&p.a, &p.b})
+            if (s->collider && !s->collider->IsDestroyed()) ask(s->collider->gameObject());
+    };
+    sides(i + 8, [](const GameObject* g) { __builtin_prefetch(g); });
+    sides(i + 4, [](const GameObject* g) { __builtin_prefetch(g->components().data()); });
+    sides(i + 2, [](const GameObject* g) {
+        for (auto& c : g->components())
+            __builtin_prefetch(c.get());
+    });
 }
 
 void PhysicsWorld::Deliver() {
     // Enter or stay for this step's pairs in the order found; then exit for the last
     // step's pairs that no longer touch, in their order.
-    for (Pair* p : touching_)
-        DeliverOne(*p, p->stay ? Phase::Stay : Phase::Enter);
-    for (Pair* p : touchedBefore_) {
-        if (p->step == step_) continue;  // still touching
-        uint64_t key = p->key;
+    for (size_t i = 0; i < touching_.size(); ++i) {
+        Prefetch(i);
+        const Pair& p = touching_[i];
+        DeliverOne(p, p.stay ? Phase::Stay : Phase::Enter);
+    }
+    for (Pair& p : touchedBefore_) {
+        if (touchingKeys_.Find(p.key) != PairKeyTable::kNone) continue;  // still touching
         // A side that left the world (disabled, destroyed, deactivated) ends silently.
-        if (liveIds_.count(p->idA) && liveIds_.count(p->idB) && StillLive(*p))
-            DeliverOne(*p, Phase::Exit);
-        pairs_.erase(key);
+        if (liveIds_.count(p.idA) && liveIds_.count(p.idB) && StillLive(p))
+            DeliverOne(p, Phase::Exit);
     }
 }
+
 void PhysicsWorld::DeliverOne(const Pair& p, Phase phase) {
     Call(p.a, p.b, p, true, phase);
     Call(p.b, p.a, p, false, phase);
@@ -579,7 +609,8 @@ const Collision& PhysicsWorld::MakeCollision(const Side& self, const Side& other
     collision.transform = other.bodyObject()->transform();
     if (phase != Phase::Exit) {
         collision.relativeVelocity = other.velocity - self.velocity;
-        collision.contacts.assign(p.contacts.begin(), p.contacts.end());
+        collision.contacts.assign(contacts_.begin() + p.contactsBegin,
+                                  contacts_.begin() + p.contactsEnd);
         if (!selfIsA)
             for (auto& c : collision.contacts) {
                 c.normal = -c.normal;
