@@ -95,8 +95,8 @@ void PhysicsWorld::SetIgnoreLayers(int a, int b, bool ignore) {
 
 bool PhysicsWorld::Accepts(const PhysicsProxy& a, const PhysicsProxy& b) const {
     if (a.body == b.body) return false;
-    if (!a.trigger && a.body->solids.empty()) return false;
-    if (!b.trigger && b.body->solids.empty()) return false;
+    if (!a.trigger && !a.body->firstSolid) return false;
+    if (!b.trigger && !b.body->firstSolid) return false;
     // A body collides on its own object's layer, a trigger on its collider's object's.
     int la = (a.trigger ? a.trigger->gameObject() : a.body->owner)->layer();
     int lb = (b.trigger ? b.trigger->gameObject() : b.body->owner)->layer();
@@ -188,6 +188,7 @@ void PhysicsWorld::ColliderChanged(Collider* c) {
 void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     PhysicsBody* b = BodyFor(rb->gameObject(), rb);
     rb->body_ = b;
+    rb->bullet_ = b->body.get();
     b->body->setLinearVelocity(ToBt(rb->pendingVelocity_));
     b->body->setAngularVelocity(ToBt(rb->pendingAngular_));
     // Colliders below now belong to this body (up to a nested Rigidbody).
@@ -201,6 +202,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
     rb->pendingVelocity_ = FromBt(b->body->getLinearVelocity());
     rb->pendingAngular_ = FromBt(b->body->getAngularVelocity());
     rb->body_ = nullptr;
+    rb->bullet_ = nullptr;
     std::vector<Collider*> moved = b->solids;
     for (auto& t : b->triggers)
         moved.push_back(t->collider);
@@ -488,6 +490,13 @@ bool PhysicsWorld::StillLive(Pair& p) const {
     return true;
 }
 
+// A contact's collider on one side. The child index sits on the contact point's far cache
+// line: it is read only for a body of several shapes.
+Collider* PhysicsWorld::SideCollider(const PhysicsProxy& p, const int& childIndex) const {
+    if (p.trigger) return p.trigger;
+    return p.body->compound ? SolidCollider(*p.body, childIndex) : p.body->firstSolid;
+}
+
 void PhysicsWorld::CollectPairs() {
     // The last step's pairs become the ones before; this step's start empty.
     std::swap(touching_, touchedBefore_);
@@ -495,6 +504,7 @@ void PhysicsWorld::CollectPairs() {
     touching_.clear();
     touchingKeys_.Clear();
     contacts_.clear();
+    stillTouching_.assign(touchedBefore_.size(), false);
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -508,7 +518,8 @@ void PhysicsWorld::CollectPairs() {
         uint64_t key = (static_cast<uint64_t>(lo) << 32) | hi;
         // Two bodies may share several manifolds: the pair may be found already this step.
         uint32_t index = touchingKeys_.Find(key);
-        const bool stay = touchedBeforeKeys_.Find(key) != PairKeyTable::kNone;
+        const uint32_t before = touchedBeforeKeys_.Find(key);
+        const bool stay = before != PairKeyTable::kNone;
         bool wasTouching = index != PairKeyTable::kNone ? touching_[index].stay : stay;
         // A pair starts touching with penetration; once touching it stays so while the
         // manifold keeps points (a resting contact hovers around distance 0).
@@ -516,8 +527,8 @@ void PhysicsWorld::CollectPairs() {
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > limit) continue;
-            Collider* c0 = p0->trigger ? p0->trigger : SolidCollider(*p0->body, pt.m_index0);
-            Collider* c1 = p1->trigger ? p1->trigger : SolidCollider(*p1->body, pt.m_index1);
+            Collider* c0 = SideCollider(*p0, pt.m_index0);
+            Collider* c1 = SideCollider(*p1, pt.m_index1);
             if (index == PairKeyTable::kNone) {
                 index = static_cast<uint32_t>(touching_.size());
                 touchingKeys_.Insert(key, index);
@@ -530,6 +541,7 @@ void PhysicsWorld::CollectPairs() {
                 fresh.a = MakeSide(*p0->body, c0);
                 fresh.b = MakeSide(*p1->body, c1);
                 fresh.contactsBegin = fresh.contactsEnd = static_cast<uint32_t>(contacts_.size());
+                if (stay) stillTouching_[before] = true;
                 __builtin_prefetch(c0);  // for the delivery after the collection
                 __builtin_prefetch(c1);
             }
@@ -585,8 +597,9 @@ void PhysicsWorld::Deliver() {
         const Pair& p = touching_[i];
         DeliverOne(p, p.stay ? Phase::Stay : Phase::Enter);
     }
-    for (Pair& p : touchedBefore_) {
-        if (touchingKeys_.Find(p.key) != PairKeyTable::kNone) continue;  // still touching
+    for (size_t i = 0; i < touchedBefore_.size(); ++i) {
+        if (stillTouching_[i]) continue;
+        Pair& p = touchedBefore_[i];
         // A side that left the world (disabled, destroyed, deactivated) ends silently.
         if (liveIds_.count(p.idA) && liveIds_.count(p.idB) && StillLive(p))
             DeliverOne(p, Phase::Exit);

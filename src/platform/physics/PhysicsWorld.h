@@ -5,6 +5,7 @@
 // one compound shape, and each trigger collider is a separate no-response object that
 // follows its body. Steps run in FramePhase::FixedStep; contacts and triggers found by a
 // step are delivered right after it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -40,8 +41,9 @@ struct TriggerProxy {
     btTransform local;
 };
 
-// Contact collection reads the start of both bodies of every touching pair: the proxy,
-// the rigidbody, the first solid, the flags and the velocity come first, in 60 bytes.
+// Contact collection reads the first cache line of both bodies of every touching pair:
+// the proxy, the rigidbody, the first solid, the flags and the velocity. The pose sync of
+// every step reads the second: the owner, the Bullet body and the pose.
 struct PhysicsBody {
     PhysicsProxy proxy;
     Rigidbody* rigidbody = nullptr;  // nullptr: static geometry
@@ -54,16 +56,18 @@ struct PhysicsBody {
     bool poseRead = false;
     uint32_t poseRevision = 0;
     Vec3 preStepVelocity;
-    std::vector<Collider*> solids;  // in child-shape order
+
     GameObject* owner = nullptr;
-    std::vector<std::unique_ptr<TriggerProxy>> triggers;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCollisionShape> shape;
-    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     // Pose last read from or written to the transform; a difference means code moved it.
     Vec3 pos;
     Quat rot;
     Vec3 scale{1, 1, 1};
+
+    std::vector<std::unique_ptr<TriggerProxy>> triggers;
+    std::vector<Collider*> solids;  // in child-shape order
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
 };
 
 class PhysicsWorld {
@@ -130,6 +134,7 @@ private:
     void DropEmptyBodies();
     void WritePoses();
     void CollectPairs();
+    Collider* SideCollider(const PhysicsProxy& p, const int& childIndex) const;
     void Deliver();
     void Prefetch(size_t i) const;  // asks the cache for what delivering pair i's followers reads
     void DeliverOne(const Pair& p, Phase phase);
@@ -161,6 +166,7 @@ private:
     std::vector<Pair> touching_, touchedBefore_;
     PairKeyTable touchingKeys_, touchedBeforeKeys_;
     std::vector<ContactPoint> contacts_;  // this step's, each pair's in one run
+    std::vector<bool> stillTouching_;     // for each of the last step's pairs
     std::unordered_set<uint32_t> liveIds_;
     std::vector<Component*> receivers_;  // scratch of Call
     Collision collision_;                // scratch of Call
