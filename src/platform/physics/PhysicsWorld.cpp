@@ -542,8 +542,6 @@ void PhysicsWorld::CollectPairs() {
                 fresh.b = MakeSide(*p1->body, c1);
                 fresh.contactsBegin = fresh.contactsEnd = static_cast<uint32_t>(contacts_.size());
                 if (stay) stillTouching_[before] = true;
-                __builtin_prefetch(c0);  // for the delivery after the collection
-                __builtin_prefetch(c1);
             }
             if (trigger) break;
             Pair& pair = touching_[index];
@@ -569,34 +567,11 @@ void PhysicsWorld::CollectPairs() {
     }
 }
 
-// Delivery reads, for both sides of every pair, the collider, its object and the object's
-// components; once a crowd outgrows the cache each is a miss, and each waits on the one
-// before. Asking for them some pairs ahead overlaps those waits: the objects (the colliders
-// were asked for when the pair was found) eight pairs ahead, their component lists four
-// ahead, the components two ahead.
-void PhysicsWorld::Prefetch(size_t i) const {
-    auto sides = [&](size_t at, auto&& ask) {
-        if (at >= touching_.size()) return;
-        const Pair& p = touching_[at];
-        for (const Side* s : {&p.a, &p.b})
-            if (s->collider && !s->collider->IsDestroyed()) ask(s->collider->gameObject());
-    };
-    sides(i + 8, [](const GameObject* g) { __builtin_prefetch(g); });
-    sides(i + 4, [](const GameObject* g) { __builtin_prefetch(g->components().data()); });
-    sides(i + 2, [](const GameObject* g) {
-        for (auto& c : g->components())
-            __builtin_prefetch(c.get());
-    });
-}
-
 void PhysicsWorld::Deliver() {
     // Enter or stay for this step's pairs in the order found; then exit for the last
     // step's pairs that no longer touch, in their order.
-    for (size_t i = 0; i < touching_.size(); ++i) {
-        Prefetch(i);
-        const Pair& p = touching_[i];
+    for (const Pair& p : touching_)
         DeliverOne(p, p.stay ? Phase::Stay : Phase::Enter);
-    }
     for (size_t i = 0; i < touchedBefore_.size(); ++i) {
         if (stillTouching_[i]) continue;
         Pair& p = touchedBefore_[i];

@@ -136,7 +136,6 @@ private:
     void CollectPairs();
     Collider* SideCollider(const PhysicsProxy& p, const int& childIndex) const;
     void Deliver();
-    void Prefetch(size_t i) const;  // asks the cache for what delivering pair i's followers reads
     void DeliverOne(const Pair& p, Phase phase);
     void Call(const Side& self, const Side& other, const Pair& p, bool selfIsA, Phase phase);
     // What a collision callback of `self` receives (in collision_).
