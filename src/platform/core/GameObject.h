@@ -14,7 +14,7 @@ namespace platform {
 
 class Scene;
 
-class alignas(64) GameObject : public Object {
+class GameObject : public Object {
 public:
     // Creates an active object as a root of the current scene, or under `parent`.
     // `rect` gives it a RectTransform (UI objects).
@@ -124,8 +124,7 @@ private:
     void RefreshActive(bool parentActive);
 
     // What contact delivery, the physics and the transforms read of every object (its
-    // state, layer, transform, parent and components) comes first, in one cache line with
-    // the base's flag (the object is allocated on a cache line's start).
+    // state, layer, transform, parent and components) comes first, beside the base's flag.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool persistent_ = false;
