@@ -123,17 +123,19 @@ private:
     // Recomputes activeInHierarchy for this subtree, raising OnEnable/OnDisable.
     void RefreshActive(bool parentActive);
 
-    std::string name_;
-    Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
-    GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    Scene* scene_ = nullptr;
-    int layer_ = 0;
-    std::string tag_ = "Untagged";
+    // What contact delivery, the physics and the transforms read of every object (its
+    // state, layer, transform, parent and components) comes first, beside the base's flag.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool persistent_ = false;
+    int layer_ = 0;
+    Transform* transform_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    Scene* scene_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 template <typename T>

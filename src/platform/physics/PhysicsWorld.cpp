@@ -95,15 +95,13 @@ void PhysicsWorld::SetIgnoreLayers(int a, int b, bool ignore) {
 
 bool PhysicsWorld::Accepts(const PhysicsProxy& a, const PhysicsProxy& b) const {
     if (a.body == b.body) return false;
-    if (!a.trigger && a.body->solids.empty()) return false;
-    if (!b.trigger && b.body->solids.empty()) return false;
+    if (!a.trigger && !a.body->firstSolid) return false;
+    if (!b.trigger && !b.body->firstSolid) return false;
     // A body collides on its own object's layer, a trigger on its collider's object's.
     int la = (a.trigger ? a.trigger->gameObject() : a.body->owner)->layer();
     int lb = (b.trigger ? b.trigger->gameObject() : b.body->owner)->layer();
     if (!LayersCollide(la, lb)) return false;
-    auto dynamic = [](const PhysicsProxy& p) {
-        return !p.trigger && p.body->rigidbody && !p.body->rigidbody->isKinematic();
-    };
+    auto dynamic = [](const PhysicsProxy& p) { return !p.trigger && p.body->dynamic; };
     if (dynamic(a) || dynamic(b)) return true;
     // Triggers also notice kinematic bodies; static geometry never meets static geometry.
     return (a.trigger || b.trigger) && (a.body->rigidbody || b.body->rigidbody);
@@ -164,6 +162,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     if (it == colliderBody_.end()) return;
     PhysicsBody& b = *it->second;
     std::erase(b.solids, c);
+    b.firstSolid = b.solids.empty() ? nullptr : b.solids.front();
     std::erase_if(b.triggers, [&](auto& t) {
         if (t->collider != c) return false;
         if (t->object && t->object->isInWorld()) world_->removeRigidBody(t->object.get());
@@ -189,6 +188,7 @@ void PhysicsWorld::ColliderChanged(Collider* c) {
 void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     PhysicsBody* b = BodyFor(rb->gameObject(), rb);
     rb->body_ = b;
+    rb->bullet_ = b->body.get();
     b->body->setLinearVelocity(ToBt(rb->pendingVelocity_));
     b->body->setAngularVelocity(ToBt(rb->pendingAngular_));
     // Colliders below now belong to this body (up to a nested Rigidbody).
@@ -202,10 +202,12 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
     rb->pendingVelocity_ = FromBt(b->body->getLinearVelocity());
     rb->pendingAngular_ = FromBt(b->body->getAngularVelocity());
     rb->body_ = nullptr;
+    rb->bullet_ = nullptr;
     std::vector<Collider*> moved = b->solids;
     for (auto& t : b->triggers)
         moved.push_back(t->collider);
     b->rigidbody = nullptr;
+    b->dynamic = false;
     b->dirty = true;
     anyDirty_ = true;
     // Its colliders fall back to the next body up, or become static.
@@ -221,10 +223,9 @@ void PhysicsWorld::RigidbodyChanged(Rigidbody* rb) {
 }
 
 Collider* PhysicsWorld::SolidCollider(const PhysicsBody& b, int childIndex) const {
-    if (b.solids.empty()) return nullptr;
     if (b.compound && childIndex >= 0 && childIndex < static_cast<int>(b.solids.size()))
         return b.solids[childIndex];
-    return b.solids.front();
+    return b.firstSolid;
 }
 
 // ---- sync -----------------------------------------------------------------------------
@@ -245,6 +246,7 @@ void PhysicsWorld::ResolvePending() {
             b->triggers.push_back(std::move(t));
         } else {
             b->solids.push_back(c);
+            b->firstSolid = b->solids.front();
         }
         colliderBody_[c] = b;
     }
@@ -260,6 +262,7 @@ void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
 void PhysicsWorld::ApplyMaterial(PhysicsBody& b) {
     btRigidBody& body = *b.body;
     Rigidbody* rb = b.rigidbody;
+    b.dynamic = rb && !rb->isKinematic();
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -438,7 +441,7 @@ void PhysicsWorld::ReadPoses(float dt) {
 void PhysicsWorld::WritePoses() {
     for (PhysicsBody* bp : order_) {
         PhysicsBody& b = *bp;
-        if (!b.rigidbody || b.rigidbody->isKinematic() || !b.inWorld) continue;
+        if (!b.dynamic || !b.inWorld) continue;
         const btTransform& pose = b.body->getWorldTransform();
         Transform* t = b.owner->transform();
         t->set_position(FromBt(pose.getOrigin()));
@@ -487,10 +490,21 @@ bool PhysicsWorld::StillLive(Pair& p) const {
     return true;
 }
 
+// A contact's collider on one side. The child index sits on the contact point's far cache
+// line: it is read only for a body of several shapes.
+Collider* PhysicsWorld::SideCollider(const PhysicsProxy& p, const int& childIndex) const {
+    if (p.trigger) return p.trigger;
+    return p.body->compound ? SolidCollider(*p.body, childIndex) : p.body->firstSolid;
+}
+
 void PhysicsWorld::CollectPairs() {
-    ++step_;
+    // The last step's pairs become the ones before; this step's start empty.
     std::swap(touching_, touchedBefore_);
+    std::swap(touchingKeys_, touchedBeforeKeys_);
     touching_.clear();
+    touchingKeys_.Clear();
+    contacts_.clear();
+    stillTouching_.assign(touchedBefore_.size(), false);
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -502,49 +516,53 @@ void PhysicsWorld::CollectPairs() {
         bool trigger = p0->trigger || p1->trigger;
         uint32_t lo = std::min(p0->id, p1->id), hi = std::max(p0->id, p1->id);
         uint64_t key = (static_cast<uint64_t>(lo) << 32) | hi;
-        Pair* pair = nullptr;
-        auto found = pairs_.find(key);
-        bool wasTouching = false;
-        if (found != pairs_.end()) {
-            const Pair& f = found->second;
-            wasTouching = f.step == step_ ? f.stay : f.step + 1 == step_;
-        }
+        // Two bodies may share several manifolds: the pair may be found already this step.
+        uint32_t index = touchingKeys_.Find(key);
+        const uint32_t before = touchedBeforeKeys_.Find(key);
+        const bool stay = before != PairKeyTable::kNone;
+        bool wasTouching = index != PairKeyTable::kNone ? touching_[index].stay : stay;
         // A pair starts touching with penetration; once touching it stays so while the
         // manifold keeps points (a resting contact hovers around distance 0).
         float limit = wasTouching ? m->getContactBreakingThreshold() : 0.0f;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > limit) continue;
-            Collider* c0 = p0->trigger ? p0->trigger : SolidCollider(*p0->body, pt.m_index0);
-            Collider* c1 = p1->trigger ? p1->trigger : SolidCollider(*p1->body, pt.m_index1);
-            if (!pair) {
-                bool fresh = found == pairs_.end();
-                if (fresh) found = pairs_.try_emplace(key).first;
-                pair = &found->second;
-                if (pair->step != step_) {
-                    // First manifold of the pair in this step (two bodies may share several).
-                    pair->key = key;
-                    pair->trigger = trigger;
-                    pair->idA = p0->id;
-                    pair->idB = p1->id;
-                    pair->a = MakeSide(*p0->body, c0);
-                    pair->b = MakeSide(*p1->body, c1);
-                    pair->contacts.clear();
-                    pair->stay = !fresh && pair->step + 1 == step_;
-                    pair->step = step_;
-                    touching_.push_back(pair);
-                }
+            Collider* c0 = SideCollider(*p0, pt.m_index0);
+            Collider* c1 = SideCollider(*p1, pt.m_index1);
+            if (index == PairKeyTable::kNone) {
+                index = static_cast<uint32_t>(touching_.size());
+                touchingKeys_.Insert(key, index);
+                Pair& fresh = touching_.emplace_back();
+                fresh.key = key;
+                fresh.trigger = trigger;
+                fresh.stay = stay;
+                fresh.idA = p0->id;
+                fresh.idB = p1->id;
+                fresh.a = MakeSide(*p0->body, c0);
+                fresh.b = MakeSide(*p1->body, c1);
+                fresh.contactsBegin = fresh.contactsEnd = static_cast<uint32_t>(contacts_.size());
+                if (stay) stillTouching_[before] = true;
             }
             if (trigger) break;
-            bool same = pair->idA == p0->id;
-            ContactPoint cp;
+            Pair& pair = touching_[index];
+            if (pair.contactsEnd != contacts_.size()) {
+                // Another pair's contacts came between: this pair's move to the end, so that
+                // each pair's stay in one run.
+                const uint32_t from = pair.contactsBegin, to = pair.contactsEnd;
+                pair.contactsBegin = static_cast<uint32_t>(contacts_.size());
+                for (uint32_t k = from; k < to; ++k)
+                    contacts_.push_back(ContactPoint(contacts_[k]));
+                pair.contactsEnd = static_cast<uint32_t>(contacts_.size());
+            }
+            bool same = pair.idA == p0->id;
+            ContactPoint& cp = contacts_.emplace_back();
             cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             Vec3 normal = FromBt(pt.m_normalWorldOnB);  // toward body 0
             cp.normal = same ? normal : -normal;
             cp.separation = pt.getDistance();
             cp.thisCollider = same ? c0 : c1;
             cp.otherCollider = same ? c1 : c0;
-            pair->contacts.push_back(cp);
+            ++pair.contactsEnd;
         }
     }
 }
@@ -552,17 +570,17 @@ void PhysicsWorld::CollectPairs() {
 void PhysicsWorld::Deliver() {
     // Enter or stay for this step's pairs in the order found; then exit for the last
     // step's pairs that no longer touch, in their order.
-    for (Pair* p : touching_)
-        DeliverOne(*p, p->stay ? Phase::Stay : Phase::Enter);
-    for (Pair* p : touchedBefore_) {
-        if (p->step == step_) continue;  // still touching
-        uint64_t key = p->key;
+    for (const Pair& p : touching_)
+        DeliverOne(p, p.stay ? Phase::Stay : Phase::Enter);
+    for (size_t i = 0; i < touchedBefore_.size(); ++i) {
+        if (stillTouching_[i]) continue;
+        Pair& p = touchedBefore_[i];
         // A side that left the world (disabled, destroyed, deactivated) ends silently.
-        if (liveIds_.count(p->idA) && liveIds_.count(p->idB) && StillLive(*p))
-            DeliverOne(*p, Phase::Exit);
-        pairs_.erase(key);
+        if (liveIds_.count(p.idA) && liveIds_.count(p.idB) && StillLive(p))
+            DeliverOne(p, Phase::Exit);
     }
 }
+
 void PhysicsWorld::DeliverOne(const Pair& p, Phase phase) {
     Call(p.a, p.b, p, true, phase);
     Call(p.b, p.a, p, false, phase);
@@ -579,7 +597,8 @@ const Collision& PhysicsWorld::MakeCollision(const Side& self, const Side& other
     collision.transform = other.bodyObject()->transform();
     if (phase != Phase::Exit) {
         collision.relativeVelocity = other.velocity - self.velocity;
-        collision.contacts.assign(p.contacts.begin(), p.contacts.end());
+        collision.contacts.assign(contacts_.begin() + p.contactsBegin,
+                                  contacts_.begin() + p.contactsEnd);
         if (!selfIsA)
             for (auto& c : collision.contacts) {
                 c.normal = -c.normal;

@@ -5,6 +5,7 @@
 // one compound shape, and each trigger collider is a separate no-response object that
 // follows its body. Steps run in FramePhase::FixedStep; contacts and triggers found by a
 // step are delivered right after it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PairKeyTable.h"
 
 namespace platform {
 
@@ -39,26 +41,33 @@ struct TriggerProxy {
     btTransform local;
 };
 
+// Contact collection reads the first cache line of both bodies of every touching pair:
+// the proxy, the rigidbody, the first solid, the flags and the velocity. The pose sync of
+// every step reads the second: the owner, the Bullet body and the pose.
 struct PhysicsBody {
-    GameObject* owner = nullptr;
-    Rigidbody* rigidbody = nullptr;  // nullptr: static geometry
-    std::vector<Collider*> solids;   // in child-shape order
-    std::vector<std::unique_ptr<TriggerProxy>> triggers;
     PhysicsProxy proxy;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCollisionShape> shape;
-    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    Rigidbody* rigidbody = nullptr;  // nullptr: static geometry
+    Collider* firstSolid = nullptr;  // solids' first, read without a trip to the list
     bool compound = false;
+    bool dynamic = false;  // a rigidbody that is not kinematic: the step moves it
     bool inWorld = false;
     bool dirty = true;
+    // Static geometry is read again only when its transform's pose revision moved on.
+    bool poseRead = false;
+    uint32_t poseRevision = 0;
+    Vec3 preStepVelocity;
+
+    GameObject* owner = nullptr;
+    std::unique_ptr<btRigidBody> body;
     // Pose last read from or written to the transform; a difference means code moved it.
     Vec3 pos;
     Quat rot;
     Vec3 scale{1, 1, 1};
-    Vec3 preStepVelocity;
-    // Static geometry is read again only when its transform's pose revision moved on.
-    bool poseRead = false;
-    uint32_t poseRevision = 0;
+
+    std::vector<std::unique_ptr<TriggerProxy>> triggers;
+    std::vector<Collider*> solids;  // in child-shape order
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
 };
 
 class PhysicsWorld {
@@ -105,16 +114,14 @@ private:
         Rigidbody* liveRigidbody() const;  // the rigidbody, nullptr once destroyed
         GameObject* bodyObject() const;    // the rigidbody's object, or the collider's
     };
-    // A touching pair, kept in one table from step to step: its storage (the contact
-    // list) is reused while the pair keeps touching.
+    // A pair touching in a step, with what delivery needs of it.
     struct Pair {
         uint64_t key = 0;
         bool trigger = false;
-        Side a, b;
-        std::vector<ContactPoint> contacts;  // for side a (normals toward a)
+        bool stay = false;  // it touched in the step before too
         uint32_t idA = 0, idB = 0;
-        uint64_t step = 0;  // the last step that found it touching
-        bool stay = false;  // it touched in the step before that one too
+        Side a, b;
+        uint32_t contactsBegin = 0, contactsEnd = 0;  // in contacts_, for side a (normals toward a)
     };
     enum class Phase { Enter, Stay, Exit };
 
@@ -127,6 +134,7 @@ private:
     void DropEmptyBodies();
     void WritePoses();
     void CollectPairs();
+    Collider* SideCollider(const PhysicsProxy& p, const int& childIndex) const;
     void Deliver();
     void DeliverOne(const Pair& p, Phase phase);
     void Call(const Side& self, const Side& other, const Pair& p, bool selfIsA, Phase phase);
@@ -153,9 +161,11 @@ private:
     std::unordered_map<const Collider*, PhysicsBody*> colliderBody_;
     std::vector<Collider*> pending_;  // colliders to (re)attach
     bool anyDirty_ = false;
-    std::unordered_map<uint64_t, Pair> pairs_;     // touching in this step or the one before
-    std::vector<Pair*> touching_, touchedBefore_;  // this step's and the last one's, found order
-    uint64_t step_ = 0;
+    // This step's pairs and the last one's, in the order found, each with its keys.
+    std::vector<Pair> touching_, touchedBefore_;
+    PairKeyTable touchingKeys_, touchedBeforeKeys_;
+    std::vector<ContactPoint> contacts_;  // this step's, each pair's in one run
+    std::vector<bool> stillTouching_;     // for each of the last step's pairs
     std::unordered_set<uint32_t> liveIds_;
     std::vector<Component*> receivers_;  // scratch of Call
     Collision collision_;                // scratch of Call

@@ -10,7 +10,7 @@
 namespace platform {
 
 btRigidBody* Rigidbody::bullet() const {
-    return body_ ? body_->body.get() : nullptr;
+    return bullet_;
 }
 
 void Rigidbody::OnEnable() {
@@ -20,6 +20,7 @@ void Rigidbody::OnEnable() {
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::IfExists()) w->RemoveRigidbody(this);
     body_ = nullptr;
+    bullet_ = nullptr;
 }
 
 void Rigidbody::Deserialize(const Fields& f) {

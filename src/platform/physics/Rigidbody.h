@@ -103,6 +103,9 @@ private:
     Vec3 pendingVelocity_;
     Vec3 pendingAngular_;
     PhysicsBody* body_ = nullptr;
+    // The body's Bullet object (it lives as long as the body): forces reach it without a
+    // trip through the body's record.
+    btRigidBody* bullet_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,48 @@ TEST_F(PhysicsTest, OneCollisionPerPairPerStepWithAllContacts) {
     }
     EXPECT_EQ(last.gameObject, ground);
     EXPECT_EQ(last.rigidbody, nullptr);
+}
+
+// Bodies of two boxes each, and balls, tumbling on one ground: many pairs touch through
+// several manifolds each, found between other pairs' manifolds. Every collision carries
+// its own pair's contacts, and no other's.
+TEST_F(PhysicsTest, ContactsOfAPairFoundApartStayWithTheirPair) {
+    Physics::set_gravity({0, -30, 0});
+    GameObject* ground = Ground({40, 1, 40});
+    std::vector<Recorder*> recs;
+    for (int k = 0; k < 4; ++k) {
+        GameObject* body = GameObject::Create("Body" + std::to_string(k));
+        body->transform()->set_position({k * 3.0f - 4.5f, 0.6f + k * 0.3f, 0});
+        for (float x : {-0.6f, 0.6f}) {
+            auto* b = body->AddComponent<BoxCollider>();
+            b->set_center({x, 0, 0});
+            b->set_size({1, 1, 1});
+        }
+        body->AddComponent<Rigidbody>();
+        recs.push_back(body->AddComponent<Recorder>());
+    }
+    for (int i = 0; i < 12; ++i) {
+        GameObject* b = Ball("Ball" + std::to_string(i),
+                             {(i % 6) * 1.5f - 4.0f, 2.0f + i, (i / 6) * 0.8f - 0.4f});
+        recs.push_back(b->AddComponent<Recorder>());
+    }
+    Frames(150, kStep);
+    int checked = 0, withBothBoxes = 0;
+    for (Recorder* rec : recs) {
+        for (const Collision& c : rec->collisions) {
+            ASSERT_GE(c.contactCount(), 1);
+            std::set<Collider*> own;
+            for (const ContactPoint& cp : c.contacts) {
+                ASSERT_EQ(cp.thisCollider->gameObject(), rec->gameObject());
+                ASSERT_EQ(cp.otherCollider->gameObject(), c.gameObject);
+                own.insert(cp.thisCollider);
+            }
+            withBothBoxes += c.gameObject == ground && own.size() == 2;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_GT(withBothBoxes, 100) << "a body resting on both boxes has the contacts of both";
 }
 
 // Each side of a pair sees the collision from its own side, whether its receiver sits on
