@@ -520,10 +520,9 @@ void PhysicsWorld::CollectPairs() {
         uint32_t index = touchingKeys_.Find(key);
         const uint32_t before = touchedBeforeKeys_.Find(key);
         const bool stay = before != PairKeyTable::kNone;
-        bool wasTouching = index != PairKeyTable::kNone ? touching_[index].stay : stay;
         // A pair starts touching with penetration; once touching it stays so while the
         // manifold keeps points (a resting contact hovers around distance 0).
-        float limit = wasTouching ? m->getContactBreakingThreshold() : 0.0f;
+        float limit = stay ? m->getContactBreakingThreshold() : 0.0f;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > limit) continue;
@@ -547,7 +546,7 @@ void PhysicsWorld::CollectPairs() {
             Pair& pair = touching_[index];
             if (pair.contactsEnd != contacts_.size()) {
                 // Another pair's contacts came between: this pair's move to the end, so that
-                // each pair's stay in one run.
+                // the contacts of each pair stay in one run.
                 const uint32_t from = pair.contactsBegin, to = pair.contactsEnd;
                 pair.contactsBegin = static_cast<uint32_t>(contacts_.size());
                 for (uint32_t k = from; k < to; ++k)

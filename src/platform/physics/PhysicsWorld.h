@@ -5,7 +5,6 @@
 // one compound shape, and each trigger collider is a separate no-response object that
 // follows its body. Steps run in FramePhase::FixedStep; contacts and triggers found by a
 // step are delivered right after it.
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -41,9 +40,9 @@ struct TriggerProxy {
     btTransform local;
 };
 
-// Contact collection reads the first cache line of both bodies of every touching pair:
-// the proxy, the rigidbody, the first solid, the flags and the velocity. The pose sync of
-// every step reads the second: the owner, the Bullet body and the pose.
+// Contact collection reads the start of both bodies of every touching pair (the proxy, the
+// rigidbody, the first solid, the flags and the velocity, 60 bytes); the pose sync of
+// every step reads what follows (the owner, the Bullet body and the pose).
 struct PhysicsBody {
     PhysicsProxy proxy;
     Rigidbody* rigidbody = nullptr;  // nullptr: static geometry
