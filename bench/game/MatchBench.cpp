@@ -102,12 +102,17 @@ private:
 constexpr int kSettleFrames = 5;
 constexpr int kTimedFrames = 2000;
 
-// A new match of `balls` on kMap, past its start.
-void SettledMatch(ArenaModule& module, int balls) {
+// A new match of `balls` on kMap.
+void NewMatchOf(ArenaModule& module, int balls) {
     module.manage->ballData()->isLockMap = true;
     module.manage->ballData()->_map = kMap;
     module.manage->ballData()->chairsNumber = balls;
     module.NewMatch();
+}
+
+// The same, past its start.
+void SettledMatch(ArenaModule& module, int balls) {
+    NewMatchOf(module, balls);
     for (int i = 0; i < kSettleFrames; ++i)
         module.Frame(0.02f);
 }
@@ -186,10 +191,7 @@ void BM_RawBulletStep(benchmark::State& state) {
     };
     // A new match: its dynamic bodies (the balls), stepped past the start.
     auto newMatch = [&] {
-        module.manage->ballData()->isLockMap = true;
-        module.manage->ballData()->_map = kMap;
-        module.manage->ballData()->chairsNumber = 10;
-        module.NewMatch();
+        NewMatchOf(module, 10);
         world = &platform::PhysicsWorld::Get().world();
         balls.clear();
         for (int i = 0; i < world->getNumCollisionObjects(); ++i)

@@ -17,7 +17,6 @@ void TrailRenderer::Drop(Point p) {
     if (count_ < points_.size()) {
         points_[(first_ + count_) % points_.size()] = p;
     } else {
-        if (count_ == 0) first_ = 0;
         points_.insert(points_.begin() + static_cast<long>(first_), p);
         if (count_ > 0) ++first_;
     }
