@@ -103,8 +103,10 @@ private:
     bool awakened_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    uint8_t running_ = 0;         // bits of the engine's update lists it is in
     uint16_t lacks_ = 0;
     mutable int typeId_ = -1;
+    uint64_t order_ = 0;  // place in creation order
 };
 
 }  // namespace platform

@@ -108,21 +108,31 @@ void Engine::RunPhaseHooks(FramePhase phase) {
 void Engine::Register(Component* c) {
     components_.push_back(c);
     lists_.Joined(c, ComponentLists::Holds::Live);
-    unstarted_.push_back({c, nextOrder_++});
+    c->order_ = nextOrder_++;
+    unstarted_.push_back(c);
 }
 
 // Starts come mostly in creation order, so the place is found near the end.
-void Engine::Running::Join(Component* c, uint64_t at) {
-    auto place = std::upper_bound(order.begin(), order.end(), at) - order.begin();
-    items.insert(items.begin() + place, c);
-    order.insert(order.begin() + place, at);
+void Engine::Running::Join(Component* c) {
+    if ((c->running_ & bit) || c->Lacks(lacks)) return;
+    auto place = static_cast<size_t>(std::upper_bound(order.begin(), order.end(), c->order_) -
+                                     order.begin());
+    items.insert(items.begin() + static_cast<long>(place), c);
+    order.insert(order.begin() + static_cast<long>(place), c->order_);
+    c->running_ |= bit;
+    if (cursor == kIdle) return;
+    if (place <= cursor) ++cursor;
+    ++end;
 }
 
-void Engine::Running::Drop(uint16_t hook) {
+void Engine::Running::Drop() {
     size_t kept = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         Component* c = items[i];
-        if (c->IsDestroyed() || c->Lacks(hook)) continue;
+        if (c->IsDestroyed() || c->Lacks(lacks) || !c->enabledCalled_) {
+            c->running_ &= static_cast<uint8_t>(~bit);
+            continue;
+        }
         items[kept] = c;
         order[kept] = order[i];
         ++kept;
@@ -133,9 +143,9 @@ void Engine::Running::Drop(uint16_t hook) {
 
 void Engine::CompactLists() {
     listsDirty_ = false;
-    updates_.Drop(Component::kLacksUpdate);
-    fixedUpdates_.Drop(Component::kLacksFixedUpdate);
-    lateUpdates_.Drop(Component::kLacksLateUpdate);
+    updates_.Drop();
+    fixedUpdates_.Drop();
+    lateUpdates_.Drop();
 }
 
 void Engine::Awaken(Component* c) {
@@ -148,12 +158,18 @@ void Engine::Enable(Component* c) {
     if (c->enabledCalled_ || c->IsDestroyed() || !c->awakened_) return;
     c->enabledCalled_ = true;
     lists_.Joined(c, ComponentLists::Holds::Enabled);
+    if (c->started_) {
+        updates_.Join(c);
+        fixedUpdates_.Join(c);
+        lateUpdates_.Join(c);
+    }
     c->OnEnable();
 }
 
 void Engine::Disable(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    listsDirty_ |= c->running_ != 0;
     lists_.Left(c, ComponentLists::Holds::Enabled);
     c->OnDisable();
 }
@@ -237,7 +253,7 @@ void Engine::FlushDestroyed() {
     }
     if (componentsDirty_) {
         std::erase_if(components_, [](Component* c) { return c->IsDestroyed(); });
-        std::erase_if(unstarted_, [](const Waiting& w) { return w.component->IsDestroyed(); });
+        std::erase_if(unstarted_, [](Component* c) { return c->IsDestroyed(); });
         componentsDirty_ = false;
         listsDirty_ = true;
         Scene::Touch();
@@ -267,39 +283,38 @@ void Engine::FlushDestroyed() {
 }
 
 template <void (Component::*Method)()>
-void Engine::RunEach(std::vector<Component*>& list, size_t n, uint16_t lacks) {
-    // Index loop: a hook may make components, which join the end of the list.
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c->started_ && c->isActiveAndEnabled() && !c->Lacks(lacks)) {
+void Engine::RunEach(Running& list) {
+    // Index walk: a component enabled by a call joins the list at its place meanwhile.
+    list.end = list.items.size();
+    for (list.cursor = 0; list.cursor < list.end; ++list.cursor) {
+        Component* c = list.items[list.cursor];
+        if (c->started_ && c->isActiveAndEnabled() && !c->Lacks(list.lacks)) {
             (c->*Method)();
-            listsDirty_ |= c->Lacks(lacks);
+            listsDirty_ |= c->Lacks(list.lacks);
         }
     }
+    list.cursor = Running::kIdle;
 }
 
 void Engine::RunUpdates() {
     // Components made during this phase (by a Start or an Update) wait for the next frame.
-    // The ones started here join the lists now, each at its place; those made meanwhile
-    // join when they start, so the snapshot of the update list is taken after.
+    // The ones started here join the lists now, each at its place.
     size_t starting = unstarted_.size();
     bool anyStarted = false;
     for (size_t i = 0; i < starting; ++i) {
-        auto [c, order] = unstarted_[i];
+        Component* c = unstarted_[i];
         if (!c->started_ && c->awakened_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             anyStarted = true;
-            updates_.Join(c, order);
-            fixedUpdates_.Join(c, order);
-            lateUpdates_.Join(c, order);
+            updates_.Join(c);
+            fixedUpdates_.Join(c);
+            lateUpdates_.Join(c);
             c->Start();
         }
     }
     if (anyStarted)
-        std::erase_if(unstarted_, [](const Waiting& w) {
-            return w.component->started_ || w.component->IsDestroyed();
-        });
-    RunEach<&Component::Update>(updates_.items, updates_.items.size(), Component::kLacksUpdate);
+        std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->IsDestroyed(); });
+    RunEach<&Component::Update>(updates_);
     RunPhaseHooks(FramePhase::Update);
 }
 
@@ -310,8 +325,7 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator_ >= fixed - 1e-6f) {
         fixedAccumulator_ -= fixed;
         Time::EnterFixedStep();
-        RunEach<&Component::FixedUpdate>(fixedUpdates_.items, fixedUpdates_.items.size(),
-                                         Component::kLacksFixedUpdate);
+        RunEach<&Component::FixedUpdate>(fixedUpdates_);
         RunPhaseHooks(FramePhase::FixedStep);
         Time::LeaveFixedStep();
         Time::AdvanceFixedTime();
@@ -319,8 +333,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunLateUpdates() {
-    RunEach<&Component::LateUpdate>(lateUpdates_.items, lateUpdates_.items.size(),
-                                    Component::kLacksLateUpdate);
+    RunEach<&Component::LateUpdate>(lateUpdates_);
     RunPhaseHooks(FramePhase::LateUpdate);
 }
 

@@ -92,10 +92,11 @@ private:
     void RunUpdates();
     void RunLateUpdates();
     void RunFixedSteps();
-    // Calls Method on the first `n` components of `list` that are started and active and whose
-    // class may have one of its own (`lacks`: the hook's Component::kLacks bit).
+    struct Running;
+    // Calls Method on the components of `list` that are started and active and whose class
+    // may have one of its own.
     template <void (Component::*Method)()>
-    void RunEach(std::vector<Component*>& list, size_t n, uint16_t lacks);
+    void RunEach(Running& list);
     void CompactLists();
     struct Hook;
     void InsertHook(FramePhase phase, Hook hook);
@@ -105,24 +106,30 @@ private:
     std::unique_ptr<InvokeScheduler> invokes_;
     ComponentLists lists_;
     std::vector<Component*> components_;  // creation order; compacted at end of frame
-    // Components still waiting for Start, in creation order, each with its place in it.
-    struct Waiting {
-        Component* component;
-        uint64_t order;
-    };
-    std::vector<Waiting> unstarted_;
+    std::vector<Component*> unstarted_;   // waiting for Start, in creation order
     uint64_t nextOrder_ = 0;
-    // The started components whose class may have its own Update, FixedUpdate or LateUpdate
-    // (one found empty leaves its list at the end of the frame), in creation order. A
-    // component joins at its Start: the ones on objects never shown (a ball's crown, the
-    // pooled effects not yet used) cost a frame nothing.
+    // The started, enabled components whose class may have its own Update, FixedUpdate or
+    // LateUpdate, in creation order. A component joins at its Start and again at each
+    // OnEnable; one disabled or found empty leaves at the end of the frame. The ones on
+    // objects put away (a ball's crown, pooled effects between uses) cost a frame nothing.
     struct Running {
+        Running(uint8_t bit, uint16_t lacks) : bit(bit), lacks(lacks) {}
         std::vector<Component*> items;
-        std::vector<uint64_t> order;  // each item's place in creation order
-        void Join(Component* c, uint64_t at);
-        void Drop(uint16_t hook);
+        std::vector<uint64_t> order;  // each item's Component::order_
+        uint8_t bit;                  // Component::running_ bit of this list
+        uint16_t lacks;               // Component::kLacks bit of this list's hook
+        // While RunEach walks the list: the item being called and the end of the walk. A
+        // component joining then before the cursor waits for the next frame; one after it
+        // is called in this walk, as it would have been had it never left.
+        static constexpr size_t kIdle = ~size_t{0};
+        size_t cursor = kIdle;
+        size_t end = 0;
+        void Join(Component* c);
+        void Drop();
     };
-    Running updates_, fixedUpdates_, lateUpdates_;
+    Running updates_{1, Component::kLacksUpdate};
+    Running fixedUpdates_{2, Component::kLacksFixedUpdate};
+    Running lateUpdates_{4, Component::kLacksLateUpdate};
     bool componentsDirty_ = false;
     bool listsDirty_ = false;  // a list holds a destroyed component or one found empty
     struct Hook {

@@ -145,6 +145,31 @@ TEST_F(LifecycleTest, HooksRunInCreationOrderWhateverOrderTheComponentsStartedIn
                                                 "c.LateUpdate", "d.LateUpdate"}));
 }
 
+// A component put away leaves the update lists at the end of the frame and comes back at
+// its place in creation order. One shown by an Update during the walk is called in that
+// walk only if it comes after the caller, as if it had never left.
+TEST_F(LifecycleTest, ComponentShownAgainRunsAtItsPlaceInCreationOrder) {
+    Recorder* a = Make("a");
+    Recorder* b = Make("b");
+    Recorder* c = Make("c");
+    Frame();
+    a->gameObject()->SetActive(false);
+    c->gameObject()->SetActive(false);
+    Frame();
+    Frame();
+    Take();
+    b->onNextUpdate = [&] {
+        a->gameObject()->SetActive(true);
+        c->gameObject()->SetActive(true);
+    };
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"b.Update", "a.OnEnable", "c.OnEnable", "c.Update",
+                                                "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "a.LateUpdate",
+                                                "b.LateUpdate", "c.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateButKeepsItsObjectAlive) {
     Recorder* a = Make("a");
     Frame();
