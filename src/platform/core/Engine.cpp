@@ -109,12 +109,16 @@ void Engine::Register(Component* c) {
     components_.push_back(c);
     lists_.Joined(c, ComponentLists::Holds::Live);
     c->order_ = nextOrder_++;
-    unstarted_.push_back(c);
+}
+
+bool Engine::Running::Keeps(const Component* c) const {
+    if (c->IsDestroyed() || !c->enabledCalled_) return false;
+    return lacks ? !c->Lacks(lacks) : !c->started_;
 }
 
 // Starts come mostly in creation order, so the place is found near the end.
 void Engine::Running::Join(Component* c) {
-    if ((c->running_ & bit) || c->Lacks(lacks)) return;
+    if ((c->running_ & bit) || (lacks && c->Lacks(lacks))) return;
     auto place = static_cast<size_t>(std::upper_bound(order.begin(), order.end(), c->order_) -
                                      order.begin());
     items.insert(items.begin() + static_cast<long>(place), c);
@@ -129,7 +133,7 @@ void Engine::Running::Drop() {
     size_t kept = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         Component* c = items[i];
-        if (c->IsDestroyed() || c->Lacks(lacks) || !c->enabledCalled_) {
+        if (!Keeps(c)) {
             c->running_ &= static_cast<uint8_t>(~bit);
             continue;
         }
@@ -146,6 +150,7 @@ void Engine::CompactLists() {
     updates_.Drop();
     fixedUpdates_.Drop();
     lateUpdates_.Drop();
+    starts_.Drop();
 }
 
 void Engine::Awaken(Component* c) {
@@ -162,6 +167,8 @@ void Engine::Enable(Component* c) {
         updates_.Join(c);
         fixedUpdates_.Join(c);
         lateUpdates_.Join(c);
+    } else {
+        starts_.Join(c);
     }
     c->OnEnable();
 }
@@ -253,7 +260,6 @@ void Engine::FlushDestroyed() {
     }
     if (componentsDirty_) {
         std::erase_if(components_, [](Component* c) { return c->IsDestroyed(); });
-        std::erase_if(unstarted_, [](Component* c) { return c->IsDestroyed(); });
         componentsDirty_ = false;
         listsDirty_ = true;
         Scene::Touch();
@@ -298,22 +304,22 @@ void Engine::RunEach(Running& list) {
 
 void Engine::RunUpdates() {
     // Components made during this phase (by a Start or an Update) wait for the next frame.
-    // The ones started here join the lists now, each at its place.
-    size_t starting = unstarted_.size();
-    bool anyStarted = false;
-    for (size_t i = 0; i < starting; ++i) {
-        Component* c = unstarted_[i];
-        if (!c->started_ && c->awakened_ && c->isActiveAndEnabled()) {
+    // The ones started here join the update lists now, each at its place.
+    uint64_t madeBefore = nextOrder_;
+    Running& s = starts_;
+    s.end = s.items.size();
+    for (s.cursor = 0; s.cursor < s.end; ++s.cursor) {
+        Component* c = s.items[s.cursor];
+        if (c->order_ < madeBefore && !c->started_ && c->awakened_ && c->isActiveAndEnabled()) {
             c->started_ = true;
-            anyStarted = true;
             updates_.Join(c);
             fixedUpdates_.Join(c);
             lateUpdates_.Join(c);
             c->Start();
         }
     }
-    if (anyStarted)
-        std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->IsDestroyed(); });
+    s.cursor = Running::kIdle;
+    if (!s.items.empty()) s.Drop();
     RunEach<&Component::Update>(updates_);
     RunPhaseHooks(FramePhase::Update);
 }

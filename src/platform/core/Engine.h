@@ -106,30 +106,33 @@ private:
     std::unique_ptr<InvokeScheduler> invokes_;
     ComponentLists lists_;
     std::vector<Component*> components_;  // creation order; compacted at end of frame
-    std::vector<Component*> unstarted_;   // waiting for Start, in creation order
     uint64_t nextOrder_ = 0;
-    // The started, enabled components whose class may have its own Update, FixedUpdate or
-    // LateUpdate, in creation order. A component joins at its Start and again at each
+    // Components in creation order that may join or leave while a walk of theirs runs.
+    // The update lists hold the started, enabled components whose class may have its own
+    // Update, FixedUpdate or LateUpdate: a component joins at its Start and again at each
     // OnEnable; one disabled or found empty leaves at the end of the frame. The ones on
     // objects put away (a ball's crown, pooled effects between uses) cost a frame nothing.
+    // The start list holds the enabled components not yet started.
     struct Running {
         Running(uint8_t bit, uint16_t lacks) : bit(bit), lacks(lacks) {}
         std::vector<Component*> items;
         std::vector<uint64_t> order;  // each item's Component::order_
         uint8_t bit;                  // Component::running_ bit of this list
-        uint16_t lacks;               // Component::kLacks bit of this list's hook
-        // While RunEach walks the list: the item being called and the end of the walk. A
-        // component joining then before the cursor waits for the next frame; one after it
-        // is called in this walk, as it would have been had it never left.
+        uint16_t lacks;               // Component::kLacks bit of an update list's hook; 0: starts
+        // While a walk runs: the item being called and the end of the walk. A component
+        // joining then before the cursor waits for the next frame; one after it is called
+        // in this walk, as it would have been had it never left.
         static constexpr size_t kIdle = ~size_t{0};
         size_t cursor = kIdle;
         size_t end = 0;
+        bool Keeps(const Component* c) const;
         void Join(Component* c);
         void Drop();
     };
     Running updates_{1, Component::kLacksUpdate};
     Running fixedUpdates_{2, Component::kLacksFixedUpdate};
     Running lateUpdates_{4, Component::kLacksLateUpdate};
+    Running starts_{8, 0};
     bool componentsDirty_ = false;
     bool listsDirty_ = false;  // a list holds a destroyed component or one found empty
     struct Hook {

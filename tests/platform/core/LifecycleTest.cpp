@@ -18,9 +18,13 @@ class Recorder : public Component {
 public:
     std::string id = "r";
     std::function<void()> onNextUpdate;  // runs once, in the next Update
+    std::function<void()> onStart;
     void Awake() override { g_log.push_back(id + ".Awake"); }
     void OnEnable() override { g_log.push_back(id + ".OnEnable"); }
-    void Start() override { g_log.push_back(id + ".Start"); }
+    void Start() override {
+        g_log.push_back(id + ".Start");
+        if (onStart) onStart();
+    }
     void Update() override {
         g_log.push_back(id + ".Update");
         if (auto once = std::exchange(onNextUpdate, nullptr)) once();
@@ -168,6 +172,28 @@ TEST_F(LifecycleTest, ComponentShownAgainRunsAtItsPlaceInCreationOrder) {
     Frame();
     EXPECT_EQ(Take(), (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "a.LateUpdate",
                                                 "b.LateUpdate", "c.LateUpdate"}));
+}
+
+// A Start that shows components made before its own waits for the next frame to start
+// them; the ones made after it start in the same frame, in creation order.
+TEST_F(LifecycleTest, ComponentShownByAStartStartsInTheSameFrameOnlyWhenMadeAfterIt) {
+    Recorder* a = Make("a");
+    a->gameObject()->SetActive(false);
+    Recorder* b = Make("b");
+    Recorder* c = Make("c");
+    c->gameObject()->SetActive(false);
+    b->onStart = [&] {
+        a->gameObject()->SetActive(true);
+        c->gameObject()->SetActive(true);
+    };
+    Take();
+    Frame();
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"b.Start", "a.OnEnable", "c.OnEnable", "c.Start",
+                                        "b.Update", "c.Update", "b.LateUpdate", "c.LateUpdate"}));
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.Update", "b.Update", "c.Update",
+                                                "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateButKeepsItsObjectAlive) {
