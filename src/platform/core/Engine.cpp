@@ -294,7 +294,7 @@ void Engine::RunEach(Running& list) {
     list.end = list.items.size();
     for (list.cursor = 0; list.cursor < list.end; ++list.cursor) {
         Component* c = list.items[list.cursor];
-        if (c->started_ && c->isActiveAndEnabled() && !c->Lacks(list.lacks)) {
+        if (c->isActiveAndEnabled() && !c->Lacks(list.lacks)) {
             (c->*Method)();
             listsDirty_ |= c->Lacks(list.lacks);
         }
@@ -310,7 +310,7 @@ void Engine::RunUpdates() {
     s.end = s.items.size();
     for (s.cursor = 0; s.cursor < s.end; ++s.cursor) {
         Component* c = s.items[s.cursor];
-        if (c->order_ < madeBefore && !c->started_ && c->awakened_ && c->isActiveAndEnabled()) {
+        if (c->order_ < madeBefore && c->isActiveAndEnabled()) {
             c->started_ = true;
             updates_.Join(c);
             fixedUpdates_.Join(c);

@@ -93,8 +93,8 @@ private:
     void RunLateUpdates();
     void RunFixedSteps();
     struct Running;
-    // Calls Method on the components of `list` that are started and active and whose class
-    // may have one of its own.
+    // Calls Method on the components of `list` (all started) that are active and whose
+    // class may have one of its own.
     template <void (Component::*Method)()>
     void RunEach(Running& list);
     void CompactLists();
@@ -112,7 +112,7 @@ private:
     // Update, FixedUpdate or LateUpdate: a component joins at its Start and again at each
     // OnEnable; one disabled or found empty leaves at the end of the frame. The ones on
     // objects put away (a ball's crown, pooled effects between uses) cost a frame nothing.
-    // The start list holds the enabled components not yet started.
+    // The start list holds the enabled (so awake) components not yet started.
     struct Running {
         Running(uint8_t bit, uint16_t lacks) : bit(bit), lacks(lacks) {}
         std::vector<Component*> items;

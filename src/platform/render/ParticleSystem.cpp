@@ -35,9 +35,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
-    particles_.clear();
-    looks_.clear();
-    first_ = 0;
+    RemoveAll();
     playing_ = emitting_ = paused_ = false;
 }
 
@@ -66,9 +64,7 @@ void ParticleSystem::Stop(bool withChildren) {
 
 void ParticleSystem::Clear(bool withChildren) {
     ForTree(this, withChildren, [](ParticleSystem* p) {
-        p->particles_.clear();
-        p->looks_.clear();
-        p->first_ = 0;
+        p->RemoveAll();
         if (!p->emitting_) p->playing_ = false;
     });
 }
@@ -180,6 +176,12 @@ void ParticleSystem::Simulate(float dt) {
     }
     DropExpired(expired);
     if (!emitting_ && particleCount() == 0) playing_ = false;
+}
+
+void ParticleSystem::RemoveAll() {
+    particles_.clear();
+    looks_.clear();
+    first_ = 0;
 }
 
 void ParticleSystem::DropExpired(size_t expired) {

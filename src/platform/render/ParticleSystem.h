@@ -92,6 +92,7 @@ public:
 
 private:
     void EmitOne();
+    void RemoveAll();
     // Drops the `expired` particles whose life is over, keeping the others' order.
     void DropExpired(size_t expired);
     Vec3 scale() const;

@@ -17,10 +17,16 @@ namespace {
 
 class EffectsTest : public testing_support::EngineFixture {};
 
-TEST_F(EffectsTest, BurstsAndRateFollowTheDurationAndStopWhenItEndsOnce) {
+// A system that neither plays on its own nor holds particles yet.
+ParticleSystem* StoppedSystem() {
     auto* ps = GameObject::Create("fx")->AddComponent<ParticleSystem>();
     ps->Stop();
     ps->Clear();
+    return ps;
+}
+
+TEST_F(EffectsTest, BurstsAndRateFollowTheDurationAndStopWhenItEndsOnce) {
+    ParticleSystem* ps = StoppedSystem();
     ps->main.duration = 1;
     ps->main.loop = false;
     ps->main.startLifetime = 0.5f;
@@ -57,9 +63,7 @@ TEST_F(EffectsTest, LoopingSystemKeepsEmittingUntilStoppedAndClearEmptiesIt) {
 }
 
 TEST_F(EffectsTest, GravityPullsParticlesDown) {
-    auto* ps = GameObject::Create("fx")->AddComponent<ParticleSystem>();
-    ps->Stop();
-    ps->Clear();
+    ParticleSystem* ps = StoppedSystem();
     ps->main.startSpeed = 0;
     ps->main.gravityModifier = 1;
     ps->shape.radius = 0;  // born exactly at the origin
@@ -71,9 +75,7 @@ TEST_F(EffectsTest, GravityPullsParticlesDown) {
 
 // Expired particles leave wherever they are, the others keeping their order and looks.
 TEST_F(EffectsTest, ParticlesExpireInAnyOrderAndTheOthersKeepTheirPlaceAndLooks) {
-    auto* ps = GameObject::Create("fx")->AddComponent<ParticleSystem>();
-    ps->Stop();
-    ps->Clear();
+    ParticleSystem* ps = StoppedSystem();
     ps->main.startSpeed = 0;
     ps->emission.rateOverTime = 0;
     ps->main.startLifetime = 1;
