@@ -290,26 +290,20 @@ void Engine::FlushDestroyed() {
 
 template <void (Component::*Method)()>
 void Engine::RunEach(Running& list) {
-    // Index walk: a component enabled by a call joins the list at its place meanwhile.
-    list.end = list.items.size();
-    for (list.cursor = 0; list.cursor < list.end; ++list.cursor) {
-        Component* c = list.items[list.cursor];
+    // A component enabled by a call joins the list at its place meanwhile.
+    list.Walk([&](Component* c) {
         if (c->isActiveAndEnabled() && !c->Lacks(list.lacks)) {
             (c->*Method)();
             listsDirty_ |= c->Lacks(list.lacks);
         }
-    }
-    list.cursor = Running::kIdle;
+    });
 }
 
 void Engine::RunUpdates() {
     // Components made during this phase (by a Start or an Update) wait for the next frame.
     // The ones started here join the update lists now, each at its place.
     uint64_t madeBefore = nextOrder_;
-    Running& s = starts_;
-    s.end = s.items.size();
-    for (s.cursor = 0; s.cursor < s.end; ++s.cursor) {
-        Component* c = s.items[s.cursor];
+    starts_.Walk([&](Component* c) {
         if (c->order_ < madeBefore && c->isActiveAndEnabled()) {
             c->started_ = true;
             updates_.Join(c);
@@ -317,9 +311,8 @@ void Engine::RunUpdates() {
             lateUpdates_.Join(c);
             c->Start();
         }
-    }
-    s.cursor = Running::kIdle;
-    if (!s.items.empty()) s.Drop();
+    });
+    if (!starts_.items.empty()) starts_.Drop();
     RunEach<&Component::Update>(updates_);
     RunPhaseHooks(FramePhase::Update);
 }

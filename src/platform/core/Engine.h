@@ -125,6 +125,13 @@ private:
         static constexpr size_t kIdle = ~size_t{0};
         size_t cursor = kIdle;
         size_t end = 0;
+        template <class F>
+        void Walk(F&& call) {
+            end = items.size();
+            for (cursor = 0; cursor < end; ++cursor)
+                call(items[cursor]);
+            cursor = kIdle;
+        }
         bool Keeps(const Component* c) const;
         void Join(Component* c);
         void Drop();
