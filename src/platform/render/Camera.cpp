@@ -79,9 +79,15 @@ float Camera::aspect() const {
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
-    // Our world is left-handed; GL's eye space looks down -z.
-    return FlipZ() *
-           Mat4::TRS(transform()->position(), transform()->rotation(), Vec3::one()).inverse();
+    const Transform* t = transform();
+    const uint32_t revision = t->poseRevision();
+    if (!viewKnown_ || revision != viewRevision_) {
+        // Our world is left-handed; GL's eye space looks down -z.
+        view_ = FlipZ() * Mat4::TRS(t->position(), t->rotation(), Vec3::one()).inverse();
+        viewRevision_ = revision;
+        viewKnown_ = true;
+    }
+    return view_;
 }
 
 Mat4 Camera::projectionMatrix() const {

@@ -61,6 +61,13 @@ public:
     Ray ViewportPointToRay(Vec3 viewport) const;
 
     void Deserialize(const Fields& f) override;
+
+private:
+    // The view matrix, kept until the camera's pose moves on: every name label asks for it
+    // each frame, and making it means inverting a matrix.
+    mutable Mat4 view_;
+    mutable uint32_t viewRevision_ = 0;
+    mutable bool viewKnown_ = false;
 };
 
 }  // namespace platform

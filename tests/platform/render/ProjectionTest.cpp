@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/common/GTransform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -58,6 +60,48 @@ TEST_F(ProjectionTest, CentreOfTheViewIsAheadAndScreenCountsFromTheLowerLeft) {
     EXPECT_GT(up.y, s.y);
     EXPECT_GT(right.x, s.x);
     ExpectNear(cam->ViewportToWorldPoint({0.5f, 0.5f, 10}), ahead, 1e-3f);
+}
+
+// The view is kept between calls: it must follow every move of the camera, its own or that
+// of what carries it, as a camera made afresh at the same pose sees it.
+TEST_F(ProjectionTest, TheViewFollowsTheCameraAndWhatCarriesIt) {
+    auto* rig = GameObject::Create("rig");
+    Camera* cam = MakeCamera(false);
+    cam->transform()->SetParent(rig->transform(), true);
+    const Vec3 p{3, -1, 4};
+    const struct {
+        const char* move;
+        std::function<void()> apply;
+    } moves[] = {
+        {"the camera moves",
+         [&] {
+             cam->transform()->set_position({2, 9, -5});
+         }},
+        {"the camera turns",
+         [&] {
+             cam->transform()->Rotate({0, 10, 0});
+         }},
+        {"its rig moves",
+         [&] {
+             rig->transform()->set_position({0, 2, 1});
+         }},
+        {"its rig turns",
+         [&] {
+             rig->transform()->Rotate({0, -15, 0});
+         }},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.move);
+        const Vec3 before = cam->WorldToScreenPoint(p);
+        m.apply();
+        const Vec3 after = cam->WorldToScreenPoint(p);
+        EXPECT_GT((after - before).magnitude(), 1.0f);
+        auto* g = GameObject::Create("fresh");
+        g->transform()->set_position(cam->transform()->position());
+        g->transform()->set_rotation(cam->transform()->rotation());
+        ExpectNear(after, g->AddComponent<Camera>()->WorldToScreenPoint(p), 1e-2f);
+        Destroy(g);
+    }
 }
 
 TEST_F(ProjectionTest, GTransformScalesAreEachOthersInverse) {
