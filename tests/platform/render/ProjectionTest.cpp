@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "framework/common/GTransform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -69,36 +67,28 @@ TEST_F(ProjectionTest, TheViewFollowsTheCameraAndWhatCarriesIt) {
     Camera* cam = MakeCamera(false);
     cam->transform()->SetParent(rig->transform(), true);
     const Vec3 p{3, -1, 4};
+    Transform* const camera = cam->transform();
+    Transform* const carrier = rig->transform();
     const struct {
-        const char* move;
-        std::function<void()> apply;
+        const char* what;
+        Transform* moved;
+        Vec3 step, turn;
     } moves[] = {
-        {"the camera moves",
-         [&] {
-             cam->transform()->set_position({2, 9, -5});
-         }},
-        {"the camera turns",
-         [&] {
-             cam->transform()->Rotate({0, 10, 0});
-         }},
-        {"its rig moves",
-         [&] {
-             rig->transform()->set_position({0, 2, 1});
-         }},
-        {"its rig turns",
-         [&] {
-             rig->transform()->Rotate({0, -15, 0});
-         }},
+        {"the camera moves", camera, {1, 1, 1}, {}},
+        {"the camera turns", camera, {}, {0, 10, 0}},
+        {"its rig moves", carrier, {0, 2, 1}, {}},
+        {"its rig turns", carrier, {}, {0, -15, 0}},
     };
     for (const auto& m : moves) {
-        SCOPED_TRACE(m.move);
+        SCOPED_TRACE(m.what);
         const Vec3 before = cam->WorldToScreenPoint(p);
-        m.apply();
+        m.moved->Translate(m.step, true);
+        m.moved->Rotate(m.turn);
         const Vec3 after = cam->WorldToScreenPoint(p);
         EXPECT_GT((after - before).magnitude(), 1.0f);
         auto* g = GameObject::Create("fresh");
-        g->transform()->set_position(cam->transform()->position());
-        g->transform()->set_rotation(cam->transform()->rotation());
+        g->transform()->set_position(camera->position());
+        g->transform()->set_rotation(camera->rotation());
         ExpectNear(after, g->AddComponent<Camera>()->WorldToScreenPoint(p), 1e-2f);
         Destroy(g);
     }
