@@ -63,12 +63,11 @@ TEST_F(ProjectionTest, CentreOfTheViewIsAheadAndScreenCountsFromTheLowerLeft) {
 // The view is kept between calls: it must follow every move of the camera, its own or that
 // of what carries it, as a camera made afresh at the same pose sees it.
 TEST_F(ProjectionTest, TheViewFollowsTheCameraAndWhatCarriesIt) {
-    auto* rig = GameObject::Create("rig");
     Camera* cam = MakeCamera(false);
-    cam->transform()->SetParent(rig->transform(), true);
-    const Vec3 p{3, -1, 4};
     Transform* const camera = cam->transform();
-    Transform* const carrier = rig->transform();
+    Transform* const carrier = GameObject::Create("rig")->transform();
+    camera->SetParent(carrier, true);
+    const Vec3 p{3, -1, 4};
     const struct {
         const char* what;
         Transform* moved;
